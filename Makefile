@@ -1,0 +1,32 @@
+# The two commands a fresh machine needs: `make run` and `make test`.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+.PHONY: deps test run bench fuzz dev release clean
+
+deps:
+	@scripts/install-deps
+
+dev: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+# Builds the sanitizer build and runs every test.
+test: dev
+	@ctest --preset dev -j $(JOBS)
+
+# Builds the optimised build, starts the local devserver when there is one, and opens the game.
+run: release
+	@scripts/run
+
+# Builds the optimised build and runs every benchmark.
+bench: release
+	@for b in $$(find build/release/bench -type f -executable -name 'bench_*' | sort); do \
+		echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+clean:
+	rm -rf build
