@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct AesCase {
     std::string plain;
     std::string cipherBase64;
 };
+
+void PrintTo(const AesCase& c, std::ostream* os) { *os << '"' << c.plain << '"'; }
 
 class AesKnownAnswer : public ::testing::TestWithParam<AesCase> {};
 
