@@ -10,7 +10,9 @@
 #include <limits>
 
 #include "platform/core/EmailAddressMatcher.h"
+#include "engine/services/JsonRecordReader.h"
 #include "platform/core/PlatformDebugConsole.h"
+#include "platform/core/SystemDBMessage.h"
 #include "platform/core/TextUnits.h"
 
 namespace kavo {
@@ -32,6 +34,20 @@ int64_t ToWhole(float rounded) {
 std::string CountText(int64_t count, const engine::ITermSource& terms, std::string_view one,
                       std::string_view many) {
     return std::to_string(count) + " " + terms.TermText(count == 1 ? one : many);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (true) {
+        size_t hit = text.find(from, pos);
+        if (hit == std::string::npos) break;
+        out.append(text, pos, hit - pos).append(to);
+        pos = hit + from.size();
+    }
+    out.append(text, pos, std::string::npos);
+    text = std::move(out);
 }
 
 }  // namespace
@@ -119,16 +135,50 @@ std::string DataHelper::GetPotEndTimeText(double totalSecondsToEndTime,
     return std::to_string(ToWhole(std::ceil(seconds))) + " " + terms.TermText("seconds");
 }
 
-double DataHelper::getTimeDifferenceInSeconds(engine::UtcTime t1, engine::UtcTime t2) {
-    return std::chrono::duration<double>(t2 - t1).count();
+double DataHelper::getTimeDifferenceInSeconds(engine::DateTime t1, engine::DateTime t2) {
+    return std::chrono::duration<double>(t2.Utc() - t1.Utc()).count();
 }
 
-bool DataHelper::IsDateTimeEmpty(engine::UtcTime dateTime) { return dateTime == engine::UtcTime{}; }
+bool DataHelper::IsDateTimeEmpty(engine::DateTime dateTime) { return dateTime.IsEmpty(); }
 
 std::string DataHelper::TruncateLongString(std::string_view str, int maxLength) {
     if (str.empty()) return std::string(str);
     if (maxLength <= 0) return std::string();
     return TextUnits::Prefix(str, static_cast<size_t>(maxLength));
+}
+
+std::string DataHelper::SystemMessageToJson(std::string_view input) {
+    std::string text(input);
+    for (std::string_view code :
+         {"en", "fr", "de", "it", "ja", "ko", "pt", "ru", "es", "th", "zhcn", "zhtw"}) {
+        ReplaceAll(text, "'" + std::string(code) + "'", "\"" + std::string(code) + "\"");
+    }
+    ReplaceAll(text, ": '", ": \"");
+    ReplaceAll(text, ":'", ":\"");
+    ReplaceAll(text, ", '", ", \"");
+    ReplaceAll(text, ",'", ",\"");
+    ReplaceAll(text, "' ,", "\" ,");
+    ReplaceAll(text, "',", "\",");
+    ReplaceAll(text, "'}", "\"}");
+    ReplaceAll(text, "' }", "\" }");
+    return text;
+}
+
+bool DataHelper::ValidateAndTranslateSystemMessage(std::string_view input, std::string& output,
+                                                   std::string_view languageCode) {
+    output.clear();
+    if (input.empty()) return false;
+    const std::string json = SystemMessageToJson(input);
+    PlatformDebugConsole::Print("ValidateAndTranslateSystemMessage messageStr " + json);
+    SystemDBMessage message;
+    if (engine::Status status = engine::JsonRecordReader::Read(json, message); !status) {
+        PlatformDebugConsole::PrintError("ValidateAndTranslateSystemMessage Error = " +
+                                         status.Error());
+        return false;
+    }
+    if (message.en.empty()) return false;
+    output = message.ForLanguage(languageCode);
+    return true;
 }
 
 }  // namespace kavo

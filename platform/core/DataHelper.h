@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/TermSource.h"
+#include "engine/services/DateTime.h"
 
 namespace kavo {
 
@@ -38,12 +39,23 @@ public:
     static std::string GetPotEndTimeText(double totalSecondsToEndTime,
                                          const engine::ITermSource& terms);
     // t2 - t1 in seconds (positive when t2 is later).
-    static double getTimeDifferenceInSeconds(engine::UtcTime t1, engine::UtcTime t2);
-    // True for the value of an unset date-time.
-    static bool IsDateTimeEmpty(engine::UtcTime dateTime);
+    static double getTimeDifferenceInSeconds(engine::DateTime t1, engine::DateTime t2);
+    // True for the value of an unset date-time (the minimum date).
+    static bool IsDateTimeEmpty(engine::DateTime dateTime);
     // The first maxLength characters (a character is never cut in two); a negative limit
     // gives the empty text.
     static std::string TruncateLongString(std::string_view str, int maxLength);
+
+    // Reads a multilingual message of the back end (a dictionary text with single quotes,
+    // such as {'en': 'Closed', 'fr': 'Ferme'}) and puts into `output` its text in
+    // `languageCode` (the localisation's current language; English when that language has
+    // no text of its own). False, with `output` empty, for an empty input, a text that does
+    // not read, or a message without an English text.
+    static bool ValidateAndTranslateSystemMessage(std::string_view input, std::string& output,
+                                                  std::string_view languageCode);
+    // The dictionary text of the back end as JSON: the quotes around the language keys and
+    // the values become double quotes.
+    static std::string SystemMessageToJson(std::string_view input);
 };
 
 }  // namespace kavo

@@ -156,10 +156,12 @@ TEST(DataHelperSmallRoutines, TruncateAndTimeDifference) {
     EXPECT_EQ(DataHelper::TruncateLongString("a\xF0\x9F\x8E\xB2" "b", 2), "a");
     EXPECT_EQ(DataHelper::TruncateLongString("a\xF0\x9F\x8E\xB2" "b", 3), "a\xF0\x9F\x8E\xB2");
 
-    engine::UtcTime t1{std::chrono::seconds(1000)};
-    engine::UtcTime t2{std::chrono::milliseconds(1061500)};
+    auto t1 = engine::DateTime::FromParts(2024, 7, 4, 23, 59, 30);
+    auto t2 = engine::DateTime::FromParts(2024, 7, 5, 0, 0, 31, 500);
     EXPECT_DOUBLE_EQ(DataHelper::getTimeDifferenceInSeconds(t1, t2), 61.5);
     EXPECT_DOUBLE_EQ(DataHelper::getTimeDifferenceInSeconds(t2, t1), -61.5);
+    EXPECT_TRUE(DataHelper::IsDateTimeEmpty(engine::DateTime()));
+    EXPECT_FALSE(DataHelper::IsDateTimeEmpty(t1));
 }
 
 }  // namespace
