@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -104,6 +105,18 @@ std::string DataHelper::GetIOTAAmountString(std::string_view amountStr) {
         }
     }
     return kept;
+}
+
+std::string DataHelper::GetTransactionTimeString(engine::DateTime localDateTime,
+                                                 const engine::Culture& culture) {
+    static constexpr std::array<std::string_view, 12> kMonths = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::chrono::year_month_day date{
+        std::chrono::floor<std::chrono::days>(localDateTime.Utc())};
+    std::string text(kMonths[static_cast<unsigned>(date.month()) - 1]);
+    text += " " + std::to_string(static_cast<unsigned>(date.day())) + ", " +
+            std::to_string(static_cast<int>(date.year())) + " " + culture.ShortTime(localDateTime);
+    return text;
 }
 
 std::string DataHelper::GetTimeString(float time) {

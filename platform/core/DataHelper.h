@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/TermSource.h"
+#include "engine/services/Culture.h"
 #include "engine/services/DateTime.h"
 
 namespace kavo {
@@ -31,6 +32,10 @@ public:
     // The text with every character removed that is not a letter, a digit or "_".
     static std::string GetIOTAAmountString(std::string_view amountStr);
 
+    // "July 4, 2024 3:05 PM": the month's short name ("July" has four letters), the day, the
+    // year and the culture's short time of a local date-time.
+    static std::string GetTransactionTimeString(engine::DateTime localDateTime,
+                                                const engine::Culture& culture);
     // Whole minutes and whole remaining seconds, two digits each at least: 65.5 gives
     // "01:05". Negative or undefined times read "00:00".
     static std::string GetTimeString(float time);

@@ -39,6 +39,14 @@ std::string TextUnits::Prefix(std::string_view text, size_t maxUnits) {
     return std::string(text);
 }
 
+bool TextUnits::IsValidUtf8(std::string_view text) {
+    int32_t i = 0;
+    while (static_cast<size_t>(i) < text.size()) {
+        if (Next(text, i) < 0) return false;
+    }
+    return true;
+}
+
 bool TextUnits::IsAllWhiteSpace(std::string_view text) {
     if (text.empty()) return false;
     int32_t i = 0;

@@ -166,3 +166,24 @@ TEST(DataHelperSmallRoutines, TruncateAndTimeDifference) {
 
 }  // namespace
 }  // namespace kavo
+
+namespace kavo {
+namespace {
+
+TEST(DataHelperTransactionTime, MonthDayYearAndTheCulturesShortTime) {
+    engine::Culture us("en-US");
+    EXPECT_EQ(DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2024, 7, 4, 15, 5),
+                                                   us),
+              "July 4, 2024 " + us.ShortTime(engine::DateTime::FromParts(2024, 7, 4, 15, 5)));
+    EXPECT_EQ(us.ShortTime(engine::DateTime::FromParts(2024, 7, 4, 15, 5)).substr(0, 4), "3:05");
+    engine::Culture de("de-DE");
+    EXPECT_EQ(DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2023, 12, 31, 9, 41),
+                                                   de),
+              "Dec 31, 2023 09:41");
+    EXPECT_EQ(DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2025, 6, 1), de)
+                  .substr(0, 12),
+              "Jun 1, 2025 ");
+}
+
+}  // namespace
+}  // namespace kavo
