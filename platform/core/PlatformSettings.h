@@ -50,6 +50,9 @@ public:
     };
     static std::span<const Entry> Entries();
 
+    // The preference store's file in the data folder.
+    static constexpr std::string_view kPrefsFileName = "prefs.sqlite3";
+
     // The environment variable naming another settings file, and its flag.
     static constexpr std::string_view kFileEnvironment = "KAVO_SETTINGS";
     static constexpr std::string_view kFileFlag = "--settings";
