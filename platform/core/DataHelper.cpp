@@ -160,6 +160,10 @@ std::string DataHelper::TruncateLongString(std::string_view str, int maxLength) 
     return TextUnits::Prefix(str, static_cast<size_t>(maxLength));
 }
 
+std::string DataHelper::GetUniqueIdentifier(std::string_view, engine::Device& device) {
+    return device.UniqueIdentifier();
+}
+
 std::string DataHelper::SystemMessageToJson(std::string_view input) {
     std::string text(input);
     for (std::string_view code :
