@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto decoded = engine::Base64::Decode(text);
     if (decoded.Ok()) {
-        if (engine::Base64::Encode(decoded.Value()) != text) std::abort();
+        if (engine::Base64::Encode(decoded.Value()) != text)
+            std::abort();
     } else if (decoded.Error().empty()) {
         std::abort();
     }

@@ -15,7 +15,7 @@ namespace kavo {
 // the date and time texts of the balance panel and transaction list, and the translation of
 // the back end's multilingual messages. Stateless; main thread only (log lines).
 class DataHelper {
-public:
+  public:
     static constexpr int PASSWORD_MIN_CHAR = 5;
 
     // IsEmailValid(email).

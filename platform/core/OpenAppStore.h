@@ -9,7 +9,7 @@ namespace kavo {
 
 // Opens the store page of an app.
 class OpenAppStore {
-public:
+  public:
     // Asks the system to open "market://details?id=" + androidId; appleId is not used.
     // Characters that could change what the address means are percent-encoded. False when
     // the system refused.

@@ -6,7 +6,7 @@ namespace kavo {
 
 // The UTC time stamp of the request headers.
 class Utilities {
-public:
+  public:
     // Seconds, with fraction, from 1970-01-01T00:00:00Z to the clock's now.
     static double GetUTCTimeStamp(const engine::IClock& clock);
 };

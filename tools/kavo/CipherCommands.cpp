@@ -27,7 +27,8 @@ int Encrypt(std::vector<std::string>& args, const KavoTool::Context& context) {
         return 1;
     }
     std::string text;
-    if (!TakeOne(args, context, "encrypt", text)) return 2;
+    if (!TakeOne(args, context, "encrypt", text))
+        return 2;
     auto stored = Encryption::Encrypt(settings.Value().KEY_1, settings.Value().KEY_2, text);
     if (!stored) {
         context.err << "kavo encrypt: " << stored.Error() << '\n';
@@ -44,7 +45,8 @@ int Decrypt(std::vector<std::string>& args, const KavoTool::Context& context) {
         return 1;
     }
     std::string input;
-    if (!TakeOne(args, context, "decrypt", input)) return 2;
+    if (!TakeOne(args, context, "decrypt", input))
+        return 2;
     auto plain = Encryption::Decrypt(settings.Value().KEY_1, settings.Value().KEY_2, input);
     if (!plain) {
         context.err << "kavo decrypt: " << plain.Error() << '\n';

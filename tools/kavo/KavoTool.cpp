@@ -4,7 +4,9 @@
 
 namespace kavo {
 
-void KavoTool::Add(Command command) { commands_.push_back(std::move(command)); }
+void KavoTool::Add(Command command) {
+    commands_.push_back(std::move(command));
+}
 
 KavoTool KavoTool::WithAllCommands() {
     KavoTool tool;
@@ -17,8 +19,10 @@ void KavoTool::PrintUsage(std::ostream& out) const {
     out << "usage:\n";
     for (const Command& c : commands_) {
         out << "  kavo";
-        for (std::string_view w : c.words) out << ' ' << w;
-        if (!c.usage.empty()) out << ' ' << c.usage;
+        for (std::string_view w : c.words)
+            out << ' ' << w;
+        if (!c.usage.empty())
+            out << ' ' << c.usage;
         out << "\n      " << c.summary << '\n';
     }
     out << "Settings come from assets/settings/platform.json (or --settings FILE, KAVO_SETTINGS),\n"
@@ -32,10 +36,13 @@ int KavoTool::Run(std::vector<std::string> args, const Context& context) const {
     }
     const Command* best = nullptr;
     for (const Command& c : commands_) {
-        if (c.words.size() > args.size()) continue;
+        if (c.words.size() > args.size())
+            continue;
         bool match = true;
-        for (size_t i = 0; i < c.words.size() && match; ++i) match = args[i] == c.words[i];
-        if (match && (best == nullptr || c.words.size() > best->words.size())) best = &c;
+        for (size_t i = 0; i < c.words.size() && match; ++i)
+            match = args[i] == c.words[i];
+        if (match && (best == nullptr || c.words.size() > best->words.size()))
+            best = &c;
     }
     if (best == nullptr) {
         context.err << "kavo: unknown command \"" << args[0] << "\" (kavo help lists them)\n";

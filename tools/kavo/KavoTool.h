@@ -14,7 +14,7 @@ namespace kavo {
 // it, a usage line and the function that runs it. Commands write their results to `out` and
 // their problems, one line each, to `err`, and return the process's exit status.
 class KavoTool {
-public:
+  public:
     struct Context {
         std::ostream& out;
         std::ostream& err;
@@ -41,7 +41,7 @@ public:
     // The tool with every command of the platform.
     static KavoTool WithAllCommands();
 
-private:
+  private:
     std::vector<Command> commands_;
 };
 

@@ -23,11 +23,21 @@ std::string Shown(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char buffer[8];
@@ -46,7 +56,8 @@ std::string Shown(std::string_view text) {
 std::vector<std::string> CandidateKeys(const engine::Prefs& prefs, const StorageKeys& keys) {
     std::vector<std::string> out;
     for (const PreferenceKey& row : PreferenceKeys::All()) {
-        if (!row.isPrefix) out.emplace_back(row.key);
+        if (!row.isPrefix)
+            out.emplace_back(row.key);
     }
     auto email = Encryption::Decrypt(keys.key1, keys.key2,
                                      prefs.GetString(PlatformConstants::LAST_USER_EMAIL_KEY));
@@ -69,10 +80,13 @@ std::string ValueOf(const engine::Prefs& prefs, const PreferenceKey& row, const 
         return std::to_string(prefs.GetInt(key, 0));
     }
     const std::string stored = prefs.GetString(key, "");
-    if (stored.empty()) return "holds no text";
+    if (stored.empty())
+        return "holds no text";
     auto plain = Encryption::Decrypt(keys.key1, keys.key2, stored);
-    if (!plain) return "damaged (read as absent): " + plain.Error();
-    if (row.isSecret && !showSecrets && !plain.Value().empty()) return std::string(kMask);
+    if (!plain)
+        return "damaged (read as absent): " + plain.Error();
+    if (row.isSecret && !showSecrets && !plain.Value().empty())
+        return std::string(kMask);
     return Shown(plain.Value());
 }
 
@@ -92,7 +106,8 @@ int Dump(std::vector<std::string>& args, const KavoTool::Context& context) {
         }
     }
     if (settings.Value().data_dir.empty()) {
-        context.err << "kavo prefs dump: no data folder: give --data-dir DIR or set KAVO_DATA_DIR\n";
+        context.err
+            << "kavo prefs dump: no data folder: give --data-dir DIR or set KAVO_DATA_DIR\n";
         return 1;
     }
     const std::filesystem::path file =
@@ -110,9 +125,11 @@ int Dump(std::vector<std::string>& args, const KavoTool::Context& context) {
     const StorageKeys keys = ToolSettings::Keys(settings.Value());
     const engine::Prefs& store = *prefs.Value();
     for (const std::string& key : CandidateKeys(store, keys)) {
-        if (!store.HasKey(key)) continue;
+        if (!store.HasKey(key))
+            continue;
         const PreferenceKey* row = PreferenceKeys::Find(key);
-        if (row == nullptr) continue;
+        if (row == nullptr)
+            continue;
         context.out << key << '\t' << PreferenceKeys::FormName(row->form) << '\t'
                     << ValueOf(store, *row, key, keys, showSecrets) << '\n';
     }

@@ -15,7 +15,8 @@ engine::Result<PlatformSettings> ToolSettings::Load(std::vector<std::string>& ar
 
 void ToolSettings::DropOptionsEnd(std::vector<std::string>& args) {
     auto it = std::find(args.begin(), args.end(), "--");
-    if (it != args.end()) args.erase(it);
+    if (it != args.end())
+        args.erase(it);
 }
 
 }  // namespace kavo

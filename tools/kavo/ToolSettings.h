@@ -13,7 +13,7 @@ namespace kavo {
 // The installation settings as a kavo command sees them: the settings file of the asset
 // folder, the environment and the command's own flags (which are taken out of `args`).
 class ToolSettings {
-public:
+  public:
     static engine::Result<PlatformSettings> Load(std::vector<std::string>& args,
                                                  const KavoTool::Context& context);
     static StorageKeys Keys(const PlatformSettings& settings) {

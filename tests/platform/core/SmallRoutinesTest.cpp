@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     static fs::path FreshFolder() {
         return fs::temp_directory_path() /
                ("kavo-device-" +

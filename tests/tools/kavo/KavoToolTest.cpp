@@ -27,13 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class KavoToolTest : public ::testing::Test {
-protected:
+  protected:
     KavoToolTest() {
         engine::Log::SetConsoleEcho(false);
         folder_ = fs::temp_directory_path() /
-                  ("kavo-tool-" + std::string(::testing::UnitTest::GetInstance()
-                                                  ->current_test_info()
-                                                  ->name()) +
+                  ("kavo-tool-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                    "-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
@@ -80,9 +79,9 @@ protected:
 TEST_F(KavoToolTest, EncryptAndDecryptRoundTrip) {
     ASSERT_EQ(Run({"encrypt", "--key1", "abc", "--key2", "0123456789abcdef", "hello"}), 0);
     EXPECT_EQ(out_.str(), "RtyB1UqBF3MHys8Tb+e1Hw==\n");
-    ASSERT_EQ(Run({"decrypt", "--key1", "abc", "--key2", "0123456789abcdef",
-                   "RtyB1UqBF3MHys8Tb+e1Hw=="}),
-              0);
+    ASSERT_EQ(
+        Run({"decrypt", "--key1", "abc", "--key2", "0123456789abcdef", "RtyB1UqBF3MHys8Tb+e1Hw=="}),
+        0);
     EXPECT_EQ(out_.str(), "hello\n");
 
     // The configured development keys when no keys are given; a text may start with "--".
@@ -149,7 +148,8 @@ std::string RunProgram(const std::string& arguments, int& status) {
     std::string output;
     std::array<char, 256> buffer{};
     size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        output.append(buffer.data(), n);
     status = WEXITSTATUS(pclose(pipe.release()));
     return output;
 }
