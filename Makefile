@@ -28,5 +28,10 @@ bench: release
 	@for b in $$(find build/release/bench -type f -executable -name 'bench_*' | sort); do \
 		echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 60).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
 	rm -rf build
