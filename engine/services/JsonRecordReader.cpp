@@ -1,3 +1,4 @@
+#include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
 
 #include <cmath>
@@ -9,23 +10,12 @@
 namespace engine {
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 const JsonFieldInfo* FindField(const JsonRecordSchema& schema, std::string_view key) {
     for (size_t i = 0; i < schema.count; ++i) {
         if (schema.fields[i].key == key) return &schema.fields[i];
     }
     for (size_t i = 0; i < schema.count; ++i) {
-        if (EqualsIgnoringCase(schema.fields[i].key, key)) return &schema.fields[i];
+        if (EqualsIgnoringAsciiCase(schema.fields[i].key, key)) return &schema.fields[i];
     }
     return nullptr;
 }
