@@ -1,10 +1,10 @@
-#include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "engine/core/AsciiText.h"
 #include "engine/services/JsonScanner.h"
 
 namespace engine {
