@@ -20,7 +20,7 @@ namespace {
 
 }  // namespace
 
-void BearerAuthenticator::Authenticate(RequestContext& ctx, bool isLogin) const {
+BearerAuthenticator::Verified BearerAuthenticator::Verify(const RequestContext& ctx) const {
     const std::string authorization = ctx.Header("authorization");
     constexpr std::string_view kPrefix = "Bearer ";
     if (authorization.compare(0, kPrefix.size(), kPrefix) != 0 ||
@@ -30,16 +30,23 @@ void BearerAuthenticator::Authenticate(RequestContext& ctx, bool isLogin) const 
     }
     const std::string token = authorization.substr(kPrefix.size());
 
-    IdTokenClaims claims;
-    auto verdict = tokens_.Verify(token, clock_.RealNowSeconds(), claims);
+    Verified verified;
+    auto verdict = tokens_.Verify(token, clock_.RealNowSeconds(), verified.claims);
     if (verdict == IdTokenIssuer::Verdict::Malformed) {
         NotRecognised();
     }
+    verified.expired = verdict == IdTokenIssuer::Verdict::Expired;
+    return verified;
+}
+
+void BearerAuthenticator::Authenticate(RequestContext& ctx, const Verified& token,
+                                       bool isLogin) const {
+    const IdTokenClaims& claims = token.claims;
     ctx.logUser = claims.uid;
     if (db_.Prepare("SELECT 1 FROM tombstones WHERE uid = ?1").BindAll(claims.uid).OneInt()) {
         throw ApiError(403, "auth/invalid-account", "This account has been deleted.");
     }
-    if (verdict == IdTokenIssuer::Verdict::Expired) {
+    if (token.expired) {
         throw ApiError(401, "auth/id-token-expired", "The sign-in token has expired.");
     }
     auto q = db_.Prepare("SELECT token_generation, disabled FROM auth_users WHERE uid = ?1");

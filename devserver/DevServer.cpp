@@ -93,6 +93,9 @@ struct DevServer::Parts {
     MessageCatalogue messages;
     SeedData seed;
     SharedDatabase db;
+    // A second connection that only the ticker uses: it copies the write-ahead log into the
+    // database file off the request path, so no request waits for that (and its disk sync).
+    SqliteDatabase checkpointer;
     std::optional<ProductCatalogue> products;
     DevClock clock;
     std::optional<DevState> state;
@@ -133,6 +136,7 @@ struct DevServer::Parts {
           messages(MessageCatalogue::FromFile(settings.messagesFile)),
           seed(SeedFile::Load(settings.seedFile)),
           db((fs::path(dataDir) / "devserver.sqlite3").string(), settings.fullSync),
+          checkpointer((fs::path(dataDir) / "devserver.sqlite3").string(), settings.fullSync),
           hasher(settings.passwordHashIterations),
           throttle(settings.signInMaxFailures,
                    static_cast<int64_t>(settings.signInFailureWindowSeconds) * 1000) {}
@@ -143,6 +147,7 @@ struct DevServer::Parts {
             pot->RollOverIfDue(now);
             ledger->ProcessDue(now);
         });
+        checkpointer.Exec("PRAGMA wal_checkpoint(PASSIVE)");
     }
 };
 
@@ -161,6 +166,7 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     Parts& p = *parts_;
     const DevServerSettings& s = p.settings;
     SqliteDatabase& db = p.db.Unguarded();  // nothing else runs yet
+    db.Exec("PRAGMA wal_autocheckpoint=0");  // the ticker checkpoints instead
 
     DatabaseSchema::Apply(db);
     SeedFile::ApplyProducts(p.seed, db);
@@ -337,6 +343,11 @@ void DevServer::Stop() {
     p.http->stop();
     if (p.listener.joinable()) p.listener.join();
     if (p.ticker.joinable()) p.ticker.join();
+    try {
+        p.checkpointer.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception&) {
+        // Nothing is lost: the log is replayed at the next start.
+    }
     p.started = false;
 }
 

@@ -14,15 +14,22 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// One setting: its name in the file, its environment variable and flag, and how to set it
-// from a text or a JSON value.
+// One setting: its name in the file, its environment variable and flag, and the field it
+// sets (exactly one of the member pointers is set, as `kind` says).
 struct SettingSpec {
+    enum class Kind { Text, Path, Int, Int64, Bool, Real };
     const char* key;
     const char* env;
     const char* flag;
     const char* help;
-    std::function<void(DevServerSettings&, const std::string&)> fromText;
-    std::function<void(DevServerSettings&, const json&, const fs::path&)> fromJson;
+    Kind kind;
+    std::string DevServerSettings::*text = nullptr;
+    int DevServerSettings::*int32 = nullptr;
+    int64_t DevServerSettings::*int64 = nullptr;
+    bool DevServerSettings::*flagField = nullptr;
+    double DevServerSettings::*real = nullptr;
+    int64_t min = 0;
+    int64_t max = 0;
 };
 
 int64_t ToInt(const std::string& name, const std::string& text, int64_t min, int64_t max) {
@@ -79,40 +86,67 @@ std::string ResolvePath(const fs::path& base, const std::string& value) {
     return p.is_absolute() ? value : (base / p).lexically_normal().string();
 }
 
-template <class T>
-SettingSpec Int(const char* key, const char* env, const char* flag, const char* help,
-                T DevServerSettings::*field, int64_t min, int64_t max) {
-    auto set = [=](DevServerSettings& s, const std::string& t) {
-        s.*field = static_cast<T>(ToInt(key, t, min, max));
-    };
-    return {key, env, flag, help, set,
-            [=](DevServerSettings& s, const json& v, const fs::path&) { set(s, JsonText(key, v)); }};
+void SetFromText(const SettingSpec& spec, DevServerSettings& s, const std::string& text) {
+    using Kind = SettingSpec::Kind;
+    switch (spec.kind) {
+        case Kind::Text:
+        case Kind::Path: s.*spec.text = text; break;
+        case Kind::Int: s.*spec.int32 = static_cast<int>(ToInt(spec.key, text, spec.min, spec.max)); break;
+        case Kind::Int64: s.*spec.int64 = ToInt(spec.key, text, spec.min, spec.max); break;
+        case Kind::Bool: s.*spec.flagField = ToBool(spec.key, text); break;
+        case Kind::Real: s.*spec.real = ToDouble(spec.key, text); break;
+    }
+}
+
+void SetFromJson(const SettingSpec& spec, DevServerSettings& s, const json& v, const fs::path& base) {
+    if (spec.kind == SettingSpec::Kind::Text || spec.kind == SettingSpec::Kind::Path) {
+        if (!v.is_string()) {
+            throw std::invalid_argument(std::string("setting \"") + spec.key + "\" must be a text");
+        }
+        s.*spec.text = spec.kind == SettingSpec::Kind::Path ? ResolvePath(base, v.get<std::string>())
+                                                           : v.get<std::string>();
+        return;
+    }
+    SetFromText(spec, s, JsonText(spec.key, v));
 }
 
 SettingSpec Text(const char* key, const char* env, const char* flag, const char* help,
                  std::string DevServerSettings::*field, bool isPath = false) {
-    return {key, env, flag, help,
-            [=](DevServerSettings& s, const std::string& t) { s.*field = t; },
-            [=](DevServerSettings& s, const json& v, const fs::path& base) {
-                if (!v.is_string()) {
-                    throw std::invalid_argument(std::string("setting \"") + key + "\" must be a text");
-                }
-                s.*field = isPath ? ResolvePath(base, v.get<std::string>()) : v.get<std::string>();
-            }};
+    SettingSpec spec{key, env, flag, help, isPath ? SettingSpec::Kind::Path : SettingSpec::Kind::Text};
+    spec.text = field;
+    return spec;
+}
+
+SettingSpec Int(const char* key, const char* env, const char* flag, const char* help,
+                int DevServerSettings::*field, int64_t min, int64_t max) {
+    SettingSpec spec{key, env, flag, help, SettingSpec::Kind::Int};
+    spec.int32 = field;
+    spec.min = min;
+    spec.max = max;
+    return spec;
+}
+
+SettingSpec Int(const char* key, const char* env, const char* flag, const char* help,
+                int64_t DevServerSettings::*field, int64_t min, int64_t max) {
+    SettingSpec spec{key, env, flag, help, SettingSpec::Kind::Int64};
+    spec.int64 = field;
+    spec.min = min;
+    spec.max = max;
+    return spec;
 }
 
 SettingSpec Bool(const char* key, const char* env, const char* flag, const char* help,
                  bool DevServerSettings::*field) {
-    auto set = [=](DevServerSettings& s, const std::string& t) { s.*field = ToBool(key, t); };
-    return {key, env, flag, help, set,
-            [=](DevServerSettings& s, const json& v, const fs::path&) { set(s, JsonText(key, v)); }};
+    SettingSpec spec{key, env, flag, help, SettingSpec::Kind::Bool};
+    spec.flagField = field;
+    return spec;
 }
 
 SettingSpec Real(const char* key, const char* env, const char* flag, const char* help,
                  double DevServerSettings::*field) {
-    auto set = [=](DevServerSettings& s, const std::string& t) { s.*field = ToDouble(key, t); };
-    return {key, env, flag, help, set,
-            [=](DevServerSettings& s, const json& v, const fs::path&) { set(s, JsonText(key, v)); }};
+    SettingSpec spec{key, env, flag, help, SettingSpec::Kind::Real};
+    spec.real = field;
+    return spec;
 }
 
 const std::vector<SettingSpec>& Specs() {
@@ -211,7 +245,7 @@ DevServerSettings DevServerSettings::FromFile(const std::string& path) {
         if (spec == nullptr) {
             throw std::invalid_argument("unknown setting \"" + key + "\" in " + path);
         }
-        spec->fromJson(settings, value, base);
+        SetFromJson(*spec, settings, value, base);
     }
     return settings;
 }
@@ -257,11 +291,11 @@ DevServerSettings DevServerSettings::Resolve(const std::vector<std::string>& arg
     DevServerSettings settings = file.empty() ? DevServerSettings{} : FromFile(file);
     for (const auto& spec : Specs()) {
         if (auto value = env(spec.env)) {
-            spec.fromText(settings, *value);
+            SetFromText(spec, settings, *value);
         }
     }
     for (const auto& [flag, value] : flags) {
-        FindByFlag(flag)->fromText(settings, value);
+        SetFromText(*FindByFlag(flag), settings, value);
     }
     return settings;
 }

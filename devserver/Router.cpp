@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "devserver/AccessLog.h"
 #include "devserver/ApiError.h"
@@ -153,11 +154,15 @@ void Router::Run(const Route& route, RequestContext& ctx) {
                     ctx.json = JsonInput::Parse(ctx.body);
                 }
                 guards_.signature.CheckBodyProduct(ctx);
+                std::optional<BearerAuthenticator::Verified> token;
+                if (route.access != Access::Signed) {
+                    token = guards_.bearer.Verify(ctx);
+                }
                 auto lock = guards_.db.Lock();
                 ctx.nowMillis = clock_.NowMillis();
                 guards_.beforeWork(ctx.nowMillis);
-                if (route.access != Access::Signed) {
-                    guards_.bearer.Authenticate(ctx, route.access == Access::Login);
+                if (token) {
+                    guards_.bearer.Authenticate(ctx, *token, route.access == Access::Login);
                 }
                 route.handler(ctx);
                 return;

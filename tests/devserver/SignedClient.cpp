@@ -17,6 +17,7 @@ int64_t NowSeconds() {
 std::unique_ptr<httplib::Client> MakeClient(const std::string& origin, const std::string& caFile) {
     auto client = std::make_unique<httplib::Client>(origin);
     client->set_url_encode(false);  // the target goes out byte for byte
+    client->set_tcp_nodelay(true);
     client->set_connection_timeout(5);
     client->set_read_timeout(20);
     client->set_write_timeout(20);
