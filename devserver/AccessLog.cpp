@@ -30,7 +30,8 @@ AccessLog::~AccessLog() {
 }
 
 void AccessLog::Write(int64_t unixMillis, std::string_view method, std::string_view path,
-                      int status, double millis, std::string_view user) {
+                      int status, double millis, std::string_view user,
+                      std::string_view appVersion) {
     if (file_ == nullptr) {
         return;
     }
@@ -40,6 +41,9 @@ void AccessLog::Write(int64_t unixMillis, std::string_view method, std::string_v
     w.Field("method", method).Field("path", path).Field("status", status);
     w.Field("ms", std::round(millis * 1000.0) / 1000.0);
     w.Field("user", user);
+    if (!appVersion.empty()) {
+        w.Field("app", appVersion.substr(0, 64));
+    }
     w.EndObject();
     Emit(w.Take());
 }

@@ -7,11 +7,11 @@
 
 namespace devserver {
 
-// One JSON line per request: time, method, path, status, duration and user. It is given
-// only those fields, so a password, token or secret can never reach it; paths that carry a
-// code are logged as their pattern. Thread-safe.
+// One JSON line per request: time, method, path, status, duration, user and the client's
+// app version. It is given only those fields, so a password, token or secret can never
+// reach it; paths that carry a code are logged as their pattern. Thread-safe.
 class AccessLog {
-public:
+  public:
     // "stderr", "off", or a file to append to.
     explicit AccessLog(const std::string& destination);
     ~AccessLog();
@@ -19,11 +19,11 @@ public:
     AccessLog& operator=(const AccessLog&) = delete;
 
     void Write(int64_t unixMillis, std::string_view method, std::string_view path, int status,
-               double millis, std::string_view user);
+               double millis, std::string_view user, std::string_view appVersion = {});
     // A line about the server itself (start, stop, failures), also JSON.
     void Note(int64_t unixMillis, std::string_view text);
 
-private:
+  private:
     void Emit(const std::string& line);
 
     std::mutex mutex_;

@@ -17,11 +17,13 @@ namespace {
 
 std::string TrimUpper(const std::string& s) {
     size_t begin = s.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
+    if (begin == std::string::npos)
+        return {};
     size_t end = s.find_last_not_of(" \t\r\n");
     std::string out = s.substr(begin, end - begin + 1);
     for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }
@@ -56,7 +58,8 @@ void AccountDeletion::Delete(RequestContext& ctx) {
     {
         auto q = db_.Prepare("SELECT code, expires_ms FROM deletion_codes WHERE user_id = ?1");
         q.BindAll(user.userId);
-        matches = q.Step() && q.Int(1) > ctx.nowMillis && Crypto::ConstantTimeEquals(typed, q.Text(0));
+        matches =
+            q.Step() && q.Int(1) > ctx.nowMillis && Crypto::ConstantTimeEquals(typed, q.Text(0));
     }
     if (!matches) {
         throw ApiError(400, "incorrect_captcha", "The code does not match the picture.");

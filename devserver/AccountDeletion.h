@@ -14,7 +14,7 @@ struct RequestContext;
 // new picture, accepted once while it is fresh, compared without regard to case. Deletion
 // removes the back-end data and the auth account, and tombstones the account's tokens.
 class AccountDeletion {
-public:
+  public:
     static constexpr int kCodeLength = 6;
 
     AccountDeletion(SqliteDatabase& db, UserStore& users, int64_t codeLifetimeMillis)
@@ -22,7 +22,7 @@ public:
 
     void Register(Router& router);
 
-private:
+  private:
     void Picture(RequestContext& ctx);
     void Delete(RequestContext& ctx);
 

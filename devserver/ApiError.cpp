@@ -5,7 +5,9 @@
 namespace devserver {
 
 ApiError::ApiError(int status, std::string code, std::string message)
-    : std::runtime_error(code), status_(status), code_(std::move(code)),
+    : std::runtime_error(code),
+      status_(status),
+      code_(std::move(code)),
       message_(std::move(message)) {}
 
 std::string ApiError::Body(const std::string& code, const std::string& message) {

@@ -9,7 +9,7 @@ namespace devserver {
 // Thrown from anywhere inside a handler; the router turns it into the failure body
 // {"error":{"code":...,"message":...}} and rolls back whatever the request had begun.
 class ApiError : public std::runtime_error {
-public:
+  public:
     ApiError(int status, std::string code, std::string message);
 
     int Status() const { return status_; }
@@ -19,7 +19,7 @@ public:
     // The failure body of the back-end contract for a code and a message.
     static std::string Body(const std::string& code, const std::string& message);
 
-private:
+  private:
     int status_;
     std::string code_;
     std::string message_;

@@ -53,8 +53,10 @@ json BodyObject(const RequestContext& ctx) {
 
 std::string OptionalText(const json& body, const char* key) {
     auto it = body.find(key);
-    if (it == body.end() || it->is_null()) return {};
-    if (!it->is_string()) Fail("INVALID_ARGUMENT", std::string(key) + " must be a text");
+    if (it == body.end() || it->is_null())
+        return {};
+    if (!it->is_string())
+        Fail("INVALID_ARGUMENT", std::string(key) + " must be a text");
     return it->get<std::string>();
 }
 
@@ -75,22 +77,30 @@ struct AuthService::Account {
 AuthService::AuthService(Config config, SharedDatabase& db, DevState& state,
                          const IdTokenIssuer& tokens, const PasswordHasher& hasher,
                          SignInThrottle& throttle, const DevClock& clock)
-    : config_(std::move(config)), db_(db), state_(state), tokens_(tokens), hasher_(hasher),
-      throttle_(throttle), clock_(clock) {}
+    : config_(std::move(config)),
+      db_(db),
+      state_(state),
+      tokens_(tokens),
+      hasher_(hasher),
+      throttle_(throttle),
+      clock_(clock) {}
 
 std::string AuthService::NormaliseEmail(const std::string& email) {
     size_t begin = email.find_first_not_of(" \t\r\n");
     size_t end = email.find_last_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
+    if (begin == std::string::npos)
+        return {};
     std::string out = email.substr(begin, end - begin + 1);
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
 
 bool AuthService::IsValidEmail(const std::string& email) {
-    if (email.size() < 3 || email.size() > 254) return false;
+    if (email.size() < 3 || email.size() > 254)
+        return false;
     auto at = email.find('@');
     if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) {
         return false;
@@ -125,9 +135,11 @@ void AuthService::Register(Router& router) {
     };
     const std::string toolkit = R"(/identitytoolkit\.googleapis\.com/v1/accounts:)";
     router.Post(toolkit + "signUp", Router::Access::Public, guarded(&AuthService::SignUp));
-    router.Post(toolkit + "signInWithPassword", Router::Access::Public, guarded(&AuthService::SignIn));
+    router.Post(toolkit + "signInWithPassword", Router::Access::Public,
+                guarded(&AuthService::SignIn));
     router.Post(toolkit + "lookup", Router::Access::Public, guarded(&AuthService::Lookup));
-    router.Post(toolkit + "sendOobCode", Router::Access::Public, guarded(&AuthService::SendOobCode));
+    router.Post(toolkit + "sendOobCode", Router::Access::Public,
+                guarded(&AuthService::SendOobCode));
     router.Post(R"(/securetoken\.googleapis\.com/v1/token)", Router::Access::Public,
                 guarded(&AuthService::Refresh));
     router.Get(R"(/emulator/v1/projects/([A-Za-z0-9_-]+)/oobCodes)", Router::Access::Public,
@@ -142,7 +154,9 @@ void AuthService::CheckApiKey(const RequestContext& ctx) const {
     }
 }
 
-std::string AuthService::ExpiresIn() const { return std::to_string(state_.TokenLifetimeSeconds()); }
+std::string AuthService::ExpiresIn() const {
+    return std::to_string(state_.TokenLifetimeSeconds());
+}
 
 std::string AuthService::CreateAccount(SqliteDatabase& db, const std::string& email,
                                        const std::string& passwordHash, bool verified,
@@ -185,7 +199,8 @@ bool ReadAccount(SqliteDatabase& db, bool byEmail, const std::string& key, Accou
                                   "token_generation, created_ms, last_login_ms, "
                                   "password_updated_ms FROM auth_users WHERE uid = ?1");
     q.BindAll(key);
-    if (!q.Step()) return false;
+    if (!q.Step())
+        return false;
     out.uid = q.Text(0);
     out.email = q.Text(1);
     out.passwordHash = q.Text(2);
@@ -232,9 +247,12 @@ void AuthService::SignUp(RequestContext& ctx) {
     json body = BodyObject(ctx);
     const std::string email = NormaliseEmail(OptionalText(body, "email"));
     const std::string password = OptionalText(body, "password");
-    if (email.empty()) Fail("MISSING_EMAIL");
-    if (!IsValidEmail(email)) Fail("INVALID_EMAIL");
-    if (password.empty()) Fail("MISSING_PASSWORD");
+    if (email.empty())
+        Fail("MISSING_EMAIL");
+    if (!IsValidEmail(email))
+        Fail("INVALID_EMAIL");
+    if (password.empty())
+        Fail("MISSING_PASSWORD");
     if (static_cast<int>(password.size()) < config_.passwordMinLength) {
         Fail("WEAK_PASSWORD", "Password should be at least " +
                                   std::to_string(config_.passwordMinLength) + " characters");
@@ -248,7 +266,9 @@ void AuthService::SignUp(RequestContext& ctx) {
             Fail("EMAIL_EXISTS");
         }
         const std::string uid = CreateAccount(db, email, hash, false, now);
-        db.Prepare("UPDATE auth_users SET last_login_ms = ?2 WHERE uid = ?1").BindAll(uid, now).Run();
+        db.Prepare("UPDATE auth_users SET last_login_ms = ?2 WHERE uid = ?1")
+            .BindAll(uid, now)
+            .Run();
         Tokens tokens = IssueTokens(db, uid, now, nullptr);
         tx.Commit();
         ctx.logUser = uid;
@@ -268,9 +288,12 @@ void AuthService::SignIn(RequestContext& ctx) {
     json body = BodyObject(ctx);
     const std::string email = NormaliseEmail(OptionalText(body, "email"));
     const std::string password = OptionalText(body, "password");
-    if (email.empty()) Fail("MISSING_EMAIL");
-    if (!IsValidEmail(email)) Fail("INVALID_EMAIL");
-    if (password.empty()) Fail("MISSING_PASSWORD");
+    if (email.empty())
+        Fail("MISSING_EMAIL");
+    if (!IsValidEmail(email))
+        Fail("INVALID_EMAIL");
+    if (password.empty())
+        Fail("MISSING_PASSWORD");
     const int64_t now = clock_.RealNowMillis();
     if (throttle_.IsThrottled(email, now)) {
         Fail("TOO_MANY_ATTEMPTS_TRY_LATER",
@@ -278,7 +301,8 @@ void AuthService::SignIn(RequestContext& ctx) {
              "attempts.");
     }
     Account account;
-    bool found = db_.Locked([&](SqliteDatabase& db) { return ReadAccount(db, true, email, account); });
+    bool found =
+        db_.Locked([&](SqliteDatabase& db) { return ReadAccount(db, true, email, account); });
     if (!found) {
         throttle_.RecordFailure(email, now);
         Fail("EMAIL_NOT_FOUND");
@@ -287,7 +311,8 @@ void AuthService::SignIn(RequestContext& ctx) {
         throttle_.RecordFailure(email, now);
         Fail("INVALID_PASSWORD");
     }
-    if (account.disabled) Fail("USER_DISABLED");
+    if (account.disabled)
+        Fail("USER_DISABLED");
     throttle_.RecordSuccess(email);
     db_.Locked([&](SqliteDatabase& db) {
         SqliteTransaction tx(db);
@@ -318,18 +343,24 @@ void AuthService::Refresh(RequestContext& ctx) {
         grantType = OptionalText(body, "grant_type");
         refreshToken = OptionalText(body, "refresh_token");
     }
-    if (grantType.empty()) Fail("MISSING_GRANT_TYPE");
-    if (grantType != "refresh_token") Fail("INVALID_GRANT_TYPE");
-    if (refreshToken.empty()) Fail("MISSING_REFRESH_TOKEN");
+    if (grantType.empty())
+        Fail("MISSING_GRANT_TYPE");
+    if (grantType != "refresh_token")
+        Fail("INVALID_GRANT_TYPE");
+    if (refreshToken.empty())
+        Fail("MISSING_REFRESH_TOKEN");
     const int64_t now = clock_.RealNowMillis();
     db_.Locked([&](SqliteDatabase& db) {
         auto uid = db.Prepare("SELECT uid FROM refresh_tokens WHERE token_hash = ?1")
                        .BindAll(Crypto::Sha256Hex(refreshToken))
                        .OneText();
-        if (!uid) Fail("INVALID_REFRESH_TOKEN");
+        if (!uid)
+            Fail("INVALID_REFRESH_TOKEN");
         Account account;
-        if (!ReadAccount(db, false, *uid, account)) Fail("USER_NOT_FOUND");
-        if (account.disabled) Fail("USER_DISABLED");
+        if (!ReadAccount(db, false, *uid, account))
+            Fail("USER_NOT_FOUND");
+        if (account.disabled)
+            Fail("USER_DISABLED");
         Tokens tokens = IssueTokens(db, *uid, now, &refreshToken);
         ctx.logUser = *uid;
         JsonWriter w;
@@ -347,16 +378,20 @@ void AuthService::Refresh(RequestContext& ctx) {
 }
 
 AuthService::Account AuthService::AccountOfIdToken(SqliteDatabase& db, const std::string& idToken) {
-    if (idToken.empty()) Fail("MISSING_ID_TOKEN");
+    if (idToken.empty())
+        Fail("MISSING_ID_TOKEN");
     IdTokenClaims claims;
     auto verdict = tokens_.Verify(idToken, clock_.RealNowSeconds(), claims);
-    if (verdict == IdTokenIssuer::Verdict::Malformed) Fail("INVALID_ID_TOKEN");
+    if (verdict == IdTokenIssuer::Verdict::Malformed)
+        Fail("INVALID_ID_TOKEN");
     Account account;
-    if (!ReadAccount(db, false, claims.uid, account)) Fail("USER_NOT_FOUND");
+    if (!ReadAccount(db, false, claims.uid, account))
+        Fail("USER_NOT_FOUND");
     if (verdict == IdTokenIssuer::Verdict::Expired || account.generation != claims.generation) {
         Fail("TOKEN_EXPIRED");
     }
-    if (account.disabled) Fail("USER_DISABLED");
+    if (account.disabled)
+        Fail("USER_DISABLED");
     return account;
 }
 
@@ -389,13 +424,15 @@ std::string AuthService::WriteOobCode(SqliteDatabase& db, const Account& account
                                       const std::string& requestType, int64_t nowMillis) {
     const std::string code = Crypto::RandomFrom(kUidAlphabet, 32);
     db.Prepare(
-          "INSERT INTO oob_codes (code_hash, uid, request_type, expires_ms) VALUES (?1, ?2, ?3, ?4)")
+          "INSERT INTO oob_codes (code_hash, uid, request_type, expires_ms) VALUES (?1, ?2, ?3, "
+          "?4)")
         .BindAll(Crypto::Sha256Hex(code), account.uid, requestType,
                  nowMillis + config_.oobCodeLifetimeSeconds * 1000)
         .Run();
     const bool verify = requestType == kVerifyEmail;
-    const std::string link = config_.publicOrigin + "/emulator/action?mode=" +
-                             (verify ? "verifyEmail" : "resetPassword") + "&lang=en&oobCode=" + code;
+    const std::string link = config_.publicOrigin +
+                             "/emulator/action?mode=" + (verify ? "verifyEmail" : "resetPassword") +
+                             "&lang=en&oobCode=" + code;
     const std::string text =
         verify ? "Follow this link to verify your e-mail address: " + link
                : "Follow this link to reset your password (add &newPassword=... to it): " + link;
@@ -412,7 +449,8 @@ void AuthService::SendOobCode(RequestContext& ctx) {
     json body = BodyObject(ctx);
     const std::string requestType = OptionalText(body, "requestType");
     const int64_t now = clock_.RealNowMillis();
-    if (requestType.empty()) Fail("MISSING_REQ_TYPE");
+    if (requestType.empty())
+        Fail("MISSING_REQ_TYPE");
     if (requestType == kVerifyEmail) {
         const std::string idToken = OptionalText(body, "idToken");
         db_.Locked([&](SqliteDatabase& db) {
@@ -430,8 +468,10 @@ void AuthService::SendOobCode(RequestContext& ctx) {
     }
     if (requestType == kPasswordReset) {
         const std::string email = NormaliseEmail(OptionalText(body, "email"));
-        if (email.empty()) Fail("MISSING_EMAIL");
-        if (!IsValidEmail(email)) Fail("INVALID_EMAIL");
+        if (email.empty())
+            Fail("MISSING_EMAIL");
+        if (!IsValidEmail(email))
+            Fail("INVALID_EMAIL");
         db_.Locked([&](SqliteDatabase& db) {
             SqliteTransaction tx(db);
             Account account;
@@ -476,14 +516,17 @@ void AuthService::Action(RequestContext& ctx) {
     const std::string mode = ctx.Query("mode").value_or("");
     const std::string code = ctx.Query("oobCode").value_or("");
     const bool verify = mode == "verifyEmail";
-    if (!verify && mode != "resetPassword") Fail("INVALID_MODE");
-    if (code.empty()) Fail("MISSING_OOB_CODE");
+    if (!verify && mode != "resetPassword")
+        Fail("INVALID_MODE");
+    if (code.empty())
+        Fail("MISSING_OOB_CODE");
     const std::string requestType = verify ? kVerifyEmail : kPasswordReset;
     std::string newHash;
     std::string newPassword;
     if (!verify) {
         newPassword = ctx.Query("newPassword").value_or("");
-        if (newPassword.empty()) Fail("MISSING_PASSWORD", "add &newPassword=... to the link");
+        if (newPassword.empty())
+            Fail("MISSING_PASSWORD", "add &newPassword=... to the link");
         if (static_cast<int>(newPassword.size()) < config_.passwordMinLength) {
             Fail("WEAK_PASSWORD", "Password should be at least " +
                                       std::to_string(config_.passwordMinLength) + " characters");
@@ -495,20 +538,25 @@ void AuthService::Action(RequestContext& ctx) {
     db_.Locked([&](SqliteDatabase& db) {
         SqliteTransaction tx(db);
         auto q = db.Prepare(
-            "SELECT uid, expires_ms, used FROM oob_codes WHERE code_hash = ?1 AND request_type = ?2");
+            "SELECT uid, expires_ms, used FROM oob_codes WHERE code_hash = ?1 AND request_type = "
+            "?2");
         q.BindAll(Crypto::Sha256Hex(code), requestType);
         if (!q.Step() || q.Int(2) != 0 || q.Int(1) <= now) {
             Fail("INVALID_OOB_CODE", "the action code is invalid, used or expired");
         }
         const std::string uid = q.Text(0);
         Account account;
-        if (!ReadAccount(db, false, uid, account)) Fail("USER_NOT_FOUND");
+        if (!ReadAccount(db, false, uid, account))
+            Fail("USER_NOT_FOUND");
         db.Prepare("UPDATE oob_codes SET used = 1 WHERE code_hash = ?1")
             .BindAll(Crypto::Sha256Hex(code))
             .Run();
         if (verify) {
-            db.Prepare("UPDATE auth_users SET email_verified = 1 WHERE uid = ?1").BindAll(uid).Run();
-            if (onVerified_) onVerified_(db, uid);
+            db.Prepare("UPDATE auth_users SET email_verified = 1 WHERE uid = ?1")
+                .BindAll(uid)
+                .Run();
+            if (onVerified_)
+                onVerified_(db, uid);
         } else {
             // A new password ends every session: refresh tokens go, and the token
             // generation moves on so that older ID tokens are refused too.

@@ -23,7 +23,7 @@ struct RequestContext;
 // outbox and action links that stand in for real e-mail. Passwords are kept only as slow
 // salted hashes and refresh tokens only as SHA-256 hashes; neither is ever logged.
 class AuthService {
-public:
+  public:
     struct Config {
         std::string apiKey;  // empty: any non-empty key
         std::string project;
@@ -54,7 +54,7 @@ public:
     static std::string NormaliseEmail(const std::string& email);
     static bool IsValidEmail(const std::string& email);
 
-private:
+  private:
     struct Account;
     struct Tokens {
         std::string idToken;

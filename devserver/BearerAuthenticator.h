@@ -15,7 +15,7 @@ struct RequestContext;
 // The signature is checked first, without the database lock; the rest needs the lock and
 // sets ctx.user (creating the back-end user on first sight).
 class BearerAuthenticator {
-public:
+  public:
     // A token whose signature is ours, expired or not.
     struct Verified {
         IdTokenClaims claims;
@@ -34,7 +34,7 @@ public:
     // Throws ApiError. Needs the lock.
     void Authenticate(RequestContext& ctx, const Verified& token, bool isLogin) const;
 
-private:
+  private:
     const IdTokenIssuer& tokens_;
     SqliteDatabase& db_;
     UserStore& users_;

@@ -8,7 +8,7 @@ namespace devserver {
 
 // A 5x7 pixel font for the letters of the deletion picture code.
 class BitmapFont {
-public:
+  public:
     static constexpr int kWidth = 5;
     static constexpr int kHeight = 7;
     // Upper-case letters that cannot be mistaken for one another or for digits

@@ -14,11 +14,14 @@ namespace {
 constexpr int kScale = 6;  // screen pixels per font pixel
 
 struct Canvas {
-    std::vector<uint8_t> rgb = std::vector<uint8_t>(CaptchaImage::kWidth * CaptchaImage::kHeight * 3);
+    std::vector<uint8_t> rgb =
+        std::vector<uint8_t>(CaptchaImage::kWidth * CaptchaImage::kHeight * 3);
 
     void Set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-        if (x < 0 || y < 0 || x >= CaptchaImage::kWidth || y >= CaptchaImage::kHeight) return;
-        const size_t i = (static_cast<size_t>(y) * CaptchaImage::kWidth + static_cast<size_t>(x)) * 3;
+        if (x < 0 || y < 0 || x >= CaptchaImage::kWidth || y >= CaptchaImage::kHeight)
+            return;
+        const size_t i =
+            (static_cast<size_t>(y) * CaptchaImage::kWidth + static_cast<size_t>(x)) * 3;
         rgb[i] = r;
         rgb[i + 1] = g;
         rgb[i + 2] = b;
@@ -31,7 +34,9 @@ std::string CaptchaImage::RenderPng(const std::string& code) {
     // The noise only has to look different each time; the code itself comes from the
     // operating system's random source.
     std::mt19937 random(std::random_device{}());
-    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto between = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
 
     Canvas canvas;
     for (int y = 0; y < kHeight; ++y) {
@@ -52,7 +57,8 @@ std::string CaptchaImage::RenderPng(const std::string& code) {
         const auto b = static_cast<uint8_t>(between(60, 140));
         for (int gy = 0; gy < BitmapFont::kHeight; ++gy) {
             for (int gx = 0; gx < BitmapFont::kWidth; ++gx) {
-                if ((glyph[static_cast<size_t>(gy)] >> (BitmapFont::kWidth - 1 - gx) & 1) == 0) continue;
+                if ((glyph[static_cast<size_t>(gy)] >> (BitmapFont::kWidth - 1 - gx) & 1) == 0)
+                    continue;
                 for (int dy = 0; dy < kScale; ++dy) {
                     for (int dx = 0; dx < kScale; ++dx) {
                         canvas.Set(x0 + gx * kScale + dx, y0 + gy * kScale + dy, r, g, b);
@@ -64,7 +70,8 @@ std::string CaptchaImage::RenderPng(const std::string& code) {
     for (int line = 0; line < 2; ++line) {
         int y = between(15, kHeight - 15);
         for (int x = 0; x < kWidth; ++x) {
-            if (between(0, 5) == 0) y += between(-1, 1);
+            if (between(0, 5) == 0)
+                y += between(-1, 1);
             canvas.Set(x, y, 90, 90, 120);
         }
     }

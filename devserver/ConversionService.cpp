@@ -19,7 +19,8 @@ void ConversionService::Register(Router& router) {
     router.Get("/v1/credit/value/all", Router::Access::Authed,
                [this](RequestContext& ctx) { Quote(ctx); });
     router.Post("/v1/credit/convert", Router::Access::Authed,
-                [this](RequestContext& ctx) { ConvertRequested(ctx); }, {.multilingualErrors = true});
+                [this](RequestContext& ctx) { ConvertRequested(ctx); },
+                {.multilingualErrors = true});
 }
 
 void ConversionService::Quote(RequestContext& ctx) {

@@ -17,7 +17,7 @@ struct UserRow;
 // Tokens into cash or IOTA: the token value quote and the conversion the user asks for.
 // The pot's automatic conversion goes through Convert as well.
 class ConversionService {
-public:
+  public:
     ConversionService(SqliteDatabase& db, UserStore& users, TransactionStore& transactions,
                       const RateTable& rates, const MessageCatalogue& messages)
         : db_(db), users_(users), transactions_(transactions), rates_(rates), messages_(messages) {}
@@ -29,10 +29,10 @@ public:
     // writes the conversion record dated `createdMillis`, and saves the user. A result worth
     // less than one unit (one micro-dollar or one IOTA) changes nothing. Needs the lock,
     // inside a transaction.
-    Outcome Convert(UserRow& user, int64_t credits, int currencyType,
-                    const RateTable::Rates& rates, int conversionType, int64_t createdMillis);
+    Outcome Convert(UserRow& user, int64_t credits, int currencyType, const RateTable::Rates& rates,
+                    int conversionType, int64_t createdMillis);
 
-private:
+  private:
     void Quote(RequestContext& ctx);
     void ConvertRequested(RequestContext& ctx);
 

@@ -46,11 +46,13 @@ void CreditService::Register(Router& router) {
 }
 
 bool CreditService::IsGamePlayId(const std::string& id) {
-    if (id.size() != 35) return false;
+    if (id.size() != 35)
+        return false;
     for (size_t i = 0; i < id.size(); ++i) {
         const char c = id[i];
         if (i == 8 || i == 17 || i == 26) {
-            if (c != '-') return false;
+            if (c != '-')
+                return false;
         } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
             return false;
         }
@@ -77,7 +79,8 @@ void CreditService::Credit(RequestContext& ctx) {
         r.score = JsonInput::Integer(item, "score", 0, kMaxCount);
         JsonInput::Integer(item, "gamePlayTime", 0, kMaxCount);
         JsonInput::Text(item, "productName");  // compared with the header already
-        if (JsonInput::Has(item, "gameName")) JsonInput::Text(item, "gameName");
+        if (JsonInput::Has(item, "gameName"))
+            JsonInput::Text(item, "gameName");
         const std::string eventName = JsonInput::Text(item, "eventName");
         r.gamePlayId = JsonInput::Text(item, "gamePlayId");
         r.event = ctx.product->FindEvent(eventName);
@@ -101,15 +104,17 @@ void CreditService::Credit(RequestContext& ctx) {
         int64_t amount = std::min<int64_t>(r.num, r.event->maxCreditsAllowed);
         if (r.event->kind == ProductEvent::Kind::Score) {
             // The +1 absorbs the client's single-precision rounding of score x factor.
-            const double earned = std::ceil(static_cast<double>(r.score) * ctx.product->scoreEventFactor);
+            const double earned =
+                std::ceil(static_cast<double>(r.score) * ctx.product->scoreEventFactor);
             amount = std::min<int64_t>(amount, static_cast<int64_t>(std::min(earned, 1e15)) + 1);
             scored = true;
         }
         auto insert = db_.Prepare(
             "INSERT OR IGNORE INTO credits (user_id, product_id, game_play_id, event_name, "
             "amount, created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        insert.BindAll(user.userId, ctx.product->id, r.gamePlayId, r.event->name, amount,
-                       ctx.nowMillis)
+        insert
+            .BindAll(user.userId, ctx.product->id, r.gamePlayId, r.event->name, amount,
+                     ctx.nowMillis)
             .Run();
         if (db_.Changes() == 0) {
             throw ApiError(409, "already_credited", messages_.Text("already_credited"));
@@ -134,7 +139,8 @@ void CreditService::Spend(RequestContext& ctx) {
     }
     const auto& item = body[0];
     JsonInput::Text(item, "productName");
-    if (JsonInput::Has(item, "gameName")) JsonInput::Text(item, "gameName");
+    if (JsonInput::Has(item, "gameName"))
+        JsonInput::Text(item, "gameName");
     JsonInput::Integer(item, "gamePlayTime", 0, kMaxCount);
     JsonInput::Integer(item, "score", 0, kMaxCount);
     const std::string eventName = JsonInput::Text(item, "eventName");
@@ -174,7 +180,8 @@ void CreditService::Event(RequestContext& ctx) {
     JsonWriter w;
     w.BeginObject();
     w.Field("event_name", event->name);
-    w.Field("max_credits_allowed", event->kind == ProductEvent::Kind::Spend ? 0 : event->maxCreditsAllowed);
+    w.Field("max_credits_allowed",
+            event->kind == ProductEvent::Kind::Spend ? 0 : event->maxCreditsAllowed);
     w.Field("credits", event->credits);
     w.EndObject();
     ctx.Reply(w.Take());

@@ -18,13 +18,18 @@ struct RequestContext;
 // A credit request is one all-or-nothing transaction: each (user, product, game play,
 // event) is credited once, so a resend after a lost answer can never credit twice.
 class CreditService {
-public:
+  public:
     CreditService(SqliteDatabase& db, UserStore& users, StreakService& streaks,
                   ReferralService& referrals, const DevState& state,
                   const MessageCatalogue& messages, int64_t userWasReferred,
                   int64_t userReferredOthers)
-        : db_(db), users_(users), streaks_(streaks), referrals_(referrals), state_(state),
-          messages_(messages), userWasReferred_(userWasReferred),
+        : db_(db),
+          users_(users),
+          streaks_(streaks),
+          referrals_(referrals),
+          state_(state),
+          messages_(messages),
+          userWasReferred_(userWasReferred),
           userReferredOthers_(userReferredOthers) {}
 
     void Register(Router& router);
@@ -32,7 +37,7 @@ public:
     // ^[a-z0-9]{8}(-[a-z0-9]{8}){3}$
     static bool IsGamePlayId(const std::string& id);
 
-private:
+  private:
     void Credit(RequestContext& ctx);
     void Spend(RequestContext& ctx);
     void Event(RequestContext& ctx);

@@ -20,11 +20,16 @@ const unsigned char* Bytes(std::string_view s) {
 }
 
 int Base64UrlValue(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '-') return 62;
-    if (c == '_') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '-')
+        return 62;
+    if (c == '_')
+        return 63;
     return -1;
 }
 
@@ -41,7 +46,9 @@ std::string Crypto::Sha256(std::string_view data) {
     return out;
 }
 
-std::string Crypto::Sha256Hex(std::string_view data) { return HexLower(Sha256(data)); }
+std::string Crypto::Sha256Hex(std::string_view data) {
+    return HexLower(Sha256(data));
+}
 
 std::string Crypto::HmacSha256(std::string_view key, std::string_view data) {
     std::string out(32, '\0');

@@ -10,7 +10,7 @@ namespace devserver {
 // The few cryptographic building blocks the devserver needs, on OpenSSL 3's EVP interface.
 // Everything is a pure function of its arguments, safe to call from any thread.
 class Crypto {
-public:
+  public:
     // SHA-256 of the bytes, as 32 raw bytes.
     static std::string Sha256(std::string_view data);
     // SHA-256 of the bytes, as 64 lower-case hexadecimal digits.

@@ -6,7 +6,7 @@ class SqliteDatabase;
 
 // Creates the devserver's tables in a new database and checks the version of an old one.
 class DatabaseSchema {
-public:
+  public:
     static constexpr int kVersion = 1;
 
     // Throws when the file was written by a newer devserver.

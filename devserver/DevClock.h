@@ -11,7 +11,7 @@ namespace devserver {
 // pots, rates, streak days, payouts and picture codes, so that tests and developers can step
 // across a UTC midnight or a pot end without waiting. Safe to use from any thread.
 class DevClock {
-public:
+  public:
     static int64_t RealNowMillis();
     int64_t RealNowSeconds() const { return RealNowMillis() / 1000; }
 
@@ -20,7 +20,7 @@ public:
     int64_t OffsetMillis() const { return offsetMillis_.load(); }
     void SetOffsetMillis(int64_t offset) { offsetMillis_.store(offset); }
 
-private:
+  private:
     std::atomic<int64_t> offsetMillis_{0};
 };
 

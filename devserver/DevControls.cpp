@@ -30,7 +30,8 @@ constexpr int64_t kMaxAmount = 1LL << 53;
 
 const nlohmann::json& Body(const RequestContext& ctx) {
     static const nlohmann::json empty = nlohmann::json::object();
-    if (!ctx.json) return empty;
+    if (!ctx.json)
+        return empty;
     return JsonInput::Object(ctx.json);
 }
 
@@ -75,7 +76,9 @@ std::string DevControls::StateJson(int64_t nowMillis) const {
     return w.Take();
 }
 
-void DevControls::State(RequestContext& ctx) { ctx.Reply(StateJson(ctx.nowMillis)); }
+void DevControls::State(RequestContext& ctx) {
+    ctx.Reply(StateJson(ctx.nowMillis));
+}
 
 void DevControls::Clock(RequestContext& ctx) {
     const auto& body = Body(ctx);
@@ -83,7 +86,8 @@ void DevControls::Clock(RequestContext& ctx) {
     int64_t offset = p_.clock.OffsetMillis();
     if (JsonInput::Has(body, "now")) {
         auto at = IsoTime::Parse(JsonInput::Text(body, "now"));
-        if (!at) JsonInput::Fail("now must be a date-time like 2024-07-04T23:59:00.000Z.");
+        if (!at)
+            JsonInput::Fail("now must be a date-time like 2024-07-04T23:59:00.000Z.");
         offset = *at - real;
     } else if (JsonInput::Has(body, "offsetMillis")) {
         offset = JsonInput::Integer(body, "offsetMillis", -kMaxAmount, kMaxAmount);
@@ -114,12 +118,14 @@ void DevControls::System(RequestContext& ctx) {
                 }
             } else if (m.is_object()) {
                 for (const auto& [language, text] : m.items()) {
-                    if (!text.is_string()) JsonInput::Fail("Each message text must be a text.");
+                    if (!text.is_string())
+                        JsonInput::Fail("Each message text must be a text.");
                     texts[language] = text.get<std::string>();
                 }
                 // A language left out shows the English text.
                 for (const char* language : MultilingualText::kLanguages) {
-                    if (!texts.count(language) && texts.count("en")) texts[language] = texts["en"];
+                    if (!texts.count(language) && texts.count("en"))
+                        texts[language] = texts["en"];
                 }
             } else {
                 JsonInput::Fail("message must be a text or an object of texts.");
@@ -148,7 +154,8 @@ void DevControls::Rates(RequestContext& ctx) {
     const auto& body = Body(ctx);
     const double kavo = JsonInput::Number(body, "kavoUsd");
     const double iota = JsonInput::Number(body, "iotaUsd");
-    if (!(kavo > 0) || !(iota > 0)) JsonInput::Fail("Both rates must be above 0.");
+    if (!(kavo > 0) || !(iota > 0))
+        JsonInput::Fail("Both rates must be above 0.");
     p_.state.SetRateBases(kavo, iota);
     ctx.Reply(StateJson(ctx.nowMillis));
 }
@@ -165,21 +172,26 @@ void DevControls::DeviceBinding(RequestContext& ctx) {
 
 void DevControls::FailIota(RequestContext& ctx) {
     const auto& body = Body(ctx);
-    p_.state.SetIotaFailures(
-        JsonInput::Has(body, "count") ? static_cast<int>(JsonInput::Integer(body, "count", 0, 1000)) : 1);
+    p_.state.SetIotaFailures(JsonInput::Has(body, "count")
+                                 ? static_cast<int>(JsonInput::Integer(body, "count", 0, 1000))
+                                 : 1);
     ctx.Reply(StateJson(ctx.nowMillis));
 }
 
 void DevControls::Users(RequestContext& ctx) {
     const auto& body = Body(ctx);
     const std::string email = AuthService::NormaliseEmail(JsonInput::Text(body, "email"));
-    if (!AuthService::IsValidEmail(email)) JsonInput::Fail("email is not a valid address.");
+    if (!AuthService::IsValidEmail(email))
+        JsonInput::Fail("email is not a valid address.");
     SqliteTransaction tx(p_.db);
-    auto uid = p_.db.Prepare("SELECT uid FROM auth_users WHERE email = ?1").BindAll(email).OneText();
+    auto uid =
+        p_.db.Prepare("SELECT uid FROM auth_users WHERE email = ?1").BindAll(email).OneText();
     if (!uid) {
-        if (!JsonInput::Has(body, "password")) JsonInput::Fail("A new account needs a password.");
+        if (!JsonInput::Has(body, "password"))
+            JsonInput::Fail("A new account needs a password.");
         const std::string password = JsonInput::Text(body, "password");
-        if (password.empty()) JsonInput::Fail("The password is empty.");
+        if (password.empty())
+            JsonInput::Fail("The password is empty.");
         uid = p_.auth.CreateAccount(p_.db, email, p_.hasher.Hash(password), false, ctx.nowMillis);
     } else if (JsonInput::Has(body, "password")) {
         p_.db.Prepare("UPDATE auth_users SET password_hash = ?2 WHERE uid = ?1")
@@ -196,14 +208,16 @@ void DevControls::Users(RequestContext& ctx) {
             .BindAll(*uid, JsonInput::Boolean(body, "disabled") ? 1 : 0)
             .Run();
     }
-    const int64_t productId = p_.db.Prepare("SELECT MIN(id) FROM products WHERE active = 1").OneInt().value_or(0);
+    const int64_t productId =
+        p_.db.Prepare("SELECT MIN(id) FROM products WHERE active = 1").OneInt().value_or(0);
     UserRow user = p_.users.GetOrCreate(*uid, productId, ctx.nowMillis);
     if (JsonInput::Has(body, "currentCredit")) {
         user.currentCredit = JsonInput::Integer(body, "currentCredit", 0, kMaxAmount);
     }
     if (JsonInput::Has(body, "cashBalance")) {
         const double cash = JsonInput::Number(body, "cashBalance");
-        if (cash < 0 || cash > 1e9) JsonInput::Fail("cashBalance is out of range.");
+        if (cash < 0 || cash > 1e9)
+            JsonInput::Fail("cashBalance is out of range.");
         user.cashMicros = std::llround(cash * 1e6);
     }
     if (JsonInput::Has(body, "iotaBalance")) {
@@ -221,7 +235,8 @@ void DevControls::Users(RequestContext& ctx) {
     }
     if (JsonInput::Has(body, "defaultCurrency")) {
         const std::string currency = JsonInput::Text(body, "defaultCurrency");
-        if (currency != "usd" && currency != "iota") JsonInput::Fail("defaultCurrency is usd or iota.");
+        if (currency != "usd" && currency != "iota")
+            JsonInput::Fail("defaultCurrency is usd or iota.");
         user.defaultCurrency = currency == "usd" ? 1 : 2;
     }
     p_.users.Save(user);
@@ -238,7 +253,8 @@ void DevControls::Users(RequestContext& ctx) {
 
 void DevControls::Outbox(RequestContext& ctx) {
     auto q = p_.db.Prepare(
-        "SELECT id, email, request_type, oob_code, oob_link, text, created_ms FROM outbox ORDER BY id");
+        "SELECT id, email, request_type, oob_code, oob_link, text, created_ms FROM outbox ORDER BY "
+        "id");
     JsonWriter w;
     w.BeginArray();
     while (q.Step()) {
@@ -262,7 +278,10 @@ void DevControls::DeletionCode(RequestContext& ctx) {
         throw ApiError(404, "not_found", "That user has no deletion picture code.");
     }
     JsonWriter w;
-    w.BeginObject().Field("code", q.Text(0)).Field("expires", IsoTime::Format(q.Int(1))).EndObject();
+    w.BeginObject()
+        .Field("code", q.Text(0))
+        .Field("expires", IsoTime::Format(q.Int(1)))
+        .EndObject();
     ctx.Reply(w.Take());
 }
 

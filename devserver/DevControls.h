@@ -20,7 +20,7 @@ struct RequestContext;
 // called by the client. Sets up users, the system status, the business clock, the pot,
 // the rates, the token lifetime, device binding and ledger failures, and shows the outbox.
 class DevControls {
-public:
+  public:
     struct Parts {
         SqliteDatabase& db;
         DevState& state;
@@ -37,7 +37,7 @@ public:
 
     void Register(Router& router);
 
-private:
+  private:
     void State(RequestContext& ctx);
     void Clock(RequestContext& ctx);
     void System(RequestContext& ctx);

@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <condition_variable>
@@ -53,7 +54,8 @@ namespace {
 
 std::optional<std::string> SystemEnv(const std::string& name) {
     const char* value = std::getenv(name.c_str());
-    if (value == nullptr) return std::nullopt;
+    if (value == nullptr)
+        return std::nullopt;
     return std::string(value);
 }
 
@@ -65,9 +67,12 @@ std::string OriginOf(const std::string& url) {
 }
 
 std::string HostForUrl(const std::string& bind) {
-    if (bind == "0.0.0.0" || bind.empty()) return "127.0.0.1";
-    if (bind == "::") return "[::1]";
-    if (bind.find(':') != std::string::npos) return "[" + bind + "]";
+    if (bind == "0.0.0.0" || bind.empty())
+        return "127.0.0.1";
+    if (bind == "::")
+        return "[::1]";
+    if (bind.find(':') != std::string::npos)
+        return "[" + bind + "]";
     return bind;
 }
 
@@ -132,7 +137,9 @@ struct DevServer::Parts {
     bool started = false;
 
     Parts(DevServerSettings s, std::string dir)
-        : settings(std::move(s)), dataDir(std::move(dir)), log(settings.accessLog),
+        : settings(std::move(s)),
+          dataDir(std::move(dir)),
+          log(settings.accessLog),
           messages(MessageCatalogue::FromFile(settings.messagesFile)),
           seed(SeedFile::Load(settings.seedFile)),
           db((fs::path(dataDir) / "devserver.sqlite3").string(), settings.fullSync),
@@ -165,7 +172,7 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     parts_ = std::make_unique<Parts>(std::move(settings), dataDir);
     Parts& p = *parts_;
     const DevServerSettings& s = p.settings;
-    SqliteDatabase& db = p.db.Unguarded();  // nothing else runs yet
+    SqliteDatabase& db = p.db.Unguarded();   // nothing else runs yet
     db.Exec("PRAGMA wal_autocheckpoint=0");  // the ticker checkpoints instead
 
     DatabaseSchema::Apply(db);
@@ -190,7 +197,8 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     // The HTTP(S) server, bound now so that the port (and with it the origin the digest
     // covers) is known before the services are made.
     if (s.https) {
-        p.certFile = s.certFile.empty() ? (fs::path(dataDir) / "tls-cert.pem").string() : s.certFile;
+        p.certFile =
+            s.certFile.empty() ? (fs::path(dataDir) / "tls-cert.pem").string() : s.certFile;
         p.keyFile = s.keyFile.empty() ? (fs::path(dataDir) / "tls-key.pem").string() : s.keyFile;
         if (s.certFile.empty()) {
             TlsCertificate::EnsureSelfSigned(p.certFile, p.keyFile);
@@ -204,13 +212,21 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     }
     const int threads = s.threads;
     // The library owns the task queue it asks for and deletes it when it stops.
-    p.http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    p.http->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    };
     p.http->set_payload_max_length(static_cast<size_t>(s.maxBodyBytes));
     p.http->set_keep_alive_max_count(1000);
     p.http->set_keep_alive_timeout(5);
     p.http->set_read_timeout(10);
     p.http->set_write_timeout(10);
     p.http->set_tcp_nodelay(true);
+    // Address reuse only: the library's default also shares the port with other processes
+    // (SO_REUSEPORT), which would let a second devserver silently take half the requests.
+    p.http->set_socket_options([](int socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (s.port == 0) {
         p.port = p.http->bind_to_any_port(s.bindAddress);
         if (p.port <= 0) {
@@ -219,8 +235,7 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     } else {
         if (!p.http->bind_to_port(s.bindAddress, s.port)) {
             throw std::runtime_error("cannot listen on " + s.bindAddress + ":" +
-                                     std::to_string(s.port) +
-                                     " (is another devserver running?)");
+                                     std::to_string(s.port) + " (is another devserver running?)");
         }
         p.port = s.port;
     }
@@ -240,9 +255,9 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     p.referrals.emplace(db, *p.users, p.seed.userWasReferred, p.seed.userReferredOthers);
     p.credits.emplace(db, *p.users, *p.streaks, *p.referrals, *p.state, p.messages,
                       p.seed.userWasReferred, p.seed.userReferredOthers);
-    p.payouts.emplace(db, *p.users, *p.transactions, p.messages,
-                      PayoutService::Limits{p.seed.usdMinWithdraw, p.seed.iotaMinWithdraw,
-                                            s.ledgerDelayMillis});
+    p.payouts.emplace(
+        db, *p.users, *p.transactions, p.messages,
+        PayoutService::Limits{p.seed.usdMinWithdraw, p.seed.iotaMinWithdraw, s.ledgerDelayMillis});
     p.ledger.emplace(db, *p.users, *p.transactions, *p.state, p.origin + "/dev/ledger/");
     p.profile.emplace(db, *p.users, *p.transactions);
     p.deletion.emplace(db, *p.users, static_cast<int64_t>(s.captchaLifetimeSeconds) * 1000);
@@ -269,8 +284,8 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
         }
         SqliteTransaction tx(db);
         const int64_t now = p.clock.NowMillis();
-        const std::string uid =
-            p.auth->CreateAccount(db, email, p.hasher.Hash(account.password), account.verified, now);
+        const std::string uid = p.auth->CreateAccount(db, email, p.hasher.Hash(account.password),
+                                                      account.verified, now);
         UserRow user = p.users->GetOrCreate(uid, p.products->All().front().id, now);
         user.currentCredit = account.currentCredit;
         user.cashMicros = account.cashMicros;
@@ -281,10 +296,10 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
         tx.Commit();
     }
 
-    p.router.emplace(*p.http, p.log, p.clock,
-                     Router::Guards{*p.signature, *p.bearer, p.db, p.messages,
-                                    [&p](int64_t now) { p.pot->RollOverIfDue(now); },
-                                    s.devControls});
+    p.router.emplace(
+        *p.http, p.log, p.clock,
+        Router::Guards{*p.signature, *p.bearer, p.db, p.messages,
+                       [&p](int64_t now) { p.pot->RollOverIfDue(now); }, s.devControls});
     p.profile->Register(*p.router);
     p.credits->Register(*p.router);
     p.conversions->Register(*p.router);
@@ -298,7 +313,9 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     p.router->InstallFallbacks();
 }
 
-DevServer::~DevServer() { Stop(); }
+DevServer::~DevServer() {
+    Stop();
+}
 
 void DevServer::Start() {
     Parts& p = *parts_;
@@ -327,7 +344,8 @@ void DevServer::Start() {
     if (!p.settings.portFile.empty()) {
         std::ofstream(p.settings.portFile) << p.port << "\n";
     }
-    p.log.Note(DevClock::RealNowMillis(), "listening on " + p.origin + " (data in " + p.dataDir + ")");
+    p.log.Note(DevClock::RealNowMillis(),
+               "listening on " + p.origin + " (data in " + p.dataDir + ")");
 }
 
 void DevServer::Stop() {
@@ -341,8 +359,10 @@ void DevServer::Stop() {
     }
     p.tickWake.notify_all();
     p.http->stop();
-    if (p.listener.joinable()) p.listener.join();
-    if (p.ticker.joinable()) p.ticker.join();
+    if (p.listener.joinable())
+        p.listener.join();
+    if (p.ticker.joinable())
+        p.ticker.join();
     try {
         p.checkpointer.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     } catch (const std::exception&) {
@@ -351,9 +371,17 @@ void DevServer::Stop() {
     p.started = false;
 }
 
-int DevServer::Port() const { return parts_->port; }
-const std::string& DevServer::Origin() const { return parts_->origin; }
-const std::string& DevServer::DataDir() const { return parts_->dataDir; }
-const std::string& DevServer::CertificateFile() const { return parts_->certFile; }
+int DevServer::Port() const {
+    return parts_->port;
+}
+const std::string& DevServer::Origin() const {
+    return parts_->origin;
+}
+const std::string& DevServer::DataDir() const {
+    return parts_->dataDir;
+}
+const std::string& DevServer::CertificateFile() const {
+    return parts_->certFile;
+}
 
 }  // namespace devserver

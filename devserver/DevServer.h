@@ -13,7 +13,7 @@ namespace devserver {
 // when any of that fails; Start() begins serving on threads of its own; Stop() (or the
 // destructor) ends them. Tests start one in-process on port 0.
 class DevServer {
-public:
+  public:
     explicit DevServer(DevServerSettings settings);
     DevServer(DevServerSettings settings, const DevServerSettings::EnvLookup& env);
     ~DevServer();
@@ -32,7 +32,7 @@ public:
     // The certificate clients should trust, when serving HTTPS.
     const std::string& CertificateFile() const;
 
-private:
+  private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };

@@ -62,15 +62,20 @@ double ToDouble(const std::string& name, const std::string& text) {
 }
 
 bool ToBool(const std::string& name, const std::string& text) {
-    if (text == "1" || text == "true" || text == "on" || text == "yes") return true;
-    if (text == "0" || text == "false" || text == "off" || text == "no") return false;
+    if (text == "1" || text == "true" || text == "on" || text == "yes")
+        return true;
+    if (text == "0" || text == "false" || text == "off" || text == "no")
+        return false;
     throw std::invalid_argument(name + " must be true or false, not \"" + text + "\"");
 }
 
 std::string JsonText(const std::string& key, const json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_number_integer() || v.is_number_unsigned()) return std::to_string(v.get<int64_t>());
+    if (v.is_string())
+        return v.get<std::string>();
+    if (v.is_boolean())
+        return v.get<bool>() ? "true" : "false";
+    if (v.is_number_integer() || v.is_number_unsigned())
+        return std::to_string(v.get<int64_t>());
     if (v.is_number_float()) {
         std::ostringstream s;
         s.precision(17);
@@ -81,7 +86,8 @@ std::string JsonText(const std::string& key, const json& v) {
 }
 
 std::string ResolvePath(const fs::path& base, const std::string& value) {
-    if (value.empty() || base.empty()) return value;
+    if (value.empty() || base.empty())
+        return value;
     fs::path p(value);
     return p.is_absolute() ? value : (base / p).lexically_normal().string();
 }
@@ -90,21 +96,33 @@ void SetFromText(const SettingSpec& spec, DevServerSettings& s, const std::strin
     using Kind = SettingSpec::Kind;
     switch (spec.kind) {
         case Kind::Text:
-        case Kind::Path: s.*spec.text = text; break;
-        case Kind::Int: s.*spec.int32 = static_cast<int>(ToInt(spec.key, text, spec.min, spec.max)); break;
-        case Kind::Int64: s.*spec.int64 = ToInt(spec.key, text, spec.min, spec.max); break;
-        case Kind::Bool: s.*spec.flagField = ToBool(spec.key, text); break;
-        case Kind::Real: s.*spec.real = ToDouble(spec.key, text); break;
+        case Kind::Path:
+            s.*spec.text = text;
+            break;
+        case Kind::Int:
+            s.*spec.int32 = static_cast<int>(ToInt(spec.key, text, spec.min, spec.max));
+            break;
+        case Kind::Int64:
+            s.*spec.int64 = ToInt(spec.key, text, spec.min, spec.max);
+            break;
+        case Kind::Bool:
+            s.*spec.flagField = ToBool(spec.key, text);
+            break;
+        case Kind::Real:
+            s.*spec.real = ToDouble(spec.key, text);
+            break;
     }
 }
 
-void SetFromJson(const SettingSpec& spec, DevServerSettings& s, const json& v, const fs::path& base) {
+void SetFromJson(const SettingSpec& spec, DevServerSettings& s, const json& v,
+                 const fs::path& base) {
     if (spec.kind == SettingSpec::Kind::Text || spec.kind == SettingSpec::Kind::Path) {
         if (!v.is_string()) {
             throw std::invalid_argument(std::string("setting \"") + spec.key + "\" must be a text");
         }
-        s.*spec.text = spec.kind == SettingSpec::Kind::Path ? ResolvePath(base, v.get<std::string>())
-                                                           : v.get<std::string>();
+        s.*spec.text = spec.kind == SettingSpec::Kind::Path
+                           ? ResolvePath(base, v.get<std::string>())
+                           : v.get<std::string>();
         return;
     }
     SetFromText(spec, s, JsonText(spec.key, v));
@@ -112,7 +130,8 @@ void SetFromJson(const SettingSpec& spec, DevServerSettings& s, const json& v, c
 
 SettingSpec Text(const char* key, const char* env, const char* flag, const char* help,
                  std::string DevServerSettings::*field, bool isPath = false) {
-    SettingSpec spec{key, env, flag, help, isPath ? SettingSpec::Kind::Path : SettingSpec::Kind::Text};
+    SettingSpec spec{key, env, flag, help,
+                     isPath ? SettingSpec::Kind::Path : SettingSpec::Kind::Text};
     spec.text = field;
     return spec;
 }
@@ -152,9 +171,12 @@ SettingSpec Real(const char* key, const char* env, const char* flag, const char*
 const std::vector<SettingSpec>& Specs() {
     using S = DevServerSettings;
     static const std::vector<SettingSpec> specs = {
-        Text("bindAddress", "KAVO_DEVSERVER_BIND", "--bind", "address to listen on", &S::bindAddress),
-        Int("port", "KAVO_DEVSERVER_PORT", "--port", "port (0 picks a free one)", &S::port, 0, 65535),
-        Text("dataDir", "KAVO_DEVSERVER_DATA_DIR", "--data-dir", "folder of the database", &S::dataDir, true),
+        Text("bindAddress", "KAVO_DEVSERVER_BIND", "--bind", "address to listen on",
+             &S::bindAddress),
+        Int("port", "KAVO_DEVSERVER_PORT", "--port", "port (0 picks a free one)", &S::port, 0,
+            65535),
+        Text("dataDir", "KAVO_DEVSERVER_DATA_DIR", "--data-dir", "folder of the database",
+             &S::dataDir, true),
         Text("publicBaseUrl", "KAVO_DEVSERVER_PUBLIC_URL", "--public-url",
              "scheme://host:port the client uses (the digest covers it)", &S::publicBaseUrl),
         Text("digestSecret", "KAVO_DEVSERVER_DIGEST_SECRET", "--digest-secret",
@@ -162,13 +184,16 @@ const std::vector<SettingSpec>& Specs() {
         Int("tokenLifetimeSeconds", "KAVO_DEVSERVER_TOKEN_LIFETIME", "--token-lifetime",
             "ID token lifetime in seconds", &S::tokenLifetimeSeconds, 0, 86400 * 7),
         Text("seedFile", "KAVO_DEVSERVER_SEED", "--seed", "seed file (JSON)", &S::seedFile, true),
-        Text("messagesFile", "KAVO_DEVSERVER_MESSAGES", "--messages", "multilingual messages (JSON)",
-             &S::messagesFile, true),
-        Text("iconsDir", "KAVO_DEVSERVER_ICONS", "--icons", "folder of the static icons", &S::iconsDir, true),
+        Text("messagesFile", "KAVO_DEVSERVER_MESSAGES", "--messages",
+             "multilingual messages (JSON)", &S::messagesFile, true),
+        Text("iconsDir", "KAVO_DEVSERVER_ICONS", "--icons", "folder of the static icons",
+             &S::iconsDir, true),
         Bool("https", "KAVO_DEVSERVER_HTTPS", "--https", "serve HTTPS", &S::https),
-        Text("certFile", "KAVO_DEVSERVER_CERT", "--cert", "TLS certificate (PEM)", &S::certFile, true),
+        Text("certFile", "KAVO_DEVSERVER_CERT", "--cert", "TLS certificate (PEM)", &S::certFile,
+             true),
         Text("keyFile", "KAVO_DEVSERVER_KEY", "--key", "TLS private key (PEM)", &S::keyFile, true),
-        Text("apiKey", "KAVO_DEVSERVER_API_KEY", "--api-key", "auth API key (empty: any)", &S::apiKey),
+        Text("apiKey", "KAVO_DEVSERVER_API_KEY", "--api-key", "auth API key (empty: any)",
+             &S::apiKey),
         Text("authProject", "KAVO_DEVSERVER_AUTH_PROJECT", "--auth-project", "auth project name",
              &S::authProject),
         Int("passwordMinLength", "KAVO_DEVSERVER_PASSWORD_MIN", "--password-min",
@@ -182,7 +207,8 @@ const std::vector<SettingSpec>& Specs() {
         Int("oobCodeLifetimeSeconds", "KAVO_DEVSERVER_OOB_LIFETIME", "--oob-lifetime",
             "lifetime of e-mail action codes, seconds", &S::oobCodeLifetimeSeconds, 1, 86400 * 30),
         Int("timestampWindowSeconds", "KAVO_DEVSERVER_TIMESTAMP_WINDOW", "--timestamp-window",
-            "allowed clock difference of signed requests, seconds", &S::timestampWindowSeconds, 1, 86400),
+            "allowed clock difference of signed requests, seconds", &S::timestampWindowSeconds, 1,
+            86400),
         Int("potPeriodSeconds", "KAVO_DEVSERVER_POT_PERIOD", "--pot-period",
             "pot length in seconds (604800 for a week)", &S::potPeriodSeconds, 60, 86400 * 366),
         Bool("deviceBinding", "KAVO_DEVSERVER_DEVICE_BINDING", "--device-binding",
@@ -195,13 +221,14 @@ const std::vector<SettingSpec>& Specs() {
             "time the simulated IOTA ledger takes, ms", &S::ledgerDelayMillis, 0, 60000),
         Real("rateBaseKavoUsd", "KAVO_DEVSERVER_RATE_KAVO", "--rate-kavo", "USD per token (base)",
              &S::rateBaseKavoUsd),
-        Real("rateBaseIotaUsd", "KAVO_DEVSERVER_RATE_IOTA", "--rate-iota", "USD per IOTA unit (base)",
-             &S::rateBaseIotaUsd),
+        Real("rateBaseIotaUsd", "KAVO_DEVSERVER_RATE_IOTA", "--rate-iota",
+             "USD per IOTA unit (base)", &S::rateBaseIotaUsd),
         Bool("fullSync", "KAVO_DEVSERVER_FULL_SYNC", "--full-sync",
              "wait for the disk on every commit", &S::fullSync),
         Bool("devControls", "KAVO_DEVSERVER_DEV_CONTROLS", "--dev-controls",
              "serve the /dev controls to loopback callers", &S::devControls),
-        Int("threads", "KAVO_DEVSERVER_THREADS", "--threads", "worker threads", &S::threads, 1, 256),
+        Int("threads", "KAVO_DEVSERVER_THREADS", "--threads", "worker threads", &S::threads, 1,
+            256),
         Text("accessLog", "KAVO_DEVSERVER_ACCESS_LOG", "--access-log",
              "stderr, off, or a file to append to", &S::accessLog),
         Text("portFile", "KAVO_DEVSERVER_PORT_FILE", "--port-file",
@@ -212,14 +239,16 @@ const std::vector<SettingSpec>& Specs() {
 
 const SettingSpec* FindByKey(const std::string& key) {
     for (const auto& spec : Specs()) {
-        if (key == spec.key) return &spec;
+        if (key == spec.key)
+            return &spec;
     }
     return nullptr;
 }
 
 const SettingSpec* FindByFlag(const std::string& flag) {
     for (const auto& spec : Specs()) {
-        if (flag == spec.flag) return &spec;
+        if (flag == spec.flag)
+            return &spec;
     }
     return nullptr;
 }
@@ -314,7 +343,8 @@ std::string DevServerSettings::Usage() {
 }
 
 std::string DevServerSettings::EffectiveDataDir(const EnvLookup& env) const {
-    if (!dataDir.empty()) return dataDir;
+    if (!dataDir.empty())
+        return dataDir;
     if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty()) {
         return (fs::path(*xdg) / "kavo-devserver").string();
     }
@@ -326,11 +356,13 @@ std::string DevServerSettings::EffectiveDataDir(const EnvLookup& env) const {
 
 void DevServerSettings::Validate() const {
     if (digestSecret.empty()) {
-        throw std::invalid_argument("the digest secret is empty: set \"digestSecret\" or "
-                                    "KAVO_DEVSERVER_DIGEST_SECRET");
+        throw std::invalid_argument(
+            "the digest secret is empty: set \"digestSecret\" or "
+            "KAVO_DEVSERVER_DIGEST_SECRET");
     }
     if (seedFile.empty() || messagesFile.empty() || iconsDir.empty()) {
-        throw std::invalid_argument("the seed file, the messages file and the icons folder must be set");
+        throw std::invalid_argument(
+            "the seed file, the messages file and the icons folder must be set");
     }
     if (certFile.empty() != keyFile.empty()) {
         throw std::invalid_argument("give both a certificate and a key, or neither");

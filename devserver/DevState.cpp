@@ -6,8 +6,11 @@
 namespace devserver {
 
 DevState::DevState(SqliteDatabase& db, DevClock& clock, const Initial& initial)
-    : db_(db), clock_(clock), rateBaseKavo_(initial.rateBaseKavoUsd),
-      rateBaseIota_(initial.rateBaseIotaUsd), tokenLifetime_(initial.tokenLifetimeSeconds),
+    : db_(db),
+      clock_(clock),
+      rateBaseKavo_(initial.rateBaseKavoUsd),
+      rateBaseIota_(initial.rateBaseIotaUsd),
+      tokenLifetime_(initial.tokenLifetimeSeconds),
       deviceBinding_(initial.deviceBinding) {
     auto read = [&](const char* key) {
         return db_.Prepare("SELECT value FROM meta WHERE key = ?1").BindAll(key).OneText();
@@ -51,8 +54,9 @@ void DevState::SetClockOffsetMillis(int64_t offset) {
 }
 
 void DevState::Save(const char* key, const std::string& value) {
-    db_.Prepare("INSERT INTO meta(key, value) VALUES (?1, ?2) "
-                "ON CONFLICT(key) DO UPDATE SET value = ?2")
+    db_.Prepare(
+           "INSERT INTO meta(key, value) VALUES (?1, ?2) "
+           "ON CONFLICT(key) DO UPDATE SET value = ?2")
         .BindAll(key, value)
         .Run();
 }

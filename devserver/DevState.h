@@ -13,7 +13,7 @@ class SqliteDatabase;
 // does not undo them; the rest starts from the settings at every start.
 // Every call needs the database lock.
 class DevState {
-public:
+  public:
     struct Initial {
         bool earningActive = true;
         std::string earningMessage;  // multilingual template text
@@ -49,7 +49,7 @@ public:
 
     void SetClockOffsetMillis(int64_t offset);
 
-private:
+  private:
     void Save(const char* key, const std::string& value);
 
     SqliteDatabase& db_;

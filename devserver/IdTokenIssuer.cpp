@@ -61,20 +61,23 @@ IdTokenIssuer::Verdict IdTokenIssuer::Verify(std::string_view token, int64_t now
     }
     auto text = [&](const char* key, std::string& out) {
         auto it = payload.find(key);
-        if (it == payload.end() || !it->is_string()) return false;
+        if (it == payload.end() || !it->is_string())
+            return false;
         out = it->get<std::string>();
         return true;
     };
     auto number = [&](const char* key, int64_t& out) {
         auto it = payload.find(key);
-        if (it == payload.end() || !it->is_number_integer()) return false;
+        if (it == payload.end() || !it->is_number_integer())
+            return false;
         out = it->get<int64_t>();
         return true;
     };
     auto verified = payload.find("email_verified");
-    if (!text("sub", claims.uid) || !text("email", claims.email) || !number("iat", claims.issuedAt) ||
-        !number("exp", claims.expiresAt) || !number("gen", claims.generation) ||
-        verified == payload.end() || !verified->is_boolean() || claims.uid.empty()) {
+    if (!text("sub", claims.uid) || !text("email", claims.email) ||
+        !number("iat", claims.issuedAt) || !number("exp", claims.expiresAt) ||
+        !number("gen", claims.generation) || verified == payload.end() || !verified->is_boolean() ||
+        claims.uid.empty()) {
         return Verdict::Malformed;
     }
     claims.emailVerified = verified->get<bool>();

@@ -22,7 +22,7 @@ struct IdTokenClaims {
 // HMAC-SHA-256 under a key of this installation (kept in its database, never in a file
 // or the code). Thread-safe: holds only immutable values.
 class IdTokenIssuer {
-public:
+  public:
     IdTokenIssuer(std::string key, std::string project);
 
     std::string Issue(const IdTokenClaims& claims) const;
@@ -31,7 +31,7 @@ public:
     // Valid or Expired only for a token whose signature is ours; `claims` is filled then.
     Verdict Verify(std::string_view token, int64_t nowSeconds, IdTokenClaims& claims) const;
 
-private:
+  private:
     std::string key_;
     std::string project_;
 };

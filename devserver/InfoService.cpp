@@ -17,8 +17,8 @@
 
 namespace devserver {
 
-InfoService::InfoService(SqliteDatabase& db, const ProductCatalogue& products,
-                         const PotKeeper& pot, const DevState& state, const std::string& iconsDir,
+InfoService::InfoService(SqliteDatabase& db, const ProductCatalogue& products, const PotKeeper& pot,
+                         const DevState& state, const std::string& iconsDir,
                          std::string iconBaseUrl)
     : db_(db), products_(products), pot_(pot), state_(state), iconBaseUrl_(std::move(iconBaseUrl)) {
     namespace fs = std::filesystem;
@@ -42,8 +42,10 @@ void InfoService::Register(Router& router) {
                [this](RequestContext& ctx) { CrossPromo(ctx); });
     router.Get("/v1/product/([a-z0-9_-]+)", Router::Access::Signed,
                [this](RequestContext& ctx) { ProductInfo(ctx); });
-    router.Get("/v1/system", Router::Access::Signed, [this](RequestContext& ctx) { SystemStatus(ctx); });
-    router.Get("/static/icons/(.*)", Router::Access::Public, [this](RequestContext& ctx) { Icon(ctx); });
+    router.Get("/v1/system", Router::Access::Signed,
+               [this](RequestContext& ctx) { SystemStatus(ctx); });
+    router.Get("/static/icons/(.*)", Router::Access::Public,
+               [this](RequestContext& ctx) { Icon(ctx); });
 }
 
 void InfoService::ProductInfo(RequestContext& ctx) {
@@ -52,8 +54,9 @@ void InfoService::ProductInfo(RequestContext& ctx) {
         throw ApiError(404, "unknown_product", "The product is not known here.");
     }
     const int64_t credited =
-        db_.Prepare("SELECT COALESCE(SUM(amount), 0) FROM credits WHERE product_id = ?1 AND "
-                    "created_ms >= ?2")
+        db_.Prepare(
+               "SELECT COALESCE(SUM(amount), 0) FROM credits WHERE product_id = ?1 AND "
+               "created_ms >= ?2")
             .BindAll(product->id, pot_.StartMillis())
             .OneInt()
             .value_or(0);
@@ -82,7 +85,8 @@ void InfoService::CrossPromo(RequestContext& ctx) {
     JsonWriter w;
     w.BeginArray();
     for (const auto& p : products_.All()) {
-        if (!p.active || p.id == asking->id) continue;
+        if (!p.active || p.id == asking->id)
+            continue;
         w.BeginObject();
         w.Field("product_id", p.id);
         w.Field("title", p.title);

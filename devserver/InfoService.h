@@ -15,7 +15,7 @@ struct RequestContext;
 // What every client asks at start-up: product information with the current pot, the
 // system status, the cross-promotion list, and the static icons those lists point at.
 class InfoService {
-public:
+  public:
     // Reads every "<name>.jpg" of `iconsDir` whose name is URL-safe into memory, so a
     // request never touches the file system. `iconBaseUrl` is the public address of the
     // icons, ending in "/".
@@ -26,7 +26,7 @@ public:
 
     size_t IconCount() const { return icons_.size(); }
 
-private:
+  private:
     void ProductInfo(RequestContext& ctx);
     void CrossPromo(RequestContext& ctx);
     void SystemStatus(RequestContext& ctx);

@@ -15,16 +15,19 @@ class UserStore;
 // a failure, is marked failed and its amount goes back to the user. Runs on the ticker,
 // off the request threads. Needs the database lock.
 class IotaLedgerSimulator {
-public:
+  public:
     IotaLedgerSimulator(SqliteDatabase& db, UserStore& users, TransactionStore& transactions,
                         DevState& state, std::string explorerBaseUrl)
-        : db_(db), users_(users), transactions_(transactions), state_(state),
+        : db_(db),
+          users_(users),
+          transactions_(transactions),
+          state_(state),
           explorerBaseUrl_(std::move(explorerBaseUrl)) {}
 
     // Settles every payout whose ledger time has come; returns how many.
     int ProcessDue(int64_t nowMillis);
 
-private:
+  private:
     SqliteDatabase& db_;
     UserStore& users_;
     TransactionStore& transactions_;

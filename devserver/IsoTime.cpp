@@ -87,6 +87,8 @@ std::optional<int64_t> IsoTime::Parse(std::string_view text) {
     return day * kMillisPerDay + h * 3'600'000LL + mi * 60'000LL + s * 1000LL + ms;
 }
 
-int64_t IsoTime::UtcDay(int64_t unixMillis) { return FloorDiv(unixMillis, kMillisPerDay); }
+int64_t IsoTime::UtcDay(int64_t unixMillis) {
+    return FloorDiv(unixMillis, kMillisPerDay);
+}
 
 }  // namespace devserver

@@ -10,7 +10,7 @@ namespace devserver {
 // Date-times as the client reads them: UTC "yyyy-MM-ddTHH:mm:ss.fffZ", always with
 // milliseconds. Times are counted in milliseconds since 1970-01-01 00:00:00 UTC.
 class IsoTime {
-public:
+  public:
     static constexpr int64_t kMillisPerDay = 86'400'000;
 
     static std::string Format(int64_t unixMillis);

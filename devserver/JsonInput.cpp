@@ -8,7 +8,9 @@ namespace devserver {
 
 using nlohmann::json;
 
-void JsonInput::Fail(const std::string& message) { throw ApiError(400, "invalid_request", message); }
+void JsonInput::Fail(const std::string& message) {
+    throw ApiError(400, "invalid_request", message);
+}
 
 json JsonInput::Parse(std::string_view body) {
     json parsed = json::parse(body.begin(), body.end(), nullptr, false);
@@ -32,7 +34,9 @@ const json& JsonInput::Array(const std::optional<json>& body) {
     return *body;
 }
 
-bool JsonInput::Has(const json& object, const char* key) { return object.contains(key); }
+bool JsonInput::Has(const json& object, const char* key) {
+    return object.contains(key);
+}
 
 std::string JsonInput::Text(const json& object, const char* key, size_t maxLength) {
     auto it = object.find(key);

@@ -12,7 +12,7 @@ namespace devserver {
 // "invalid_request" and a message that names the field, so a wrong type never gets as far
 // as the database.
 class JsonInput {
-public:
+  public:
     // Parses a body; malformed JSON is a 400 "malformed_json".
     static nlohmann::json Parse(std::string_view body);
 

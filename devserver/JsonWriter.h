@@ -11,7 +11,7 @@ namespace devserver {
 // integers without a fraction, doubles in plain decimal (never an exponent, NaN or infinity),
 // and texts escaped. Used for every response body, so that no reply can carry a `null`.
 class JsonWriter {
-public:
+  public:
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -24,9 +24,13 @@ public:
     JsonWriter& Bool(bool value);
 
     // Shorthands for a key followed by its value.
-    JsonWriter& Field(std::string_view key, std::string_view value) { return Key(key).String(value); }
+    JsonWriter& Field(std::string_view key, std::string_view value) {
+        return Key(key).String(value);
+    }
     JsonWriter& Field(std::string_view key, const char* value) { return Key(key).String(value); }
-    JsonWriter& Field(std::string_view key, const std::string& value) { return Key(key).String(value); }
+    JsonWriter& Field(std::string_view key, const std::string& value) {
+        return Key(key).String(value);
+    }
     JsonWriter& Field(std::string_view key, int64_t value) { return Key(key).Int(value); }
     JsonWriter& Field(std::string_view key, int value) { return Key(key).Int(value); }
     JsonWriter& Field(std::string_view key, double value) { return Key(key).Double(value); }
@@ -39,7 +43,7 @@ public:
     static std::string FormatDouble(double value);
     static void AppendEscaped(std::string& out, std::string_view text);
 
-private:
+  private:
     void BeforeValue();
 
     std::string out_;

@@ -9,7 +9,7 @@ namespace devserver {
 // /credit/convert and /payout, and the system status), read from a JSON file of
 // {"name": {"en": "...", ..., "zhtw": "..."}}. Immutable after loading.
 class MessageCatalogue {
-public:
+  public:
     // Throws std::invalid_argument naming the message and language that cannot be used.
     static MessageCatalogue FromFile(const std::string& path);
 
@@ -19,7 +19,7 @@ public:
     // The English text of a message.
     const std::string& English(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::string> english_;
 };

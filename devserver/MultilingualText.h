@@ -13,7 +13,7 @@ namespace devserver {
 // Because the client does not parse it, the text is built from this fixed template only,
 // and every language's text is checked so that the replacement cannot go wrong.
 class MultilingualText {
-public:
+  public:
     static constexpr std::array<const char*, 12> kLanguages = {
         "en", "fr", "de", "it", "ja", "ko", "pt", "ru", "es", "th", "zhcn", "zhtw"};
 

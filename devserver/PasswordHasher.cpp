@@ -25,7 +25,8 @@ bool PasswordHasher::Verify(std::string_view password, const std::string& stored
     while (true) {
         size_t sep = stored.find('$', start);
         parts.push_back(stored.substr(start, sep - start));
-        if (sep == std::string::npos) break;
+        if (sep == std::string::npos)
+            break;
         start = sep + 1;
     }
     if (parts.size() != 4 || parts[0] != "pbkdf2-sha256") {

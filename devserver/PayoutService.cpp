@@ -23,7 +23,8 @@ void PayoutService::Register(Router& router) {
 }
 
 bool PayoutService::IsIotaAddress(const std::string& address) {
-    if (address.size() < 60 || address.size() > 100) return false;
+    if (address.size() < 60 || address.size() > 100)
+        return false;
     for (char c : address) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
             return false;
@@ -103,7 +104,9 @@ void PayoutService::Payout(RequestContext& ctx) {
 void PayoutService::Currencies(RequestContext& ctx) {
     JsonWriter w;
     w.BeginArray();
-    w.BeginObject().Field("currency_name", "iota").Field("min_withdraw_amount", limits_.iotaMinimum);
+    w.BeginObject()
+        .Field("currency_name", "iota")
+        .Field("min_withdraw_amount", limits_.iotaMinimum);
     w.Field("active", true).EndObject();
     w.BeginObject().Field("currency_name", "usd").Field("min_withdraw_amount", limits_.usdMinimum);
     w.Field("active", true).EndObject();

@@ -15,7 +15,7 @@ struct RequestContext;
 // Withdrawals of cash (recorded at once, with a notice in the dev outbox) and of IOTA
 // (handed to the simulated ledger), and the currency list with their minimums.
 class PayoutService {
-public:
+  public:
     struct Limits {
         int64_t usdMinimum = 10;
         int64_t iotaMinimum = 106500;
@@ -24,7 +24,10 @@ public:
 
     PayoutService(SqliteDatabase& db, UserStore& users, TransactionStore& transactions,
                   const MessageCatalogue& messages, Limits limits)
-        : db_(db), users_(users), transactions_(transactions), messages_(messages),
+        : db_(db),
+          users_(users),
+          transactions_(transactions),
+          messages_(messages),
           limits_(limits) {}
 
     void Register(Router& router);
@@ -32,7 +35,7 @@ public:
     // 60 to 100 characters of [A-Za-z0-9].
     static bool IsIotaAddress(const std::string& address);
 
-private:
+  private:
     void Payout(RequestContext& ctx);
     void Currencies(RequestContext& ctx);
 

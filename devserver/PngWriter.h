@@ -9,7 +9,7 @@ namespace devserver {
 // Writes 8-bit RGB pictures as PNG files, with the image data in stored (uncompressed)
 // deflate blocks: small pictures only, and no compression library needed.
 class PngWriter {
-public:
+  public:
     // `rgb` holds width * height * 3 bytes, row by row. Returns the PNG file's bytes.
     static std::string EncodeRgb(int width, int height, const std::vector<uint8_t>& rgb);
 

@@ -20,7 +20,10 @@ constexpr int64_t kQuietBeforeMidnightMillis = 90'000;
 
 PotKeeper::PotKeeper(SqliteDatabase& db, UserStore& users, ConversionService& conversions,
                      const RateTable& rates, int64_t periodMillis, int64_t nowMillis)
-    : db_(db), users_(users), conversions_(conversions), rates_(rates),
+    : db_(db),
+      users_(users),
+      conversions_(conversions),
+      rates_(rates),
       periodMillis_(periodMillis) {
     auto q = db_.Prepare("SELECT start_ms, end_ms FROM pot WHERE id = 1");
     if (q.Step()) {
@@ -43,8 +46,9 @@ int64_t PotKeeper::EndFor(int64_t startMillis) const {
 }
 
 void PotKeeper::Save(int64_t startMillis, int64_t endMillis) {
-    db_.Prepare("INSERT INTO pot (id, start_ms, end_ms) VALUES (1, ?1, ?2) "
-                "ON CONFLICT(id) DO UPDATE SET start_ms = ?1, end_ms = ?2")
+    db_.Prepare(
+           "INSERT INTO pot (id, start_ms, end_ms) VALUES (1, ?1, ?2) "
+           "ON CONFLICT(id) DO UPDATE SET start_ms = ?1, end_ms = ?2")
         .BindAll(startMillis, endMillis)
         .Run();
 }

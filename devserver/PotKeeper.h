@@ -15,7 +15,7 @@ class UserStore;
 // midnight, because the client recognises the automatic conversion only on the day it ran.
 // Every call needs the database lock.
 class PotKeeper {
-public:
+  public:
     PotKeeper(SqliteDatabase& db, UserStore& users, ConversionService& conversions,
               const RateTable& rates, int64_t periodMillis, int64_t nowMillis);
 
@@ -31,7 +31,7 @@ public:
     // The end of a pot that starts at `start`.
     int64_t EndFor(int64_t startMillis) const;
 
-private:
+  private:
     void Save(int64_t startMillis, int64_t endMillis);
 
     SqliteDatabase& db_;

@@ -42,14 +42,14 @@ struct Product {
 // The products and events, read once from the database after seeding. Immutable, so any
 // thread may read it without the database lock.
 class ProductCatalogue {
-public:
+  public:
     static ProductCatalogue Load(SqliteDatabase& db);
 
     const Product* Find(std::string_view name) const;
     const Product* FindById(int64_t id) const;
     const std::vector<Product>& All() const { return products_; }
 
-private:
+  private:
     std::vector<Product> products_;
 };
 

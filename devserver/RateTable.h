@@ -11,7 +11,7 @@ class DevState;
 // rounded to 10 significant digits, so the value the client echoes back compares exactly.
 // Reads the base rates from the dev state, so it needs the database lock.
 class RateTable {
-public:
+  public:
     static constexpr int64_t kWindowMillis = 60'000;
     // How long after a window ends its rates are still accepted for a conversion.
     static constexpr int64_t kGraceMillis = 5'000;
@@ -35,7 +35,7 @@ public:
     static double RoundSignificant(double value, int digits);
     static bool Same(double a, double b);
 
-private:
+  private:
     const DevState& state_;
 };
 

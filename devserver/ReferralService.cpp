@@ -26,7 +26,8 @@ void ReferralService::Register(Router& router) {
 std::string ReferralService::Normalise(const std::string& code) {
     std::string out;
     for (char c : code) {
-        if (c == '-') continue;
+        if (c == '-')
+            continue;
         out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
     return out;

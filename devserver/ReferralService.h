@@ -15,10 +15,12 @@ struct UserRow;
 // verified and has earned a first credit, both get their reward tokens.
 // Every call needs the database lock.
 class ReferralService {
-public:
+  public:
     ReferralService(SqliteDatabase& db, UserStore& users, int64_t userWasReferred,
                     int64_t userReferredOthers)
-        : db_(db), users_(users), userWasReferred_(userWasReferred),
+        : db_(db),
+          users_(users),
+          userWasReferred_(userWasReferred),
           userReferredOthers_(userReferredOthers) {}
 
     void Register(Router& router);
@@ -30,7 +32,7 @@ public:
     // The code as stored: hyphens removed, lower case.
     static std::string Normalise(const std::string& code);
 
-private:
+  private:
     void Claim(RequestContext& ctx);
 
     SqliteDatabase& db_;

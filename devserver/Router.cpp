@@ -30,7 +30,8 @@ namespace {
 
 std::string Lower(std::string s) {
     for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return s;
 }
@@ -56,22 +57,32 @@ RequestContext ContextFrom(const httplib::Request& req) {
 
 std::string FallbackCode(int status) {
     switch (status) {
-        case 400: return "bad_request";
-        case 404: return "not_found";
-        case 405: return "method_not_allowed";
-        case 413: return "payload_too_large";
-        case 414: return "uri_too_long";
-        default: return status >= 500 ? "internal_error" : "request_failed";
+        case 400:
+            return "bad_request";
+        case 404:
+            return "not_found";
+        case 405:
+            return "method_not_allowed";
+        case 413:
+            return "payload_too_large";
+        case 414:
+            return "uri_too_long";
+        default:
+            return status >= 500 ? "internal_error" : "request_failed";
     }
 }
 
 std::string FallbackMessage(int status) {
     switch (status) {
-        case 404: return "There is no such endpoint.";
-        case 413: return "The request body is too large.";
-        case 414: return "The request address is too long.";
-        default: return status >= 500 ? "The server failed; nothing was changed."
-                                      : "The request could not be read.";
+        case 404:
+            return "There is no such endpoint.";
+        case 413:
+            return "The request body is too large.";
+        case 414:
+            return "The request address is too long.";
+        default:
+            return status >= 500 ? "The server failed; nothing was changed."
+                                 : "The request could not be read.";
     }
 }
 
@@ -99,7 +110,8 @@ void Router::Delete(const std::string& pattern, Access access, Handler handler, 
 
 void Router::Add(const char* method, const std::string& pattern, Access access, Handler handler,
                  Options options) {
-    auto route = std::make_shared<Route>(Route{method, pattern, access, std::move(handler), options});
+    auto route =
+        std::make_shared<Route>(Route{method, pattern, access, std::move(handler), options});
     auto serve = [this, route](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
         RequestContext ctx = ContextFrom(req);
@@ -114,7 +126,7 @@ void Router::Add(const char* method, const std::string& pattern, Access access, 
                 .count();
         log_.Write(DevClock::RealNowMillis(), ctx.method,
                    route->options.logPattern ? route->pattern : ctx.path, ctx.status, millis,
-                   ctx.logUser);
+                   ctx.logUser, ctx.Header("x-kavo-app-version"));
     };
     const std::string m = method;
     if (m == "GET") {
@@ -178,9 +190,8 @@ void Router::Run(const Route& route, RequestContext& ctx) {
         ctx.contentType = "application/json";
         ctx.responseBody = ApiError::Body(e.Code(), message);
     } catch (const std::exception& e) {
-        log_.Note(DevClock::RealNowMillis(),
-                  std::string("request failed: ") + route.method + " " + route.pattern + ": " +
-                      e.what());
+        log_.Note(DevClock::RealNowMillis(), std::string("request failed: ") + route.method + " " +
+                                                 route.pattern + ": " + e.what());
         ctx.status = 500;
         ctx.contentType = "application/json";
         ctx.responseBody = ApiError::Body("internal_error", FallbackMessage(500));
@@ -200,13 +211,12 @@ void Router::InstallFallbacks() {
         return httplib::Server::HandlerResponse::Handled;
     };
     server_.set_error_handler(std::move(onError));
-    server_.set_exception_handler(
-        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-            res.status = 500;
-            res.set_content(ApiError::Body("internal_error", FallbackMessage(500)),
-                            "application/json");
-            log_.Write(DevClock::RealNowMillis(), req.method, req.path, 500, 0.0, "");
-        });
+    server_.set_exception_handler([this](const httplib::Request& req, httplib::Response& res,
+                                         std::exception_ptr) {
+        res.status = 500;
+        res.set_content(ApiError::Body("internal_error", FallbackMessage(500)), "application/json");
+        log_.Write(DevClock::RealNowMillis(), req.method, req.path, 500, 0.0, "");
+    });
 }
 
 }  // namespace devserver

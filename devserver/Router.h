@@ -30,7 +30,7 @@ struct RouteOptions {
 // turns refusals into the failure body, and writes the access-log line.
 // Holds references only; everything it is given outlives the HTTP server.
 class Router {
-public:
+  public:
     enum class Access {
         Public,  // no checks (auth service, static files); the handler locks for itself
         Signed,  // signature checks, then the handler under the database lock
@@ -63,7 +63,7 @@ public:
     // True for the loopback addresses, the only callers of the dev controls.
     static bool IsLoopback(const std::string& address);
 
-private:
+  private:
     struct Route;
     void Add(const char* method, const std::string& pattern, Access access, Handler handler,
              Options options);

@@ -23,46 +23,57 @@ std::string Str(const json& obj, const char* key, const std::string& where, bool
                 const std::string& fallback = "") {
     auto it = obj.find(key);
     if (it == obj.end()) {
-        if (required) Bad(where, std::string("\"") + key + "\" is missing");
+        if (required)
+            Bad(where, std::string("\"") + key + "\" is missing");
         return fallback;
     }
-    if (!it->is_string()) Bad(where, std::string("\"") + key + "\" must be a text");
+    if (!it->is_string())
+        Bad(where, std::string("\"") + key + "\" must be a text");
     return it->get<std::string>();
 }
 
 int64_t Int(const json& obj, const char* key, const std::string& where, int64_t fallback,
             int64_t min, int64_t max) {
     auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
+    if (it == obj.end())
+        return fallback;
     if (!it->is_number_integer() && !it->is_number_unsigned()) {
         Bad(where, std::string("\"") + key + "\" must be a whole number");
     }
     int64_t v = it->get<int64_t>();
-    if (v < min || v > max) Bad(where, std::string("\"") + key + "\" is out of range");
+    if (v < min || v > max)
+        Bad(where, std::string("\"") + key + "\" is out of range");
     return v;
 }
 
 double Num(const json& obj, const char* key, const std::string& where, double fallback) {
     auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (!it->is_number()) Bad(where, std::string("\"") + key + "\" must be a number");
+    if (it == obj.end())
+        return fallback;
+    if (!it->is_number())
+        Bad(where, std::string("\"") + key + "\" must be a number");
     double v = it->get<double>();
-    if (!std::isfinite(v) || v < 0) Bad(where, std::string("\"") + key + "\" is out of range");
+    if (!std::isfinite(v) || v < 0)
+        Bad(where, std::string("\"") + key + "\" is out of range");
     return v;
 }
 
 bool Flag(const json& obj, const char* key, const std::string& where, bool fallback) {
     auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (!it->is_boolean()) Bad(where, std::string("\"") + key + "\" must be true or false");
+    if (it == obj.end())
+        return fallback;
+    if (!it->is_boolean())
+        Bad(where, std::string("\"") + key + "\" must be true or false");
     return it->get<bool>();
 }
 
 ProductEvent ReadEvent(const json& e, const std::string& where) {
-    if (!e.is_object()) Bad(where, "an event must be an object");
+    if (!e.is_object())
+        Bad(where, "an event must be an object");
     ProductEvent event;
     event.name = Str(e, "name", where, true);
-    if (!SeedFile::IsUrlSafeName(event.name)) Bad(where, "event name must be [a-z0-9_-]+");
+    if (!SeedFile::IsUrlSafeName(event.name))
+        Bad(where, "event name must be [a-z0-9_-]+");
     std::string kind = Str(e, "kind", where + " " + event.name, true);
     if (kind == "score") {
         event.kind = ProductEvent::Kind::Score;
@@ -73,8 +84,10 @@ ProductEvent ReadEvent(const json& e, const std::string& where) {
         event.maxCreditsAllowed = static_cast<int>(Int(e, "maxCreditsAllowed", where, 1, 1, 1000));
     } else if (kind == "spend") {
         event.kind = ProductEvent::Kind::Spend;
-        event.credits = -static_cast<int>(Int(e, "price", where + " " + event.name, 0, 1, 1'000'000));
-        if (event.credits == 0) Bad(where + " " + event.name, "a spend event needs a \"price\"");
+        event.credits =
+            -static_cast<int>(Int(e, "price", where + " " + event.name, 0, 1, 1'000'000));
+        if (event.credits == 0)
+            Bad(where + " " + event.name, "a spend event needs a \"price\"");
     } else {
         Bad(where + " " + event.name, "kind must be score, interstitial or spend");
     }
@@ -82,7 +95,8 @@ ProductEvent ReadEvent(const json& e, const std::string& where) {
 }
 
 Product ReadProduct(const json& p) {
-    if (!p.is_object()) Bad("products", "each product must be an object");
+    if (!p.is_object())
+        Bad("products", "each product must be an object");
     Product product;
     product.name = Str(p, "name", "product", true);
     const std::string where = "product " + product.name;
@@ -92,11 +106,13 @@ Product ReadProduct(const json& p) {
     product.title = Str(p, "title", where, true);
     product.subtitle = Str(p, "subtitle", where, false);
     product.icon = Str(p, "icon", where, false, product.name);
-    if (!SeedFile::IsUrlSafeName(product.icon)) Bad(where, "the icon name must be [a-z0-9_-]+");
+    if (!SeedFile::IsUrlSafeName(product.icon))
+        Bad(where, "the icon name must be [a-z0-9_-]+");
     product.iosAppUrl = Str(p, "iosAppUrl", where, false);
     product.androidAppUrl = Str(p, "androidAppUrl", where, false);
     product.scoreEventFactor = Num(p, "scoreEventFactor", where, 1.0);
-    if (!(product.scoreEventFactor > 0)) Bad(where, "scoreEventFactor must be above 0");
+    if (!(product.scoreEventFactor > 0))
+        Bad(where, "scoreEventFactor must be above 0");
     product.versionAndroid = Str(p, "versionAndroid", where, true);
     if (!SeedFile::IsVersion(product.versionAndroid)) {
         Bad(where, "versionAndroid must be 1 to 3 dot parts of 0-999");
@@ -106,11 +122,13 @@ Product ReadProduct(const json& p) {
     product.totalPot = Int(p, "totalPot", where, 1'000'000, 0, 1LL << 53);
     product.active = Flag(p, "active", where, true);
     auto events = p.find("events");
-    if (events == p.end() || !events->is_array()) Bad(where, "\"events\" must be a list");
+    if (events == p.end() || !events->is_array())
+        Bad(where, "\"events\" must be a list");
     std::set<std::string> names;
     for (const auto& e : *events) {
         ProductEvent event = ReadEvent(e, where);
-        if (!names.insert(event.name).second) Bad(where, "event " + event.name + " is listed twice");
+        if (!names.insert(event.name).second)
+            Bad(where, "event " + event.name + " is listed twice");
         product.events.push_back(std::move(event));
     }
     int scores = 0, ads = 0;
@@ -118,12 +136,14 @@ Product ReadProduct(const json& p) {
         scores += e.kind == ProductEvent::Kind::Score;
         ads += e.kind == ProductEvent::Kind::Interstitial;
     }
-    if (scores != 1 || ads != 1) Bad(where, "needs exactly one score and one interstitial event");
+    if (scores != 1 || ads != 1)
+        Bad(where, "needs exactly one score and one interstitial event");
     return product;
 }
 
 SeedAccount ReadAccount(const json& a) {
-    if (!a.is_object()) Bad("accounts", "each account must be an object");
+    if (!a.is_object())
+        Bad("accounts", "each account must be an object");
     SeedAccount account;
     account.email = Str(a, "email", "account", true);
     const std::string where = "account " + account.email;
@@ -134,7 +154,8 @@ SeedAccount ReadAccount(const json& a) {
     account.iotaBalance = Int(a, "iotaBalance", where, 0, 0, 1LL << 53);
     account.iotaAddress = Str(a, "iotaAddress", where, false);
     std::string currency = Str(a, "defaultCurrency", where, false, "usd");
-    if (currency != "usd" && currency != "iota") Bad(where, "defaultCurrency must be usd or iota");
+    if (currency != "usd" && currency != "iota")
+        Bad(where, "defaultCurrency must be usd or iota");
     account.defaultCurrency = currency == "usd" ? 1 : 2;
     return account;
 }
@@ -142,20 +163,24 @@ SeedAccount ReadAccount(const json& a) {
 }  // namespace
 
 bool SeedFile::IsUrlSafeName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
+    if (name.empty() || name.size() > 64)
+        return false;
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
 
 int SeedFile::ProductIndex(const std::string& name) {
     auto dash = name.rfind('-');
-    if (dash == std::string::npos || dash + 1 >= name.size() || name.size() - dash > 7) return 0;
+    if (dash == std::string::npos || dash + 1 >= name.size() || name.size() - dash > 7)
+        return 0;
     int n = 0;
     for (size_t i = dash + 1; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return 0;
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
         n = n * 10 + (name[i] - '0');
     }
     return n;
@@ -166,13 +191,18 @@ bool SeedFile::IsVersion(const std::string& version) {
     size_t start = 0;
     while (true) {
         size_t dot = version.find('.', start);
-        std::string part = version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (part.empty() || part.size() > 3) return false;
+        std::string part =
+            version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (part.empty() || part.size() > 3)
+            return false;
         for (char c : part) {
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9')
+                return false;
         }
-        if (++parts > 3) return false;
-        if (dot == std::string::npos) break;
+        if (++parts > 3)
+            return false;
+        if (dot == std::string::npos)
+            break;
         start = dot + 1;
     }
     return true;
@@ -180,7 +210,8 @@ bool SeedFile::IsVersion(const std::string& version) {
 
 SeedData SeedFile::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::invalid_argument("cannot read the seed file " + path);
+    if (!in)
+        throw std::invalid_argument("cannot read the seed file " + path);
     json doc = json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         throw std::invalid_argument("the seed file " + path + " is not a JSON object");
@@ -193,7 +224,8 @@ SeedData SeedFile::Load(const std::string& path) {
     std::set<std::string> names;
     for (const auto& p : *products) {
         Product product = ReadProduct(p);
-        if (!names.insert(product.name).second) Bad("product " + product.name, "listed twice");
+        if (!names.insert(product.name).second)
+            Bad("product " + product.name, "listed twice");
         seed.products.push_back(std::move(product));
     }
     if (auto r = doc.find("referral"); r != doc.end()) {
@@ -219,7 +251,8 @@ SeedData SeedFile::Load(const std::string& path) {
         seed.systemMessage = Str(*s, "message", "systemStatus", false, seed.systemMessage);
     }
     if (auto a = doc.find("accounts"); a != doc.end()) {
-        if (!a->is_array()) Bad("accounts", "must be a list");
+        if (!a->is_array())
+            Bad("accounts", "must be a list");
         for (const auto& account : *a) {
             seed.accounts.push_back(ReadAccount(account));
         }

@@ -39,7 +39,7 @@ struct SeedData {
 
 // Reads and checks a seed file, and writes its products into the database.
 class SeedFile {
-public:
+  public:
     // Throws std::invalid_argument naming the entry that cannot be used.
     static SeedData Load(const std::string& path);
     // Inserts or updates every product and event of the seed (matched by name); products

@@ -11,7 +11,7 @@ namespace devserver {
 // At development scale a single lock around each request's work is plenty, and it makes
 // every request one clean all-or-nothing step. Owns the database.
 class SharedDatabase {
-public:
+  public:
     template <class... Args>
     explicit SharedDatabase(Args&&... args) : db_(std::forward<Args>(args)...) {}
 
@@ -26,7 +26,7 @@ public:
     std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mutex_); }
     SqliteDatabase& Unguarded() { return db_; }
 
-private:
+  private:
     std::mutex mutex_;
     SqliteDatabase db_;
 };

@@ -12,7 +12,7 @@ namespace devserver {
 // within the window, every sign-in for it is refused until the oldest of them leaves the
 // window — a right password included, so that guessing gains nothing. Thread-safe.
 class SignInThrottle {
-public:
+  public:
     SignInThrottle(int maxFailures, int64_t windowMillis)
         : maxFailures_(maxFailures), windowMillis_(windowMillis) {}
 
@@ -20,7 +20,7 @@ public:
     void RecordFailure(const std::string& email, int64_t nowMillis);
     void RecordSuccess(const std::string& email);
 
-private:
+  private:
     void Prune(std::deque<int64_t>& failures, int64_t nowMillis) const;
 
     std::mutex mutex_;

@@ -27,8 +27,11 @@ namespace {
 SignatureVerifier::SignatureVerifier(std::string secret, std::string publicOrigin,
                                      int windowSeconds, const ProductCatalogue& products,
                                      const DevClock& clock)
-    : secret_(std::move(secret)), publicOrigin_(std::move(publicOrigin)),
-      windowSeconds_(windowSeconds), products_(products), clock_(clock) {}
+    : secret_(std::move(secret)),
+      publicOrigin_(std::move(publicOrigin)),
+      windowSeconds_(windowSeconds),
+      products_(products),
+      clock_(clock) {}
 
 std::string SignatureVerifier::Digest(std::string_view timestamp, std::string_view body,
                                       std::string_view secret, std::string_view fullUrl) {

@@ -13,7 +13,7 @@ struct RequestContext;
 // The checks every signed back-end request passes, in this order (the first failure
 // answers): the digest, the timestamp window, the product. Thread-safe.
 class SignatureVerifier {
-public:
+  public:
     // `publicOrigin` is the scheme and authority the client puts in front of its paths,
     // e.g. "http://127.0.0.1:8787"; the digest covers it.
     SignatureVerifier(std::string secret, std::string publicOrigin, int windowSeconds,
@@ -29,7 +29,7 @@ public:
     static std::string Digest(std::string_view timestamp, std::string_view body,
                               std::string_view secret, std::string_view fullUrl);
 
-private:
+  private:
     std::string secret_;
     std::string publicOrigin_;
     int windowSeconds_;

@@ -5,9 +5,9 @@
 namespace devserver {
 
 SqliteDatabase::SqliteDatabase(const std::string& path, bool fullSync) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -50,7 +50,8 @@ SqliteStatement SqliteDatabase::Prepare(const char* sql) {
         cached = std::make_unique<CachedStatement>();
     }
     auto prepare = [&](sqlite3_stmt** out) {
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) !=
+            SQLITE_OK) {
             throw SqliteError(std::string("prepare: ") + sqlite3_errmsg(db_));
         }
     };
@@ -67,8 +68,12 @@ SqliteStatement SqliteDatabase::Prepare(const char* sql) {
     return SqliteStatement(cached->statement, &cached->inUse, false);
 }
 
-int64_t SqliteDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+int64_t SqliteDatabase::LastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int SqliteDatabase::Changes() const { return sqlite3_changes(db_); }
+int SqliteDatabase::Changes() const {
+    return sqlite3_changes(db_);
+}
 
 }  // namespace devserver

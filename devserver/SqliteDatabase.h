@@ -15,14 +15,14 @@ namespace devserver {
 
 // A failed SQLite call, with SQLite's own message.
 class SqliteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // One SQLite database file in WAL mode, opened for the life of this object.
 // Not thread-safe: the owner serialises every use (the devserver holds one lock around it).
 class SqliteDatabase {
-public:
+  public:
     // Opens or creates the file. `fullSync` makes every commit reach the disk before it
     // returns (synchronous=FULL); otherwise a commit survives a crash of the process but not
     // necessarily a power cut (synchronous=NORMAL).
@@ -40,7 +40,7 @@ public:
     int64_t LastInsertRowId() const;
     int Changes() const;
 
-private:
+  private:
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;

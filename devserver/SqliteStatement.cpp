@@ -85,9 +85,13 @@ void SqliteStatement::Run() {
     }
 }
 
-int64_t SqliteStatement::Int(int column) const { return sqlite3_column_int64(statement_, column); }
+int64_t SqliteStatement::Int(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
 
-double SqliteStatement::Real(int column) const { return sqlite3_column_double(statement_, column); }
+double SqliteStatement::Real(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
 
 std::string SqliteStatement::Text(int column) const {
     const unsigned char* text = sqlite3_column_text(statement_, column);

@@ -14,7 +14,7 @@ namespace devserver {
 // database's cache; this handle resets it and clears its bindings when it goes, so the next
 // use starts clean. Move-only; must not outlive the database.
 class SqliteStatement {
-public:
+  public:
     SqliteStatement(sqlite3_stmt* statement, bool* inUse, bool owned);
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
@@ -26,8 +26,12 @@ public:
     SqliteStatement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
     SqliteStatement& Bind(int index, double value);
     SqliteStatement& Bind(int index, std::string_view value);
-    SqliteStatement& Bind(int index, const std::string& value) { return Bind(index, std::string_view(value)); }
-    SqliteStatement& Bind(int index, const char* value) { return Bind(index, std::string_view(value)); }
+    SqliteStatement& Bind(int index, const std::string& value) {
+        return Bind(index, std::string_view(value));
+    }
+    SqliteStatement& Bind(int index, const char* value) {
+        return Bind(index, std::string_view(value));
+    }
     SqliteStatement& BindNull(int index);
 
     // Binds the arguments to parameters 1, 2, ... in order.
@@ -52,7 +56,7 @@ public:
     std::optional<int64_t> OneInt();
     std::optional<std::string> OneText();
 
-private:
+  private:
     sqlite3_stmt* statement_;
     bool* inUse_;
     bool owned_;

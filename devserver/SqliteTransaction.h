@@ -7,7 +7,7 @@ class SqliteDatabase;
 // An all-or-nothing unit of work: begins at construction (taking the write lock at once),
 // and is rolled back when it goes without Commit() — by an exception or an early return.
 class SqliteTransaction {
-public:
+  public:
     explicit SqliteTransaction(SqliteDatabase& db);
     ~SqliteTransaction();
     SqliteTransaction(const SqliteTransaction&) = delete;
@@ -15,7 +15,7 @@ public:
 
     void Commit();
 
-private:
+  private:
     SqliteDatabase& db_;
     bool done_ = false;
 };

@@ -22,15 +22,18 @@ void StreakService::Register(Router& router) {
 }
 
 int StreakService::RewardForDay(int64_t day) const {
-    if (day < 1) day = 1;
-    size_t index = static_cast<size_t>(std::min<int64_t>(day, static_cast<int64_t>(rewards_.size())));
+    if (day < 1)
+        day = 1;
+    size_t index =
+        static_cast<size_t>(std::min<int64_t>(day, static_cast<int64_t>(rewards_.size())));
     return rewards_[index - 1];
 }
 
 void StreakService::MarkPlayDay(int64_t userId, int64_t productId, int64_t nowMillis) {
     const int64_t today = IsoTime::UtcDay(nowMillis);
     auto q = db_.Prepare(
-        "SELECT last_play_day, length, pending FROM streaks WHERE user_id = ?1 AND product_id = ?2");
+        "SELECT last_play_day, length, pending FROM streaks WHERE user_id = ?1 AND product_id = "
+        "?2");
     q.BindAll(userId, productId);
     int64_t length = 1;
     int64_t pending = 0;
@@ -57,7 +60,8 @@ void StreakService::List(RequestContext& ctx) {
     // The asking product first, then the maker's other active games.
     std::vector<const Product*> order{ctx.product};
     for (const auto& p : products_.All()) {
-        if (p.active && &p != ctx.product) order.push_back(&p);
+        if (p.active && &p != ctx.product)
+            order.push_back(&p);
     }
     JsonWriter w;
     w.BeginArray();

@@ -17,13 +17,16 @@ struct RequestContext;
 // day's reward to the pending reward, which a claim turns into tokens.
 // Every call needs the database lock.
 class StreakService {
-public:
+  public:
     // How many upcoming rewards each streak record lists (the client reads that many).
     static constexpr int kUpcomingRewards = 14;
 
     StreakService(SqliteDatabase& db, UserStore& users, const ProductCatalogue& products,
                   std::vector<int> rewards, std::string iconBaseUrl)
-        : db_(db), users_(users), products_(products), rewards_(std::move(rewards)),
+        : db_(db),
+          users_(users),
+          products_(products),
+          rewards_(std::move(rewards)),
           iconBaseUrl_(std::move(iconBaseUrl)) {}
 
     void Register(Router& router);
@@ -33,7 +36,7 @@ public:
     // The reward of streak day `day` (1-based); the last one repeats.
     int RewardForDay(int64_t day) const;
 
-private:
+  private:
     void List(RequestContext& ctx);
     void Claim(RequestContext& ctx);
 

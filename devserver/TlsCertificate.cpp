@@ -31,7 +31,8 @@ struct ExtensionFree {
 };
 
 void Check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string("making the TLS certificate failed: ") + what);
+    if (!ok)
+        throw std::runtime_error(std::string("making the TLS certificate failed: ") + what);
 }
 
 void AddExtension(X509* cert, int nid, const char* value) {
@@ -59,9 +60,9 @@ void TlsCertificate::EnsureSelfSigned(const std::string& certPath, const std::st
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 365L * 24 * 3600);
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("KAVO devserver (development)"),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(
+        name, "O", MBSTRING_ASC,
+        reinterpret_cast<const unsigned char*>("KAVO devserver (development)"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
@@ -74,8 +75,9 @@ void TlsCertificate::EnsureSelfSigned(const std::string& certPath, const std::st
     std::unique_ptr<std::FILE, FileClose> keyFile(std::fopen(keyPath.c_str(), "wb"));
     umask(previous);
     Check(keyFile != nullptr, "cannot write the key file");
-    Check(PEM_write_PrivateKey(keyFile.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
-          "key file");
+    Check(
+        PEM_write_PrivateKey(keyFile.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
+        "key file");
     std::unique_ptr<std::FILE, FileClose> certFile(std::fopen(certPath.c_str(), "wb"));
     Check(certFile != nullptr, "cannot write the certificate file");
     Check(PEM_write_X509(certFile.get(), cert.get()) == 1, "certificate file");

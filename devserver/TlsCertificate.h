@@ -8,7 +8,7 @@ namespace devserver {
 // check HTTPS end to end): an EC P-256 key and a certificate for "localhost" and
 // 127.0.0.1, valid for a year.
 class TlsCertificate {
-public:
+  public:
     // Writes the certificate and the private key (readable by the owner only) as PEM files,
     // unless both exist already. Throws std::runtime_error on failure.
     static void EnsureSelfSigned(const std::string& certPath, const std::string& keyPath);

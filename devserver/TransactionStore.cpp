@@ -9,10 +9,10 @@ namespace devserver {
 
 namespace {
 
-#define TRANSACTION_COLUMNS                                                                     \
-    "id, public_id, type, user_id, product_id, currency_type, cash_amount, cash_email, "       \
-    "iota_amount, iota_address, cash_opening_micros, iota_opening_balance, status, "           \
-    "iota_message_id, message_url, credits, credit_conversion_rate, cash_value_micros, "       \
+#define TRANSACTION_COLUMNS                                                              \
+    "id, public_id, type, user_id, product_id, currency_type, cash_amount, cash_email, " \
+    "iota_amount, iota_address, cash_opening_micros, iota_opening_balance, status, "     \
+    "iota_message_id, message_url, credits, credit_conversion_rate, cash_value_micros, " \
     "iota_value, conversion_type, ledger_due_ms, created_ms, last_update_ms FROM transactions "
 
 }  // namespace
@@ -90,7 +90,8 @@ std::vector<TransactionRow> TransactionStore::DueOnLedger(int64_t nowMillis) {
 }
 
 std::vector<TransactionRow> TransactionStore::ByPublicId(const std::string& publicId) {
-    auto q = db_.Prepare("SELECT " TRANSACTION_COLUMNS "WHERE public_id = ?1 OR iota_message_id = ?1");
+    auto q =
+        db_.Prepare("SELECT " TRANSACTION_COLUMNS "WHERE public_id = ?1 OR iota_message_id = ?1");
     q.BindAll(publicId);
     return Read(q);
 }

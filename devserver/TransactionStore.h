@@ -31,7 +31,7 @@ struct TransactionRow {
     double creditConversionRate = 0;
     int64_t cashValueMicros = 0;
     int64_t iotaValue = 0;
-    int conversionType = 0;  // 1 asked for, 2 automatic at a pot's end
+    int conversionType = 0;       // 1 asked for, 2 automatic at a pot's end
     int64_t ledgerDueMillis = 0;  // an IOTA payout waiting for the ledger
     int64_t createdMillis = 0;
     int64_t lastUpdateMillis = 0;
@@ -40,7 +40,7 @@ struct TransactionRow {
 // Conversions and payouts: written by the services that make them, listed newest first.
 // Every call needs the database lock.
 class TransactionStore {
-public:
+  public:
     explicit TransactionStore(SqliteDatabase& db) : db_(db) {}
 
     static constexpr const char* kPayout = "payout";
@@ -60,7 +60,7 @@ public:
     // The record with all 22 keys, in the client's order.
     static void WriteRecord(JsonWriter& w, const TransactionRow& row);
 
-private:
+  private:
     std::vector<TransactionRow> Read(SqliteStatement& q);
 
     SqliteDatabase& db_;

@@ -23,7 +23,8 @@ namespace {
 
 std::string Trim(const std::string& s) {
     size_t begin = s.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
+    if (begin == std::string::npos)
+        return {};
     size_t end = s.find_last_not_of(" \t\r\n");
     return s.substr(begin, end - begin + 1);
 }
@@ -32,7 +33,8 @@ std::string Trim(const std::string& s) {
 int64_t QueryNumber(const RequestContext& ctx, const char* name, int64_t fallback, int64_t min,
                     int64_t max) {
     auto text = ctx.Query(name);
-    if (!text) return fallback;
+    if (!text)
+        return fallback;
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (ec != std::errc() || end != text->data() + text->size() || text->empty() ||
@@ -45,14 +47,17 @@ int64_t QueryNumber(const RequestContext& ctx, const char* name, int64_t fallbac
 }  // namespace
 
 void UserProfileService::Register(Router& router) {
-    router.Post("/v1/user/login", Router::Access::Login, [this](RequestContext& ctx) { Login(ctx); });
+    router.Post("/v1/user/login", Router::Access::Login,
+                [this](RequestContext& ctx) { Login(ctx); });
     router.Get("/v1/user/me", Router::Access::Authed, [this](RequestContext& ctx) { Me(ctx); });
-    router.Post("/v1/user/me", Router::Access::Authed, [this](RequestContext& ctx) { Update(ctx); });
+    router.Post("/v1/user/me", Router::Access::Authed,
+                [this](RequestContext& ctx) { Update(ctx); });
     router.Get("/v1/user/me/conversionsandpayouts", Router::Access::Authed,
                [this](RequestContext& ctx) { Transactions(ctx); });
     router.Post("/v1/user/me/cheat", Router::Access::Authed,
                 [this](RequestContext& ctx) { CheatReport(ctx); });
-    router.Get("/v1/user/me/nonce", Router::Access::Authed, [this](RequestContext& ctx) { Nonce(ctx); });
+    router.Get("/v1/user/me/nonce", Router::Access::Authed,
+               [this](RequestContext& ctx) { Nonce(ctx); });
     router.Get("/v1/user/me/integrity", Router::Access::Authed,
                [this](RequestContext& ctx) { Integrity(ctx); });
 }
@@ -68,7 +73,9 @@ void UserProfileService::Login(RequestContext& ctx) {
     ctx.Reply(UserStore::RecordJson(user));
 }
 
-void UserProfileService::Me(RequestContext& ctx) { ctx.Reply(UserStore::RecordJson(ctx.User())); }
+void UserProfileService::Me(RequestContext& ctx) {
+    ctx.Reply(UserStore::RecordJson(ctx.User()));
+}
 
 void UserProfileService::Update(RequestContext& ctx) {
     UserRow user = ctx.User();
@@ -147,6 +154,8 @@ void UserProfileService::Nonce(RequestContext& ctx) {
     ctx.Reply(w.Take());
 }
 
-void UserProfileService::Integrity(RequestContext& ctx) { ctx.Reply(R"({"result":"pass"})"); }
+void UserProfileService::Integrity(RequestContext& ctx) {
+    ctx.Reply(R"({"result":"pass"})");
+}
 
 }  // namespace devserver

@@ -11,7 +11,7 @@ struct RequestContext;
 // The user's own record: login, reading it, the updates of POST /user/me, the list of
 // conversions and payouts, and the attestation calls (which always pass on this server).
 class UserProfileService {
-public:
+  public:
     static constexpr int kCurrentPolicyVersion = 1;
 
     UserProfileService(SqliteDatabase& db, UserStore& users, TransactionStore& transactions)
@@ -19,7 +19,7 @@ public:
 
     void Register(Router& router);
 
-private:
+  private:
     void Login(RequestContext& ctx);
     void Me(RequestContext& ctx);
     void Update(RequestContext& ctx);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kRefCodeAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-#define USER_COLUMNS                                                                            \
+#define USER_COLUMNS                                                                           \
     "u.user_id, u.uid, COALESCE(a.email, ''), u.iota_address, u.cash_micros, u.iota_balance, " \
     "u.cash_email, u.ref_code, u.ref_used, u.ref_status, u.referrer_user_id, "                 \
     "u.default_currency, u.current_credit, u.policy_version_accepted, u.status, u.device_id, " \

@@ -14,7 +14,7 @@ class SqliteDatabase;
 // The back-end users: found by auth uid, created on first sight, saved whole.
 // Every call needs the database lock; the database outlives the store.
 class UserStore {
-public:
+  public:
     explicit UserStore(SqliteDatabase& db) : db_(db) {}
 
     std::optional<UserRow> FindByUid(const std::string& uid);
@@ -35,7 +35,7 @@ public:
     static void WriteRecord(JsonWriter& w, const UserRow& user);
     static std::string RecordJson(const UserRow& user);
 
-private:
+  private:
     std::optional<UserRow> FindWhere(const char* sql, const std::string* text, int64_t number);
 
     SqliteDatabase& db_;

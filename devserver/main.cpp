@@ -1,10 +1,10 @@
 // kavo-devserver: the local reference back end and auth service. Runs until SIGINT or
 // SIGTERM; every acknowledged change is in its database by then.
+#include <pthread.h>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     };
     try {
         bool help = false;
-        auto settings = devserver::DevServerSettings::Resolve(args, env, KAVO_DEVSERVER_DEFAULT_SETTINGS, help);
+        auto settings =
+            devserver::DevServerSettings::Resolve(args, env, KAVO_DEVSERVER_DEFAULT_SETTINGS, help);
         if (help) {
             std::cout << devserver::DevServerSettings::Usage();
             return 0;

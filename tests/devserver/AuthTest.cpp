@@ -13,12 +13,13 @@ namespace {
 
 std::string AuthMessage(const Reply& r) {
     auto j = nlohmann::json::parse(r.body, nullptr, false);
-    if (!j.is_object() || !j.contains("error")) return "";
+    if (!j.is_object() || !j.contains("error"))
+        return "";
     return j["error"].value("message", "");
 }
 
 class AuthTest : public ::testing::Test {
-protected:
+  protected:
     static void Tweak(devserver::DevServerSettings& s) {
         s.signInMaxFailures = 3;
         s.signInFailureWindowSeconds = 60;
@@ -28,7 +29,8 @@ protected:
 
 TEST_F(AuthTest, SignUpAnswersTheFieldsTheClientReadsAndASecondSignUpIsRefused) {
     const std::string email = NewEmail("signup");
-    Reply r = server_.Auth("signUp", {{"email", email}, {"password", "hunter22"}, {"returnSecureToken", true}});
+    Reply r = server_.Auth(
+        "signUp", {{"email", email}, {"password", "hunter22"}, {"returnSecureToken", true}});
     ASSERT_EQ(r.status, 200) << r.body;
     auto j = Json(r);
     EXPECT_FALSE(j["localId"].get<std::string>().empty());
@@ -40,8 +42,10 @@ TEST_F(AuthTest, SignUpAnswersTheFieldsTheClientReadsAndASecondSignUpIsRefused) 
 
     // The same address again, in other case and with spaces around it.
     std::string upper = email;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Reply again = server_.Auth("signUp", {{"email", " " + upper + " "}, {"password", "other-pass"}});
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Reply again =
+        server_.Auth("signUp", {{"email", " " + upper + " "}, {"password", "other-pass"}});
     EXPECT_EQ(again.status, 400);
     EXPECT_EQ(AuthMessage(again), "EMAIL_EXISTS");
     EXPECT_EQ(Json(again)["error"]["code"], 400);
@@ -63,10 +67,12 @@ TEST_F(AuthTest, SignUpRefusesBadInputWithTheServiceCodes) {
         EXPECT_EQ(AuthMessage(r).substr(0, std::string(c.code).size()), c.code) << r.body;
     }
     // Exactly the minimum length is accepted.
-    EXPECT_EQ(server_.Auth("signUp", {{"email", NewEmail("five")}, {"password", "12345"}}).status, 200);
+    EXPECT_EQ(server_.Auth("signUp", {{"email", NewEmail("five")}, {"password", "12345"}}).status,
+              200);
     // Without an API key nothing is served.
-    Reply noKey = PlainRequest(server_.Origin(), "POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp",
-                               R"({"email":"a@b.cd","password":"hunter22"})");
+    Reply noKey =
+        PlainRequest(server_.Origin(), "POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp",
+                     R"({"email":"a@b.cd","password":"hunter22"})");
     EXPECT_EQ(noKey.status, 400);
 }
 
@@ -74,12 +80,15 @@ TEST_F(AuthTest, SignInTellsWrongPasswordFromUnknownAddress) {
     Account a = server_.SignUp(NewEmail("signin"), "right-pass");
     Account in = server_.SignIn(a.email, "right-pass");
     EXPECT_EQ(in.uid, a.uid);
-    EXPECT_TRUE(Json(server_.Auth("signInWithPassword", {{"email", a.email}, {"password", "right-pass"}}))["registered"]);
+    EXPECT_TRUE(Json(server_.Auth("signInWithPassword",
+                                  {{"email", a.email}, {"password", "right-pass"}}))["registered"]);
 
-    Reply wrong = server_.Auth("signInWithPassword", {{"email", a.email}, {"password", "wrong-pass"}});
+    Reply wrong =
+        server_.Auth("signInWithPassword", {{"email", a.email}, {"password", "wrong-pass"}});
     EXPECT_EQ(wrong.status, 400);
     EXPECT_EQ(AuthMessage(wrong), "INVALID_PASSWORD");
-    Reply unknown = server_.Auth("signInWithPassword", {{"email", NewEmail("nobody")}, {"password", "x-pass"}});
+    Reply unknown =
+        server_.Auth("signInWithPassword", {{"email", NewEmail("nobody")}, {"password", "x-pass"}});
     EXPECT_EQ(unknown.status, 400);
     EXPECT_EQ(AuthMessage(unknown), "EMAIL_NOT_FOUND");
 }
@@ -88,20 +97,28 @@ TEST_F(AuthTest, RepeatedFailuresThrottleTheAddressEvenForTheRightPassword) {
     Account a = server_.SignUp(NewEmail("throttle"), "right-pass");
     Account other = server_.SignUp(NewEmail("bystander"), "right-pass");
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(AuthMessage(server_.Auth("signInWithPassword", {{"email", a.email}, {"password", "nope"}})),
+        EXPECT_EQ(AuthMessage(server_.Auth("signInWithPassword",
+                                           {{"email", a.email}, {"password", "nope"}})),
                   "INVALID_PASSWORD");
     }
-    Reply throttled = server_.Auth("signInWithPassword", {{"email", a.email}, {"password", "right-pass"}});
+    Reply throttled =
+        server_.Auth("signInWithPassword", {{"email", a.email}, {"password", "right-pass"}});
     EXPECT_EQ(throttled.status, 400);
     EXPECT_EQ(AuthMessage(throttled).rfind("TOO_MANY_ATTEMPTS_TRY_LATER", 0), 0u) << throttled.body;
     // Another address is not affected.
-    EXPECT_EQ(server_.Auth("signInWithPassword", {{"email", other.email}, {"password", "right-pass"}}).status, 200);
+    EXPECT_EQ(
+        server_.Auth("signInWithPassword", {{"email", other.email}, {"password", "right-pass"}})
+            .status,
+        200);
     // Unknown addresses are throttled the same way.
     const std::string ghost = NewEmail("ghost");
     for (int i = 0; i < 3; ++i) {
         server_.Auth("signInWithPassword", {{"email", ghost}, {"password", "nope"}});
     }
-    EXPECT_EQ(AuthMessage(server_.Auth("signInWithPassword", {{"email", ghost}, {"password", "nope"}})).rfind("TOO_MANY", 0), 0u);
+    EXPECT_EQ(
+        AuthMessage(server_.Auth("signInWithPassword", {{"email", ghost}, {"password", "nope"}}))
+            .rfind("TOO_MANY", 0),
+        0u);
 }
 
 TEST_F(AuthTest, RefreshGivesAFreshIdTokenTheBackEndAccepts) {
@@ -117,9 +134,9 @@ TEST_F(AuthTest, RefreshGivesAFreshIdTokenTheBackEndAccepts) {
     EXPECT_EQ(server_.Client(&refreshed).Get("/v1/user/me").status, 200);
 
     EXPECT_EQ(AuthMessage(server_.RefreshRequest("made-up-token")), "INVALID_REFRESH_TOKEN");
-    Reply badGrant = PlainRequest(server_.Origin(), "POST", "/securetoken.googleapis.com/v1/token?key=k",
-                                  "grant_type=password&refresh_token=" + a.refreshToken,
-                                  "application/x-www-form-urlencoded");
+    Reply badGrant = PlainRequest(
+        server_.Origin(), "POST", "/securetoken.googleapis.com/v1/token?key=k",
+        "grant_type=password&refresh_token=" + a.refreshToken, "application/x-www-form-urlencoded");
     EXPECT_EQ(AuthMessage(badGrant), "INVALID_GRANT_TYPE");
 }
 
@@ -131,7 +148,8 @@ TEST_F(AuthTest, VerificationThroughTheOutboxLinkSetsTheLiveFlag) {
     EXPECT_EQ(lookup()["localId"], a.uid);
     EXPECT_EQ(lookup()["emailVerified"], false);
 
-    Reply sent = server_.Auth("sendOobCode", {{"requestType", "VERIFY_EMAIL"}, {"idToken", a.idToken}});
+    Reply sent =
+        server_.Auth("sendOobCode", {{"requestType", "VERIFY_EMAIL"}, {"idToken", a.idToken}});
     ASSERT_EQ(sent.status, 200) << sent.body;
     EXPECT_EQ(Json(sent)["email"], a.email);
     Reply opened = server_.OpenLatestLink(a.email, "VERIFY_EMAIL");
@@ -147,14 +165,17 @@ TEST_F(AuthTest, ResetRevokesOldTokensAndSetsTheNewPassword) {
     SignedClient before = server_.Client(&a);
     ASSERT_EQ(before.Get("/v1/user/me").status, 200);
 
-    Reply sent = server_.Auth("sendOobCode", {{"requestType", "PASSWORD_RESET"}, {"email", a.email}});
+    Reply sent =
+        server_.Auth("sendOobCode", {{"requestType", "PASSWORD_RESET"}, {"email", a.email}});
     ASSERT_EQ(sent.status, 200);
     // An unknown address gets the same answer, and no mail.
     const std::string stranger = NewEmail("stranger");
-    Reply unknown = server_.Auth("sendOobCode", {{"requestType", "PASSWORD_RESET"}, {"email", stranger}});
+    Reply unknown =
+        server_.Auth("sendOobCode", {{"requestType", "PASSWORD_RESET"}, {"email", stranger}});
     EXPECT_EQ(unknown.status, 200);
     EXPECT_EQ(Json(unknown)["email"], stranger);
-    for (const auto& mail : server_.Outbox()) EXPECT_NE(mail["email"], stranger);
+    for (const auto& mail : server_.Outbox())
+        EXPECT_NE(mail["email"], stranger);
 
     EXPECT_EQ(server_.OpenLatestLink(a.email, "PASSWORD_RESET").status, 400);  // no new password
     Reply reset = server_.OpenLatestLink(a.email, "PASSWORD_RESET", "&newPassword=new-pass");
@@ -164,7 +185,8 @@ TEST_F(AuthTest, ResetRevokesOldTokensAndSetsTheNewPassword) {
     Reply old = before.Get("/v1/user/me");
     EXPECT_EQ(old.status, 401);
     EXPECT_NE(old.body.find("firebase id"), std::string::npos) << old.body;
-    EXPECT_EQ(AuthMessage(server_.Auth("signInWithPassword", {{"email", a.email}, {"password", "old-pass"}})),
+    EXPECT_EQ(AuthMessage(server_.Auth("signInWithPassword",
+                                       {{"email", a.email}, {"password", "old-pass"}})),
               "INVALID_PASSWORD");
     Account fresh = server_.SignIn(a.email, "new-pass");
     EXPECT_EQ(server_.Client(&fresh).Get("/v1/user/me").status, 200);
@@ -221,14 +243,16 @@ TEST_F(AuthTest, NoPasswordOrTokenIsStoredInTheClearOrLogged) {
     for (const auto& entry : std::filesystem::directory_iterator(logged.DataDir())) {
         everything += slurp(entry.path().string());
     }
-    for (const std::string& secret : {password, std::string("Another-Distinct-Pass-88"), in.refreshToken}) {
+    for (const std::string& secret :
+         {password, std::string("Another-Distinct-Pass-88"), in.refreshToken}) {
         EXPECT_EQ(everything.find(secret), std::string::npos) << "stored in the clear";
     }
     const std::string log = slurp(logFile);
     EXPECT_NE(log.find("\"path\":\"/v1/user/me\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"status\":200"), std::string::npos);
-    for (const std::string& secret : {password, std::string("Another-Distinct-Pass-88"), in.refreshToken,
-                                      in.idToken, logged.Settings().digestSecret}) {
+    for (const std::string& secret :
+         {password, std::string("Another-Distinct-Pass-88"), in.refreshToken, in.idToken,
+          logged.Settings().digestSecret}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << "logged";
     }
     // The action codes stay out of the log as well.

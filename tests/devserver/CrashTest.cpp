@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 // The devserver program as a child process of the test, on a given data folder.
 class ChildServer {
-public:
+  public:
     explicit ChildServer(const std::string& dataDir) {
         portFile_ = dataDir + "/port.txt";
         std::remove(portFile_.c_str());
@@ -34,9 +34,9 @@ public:
             dup2(out, 2);
             int none = open("/dev/null", O_RDONLY);
             dup2(none, 0);
-            execl(KAVO_DEVSERVER_PROGRAM, KAVO_DEVSERVER_PROGRAM, "--data-dir", dataDir.c_str(), "--port", "0",
-                  "--port-file", portFile_.c_str(), "--pbkdf2-iterations", "1000", "--access-log", "off",
-                  static_cast<char*>(nullptr));
+            execl(KAVO_DEVSERVER_PROGRAM, KAVO_DEVSERVER_PROGRAM, "--data-dir", dataDir.c_str(),
+                  "--port", "0", "--port-file", portFile_.c_str(), "--pbkdf2-iterations", "1000",
+                  "--access-log", "off", static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 300 && port_ == 0; ++i) {
@@ -59,7 +59,7 @@ public:
         }
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int port_ = 0;
     std::string portFile_;
@@ -73,8 +73,9 @@ TEST(CrashTest, EveryAcknowledgedCreditSurvivesSigkill) {
     {
         ChildServer child(dir.Path());
         ASSERT_GT(child.Port(), 0) << "the program did not start";
-        Reply up = PlainRequest(child.Origin(), "POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=k",
-                                R"({"email":"crash@test.kavo.dev","password":"crash-pass","returnSecureToken":true})");
+        Reply up = PlainRequest(
+            child.Origin(), "POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=k",
+            R"({"email":"crash@test.kavo.dev","password":"crash-pass","returnSecureToken":true})");
         ASSERT_EQ(up.status, 200) << up.body;
         token = Json(up)["idToken"];
 
@@ -104,11 +105,13 @@ TEST(CrashTest, EveryAcknowledgedCreditSurvivesSigkill) {
         for (int i = 0; i < 400; ++i) {
             std::this_thread::sleep_for(10ms);
             std::lock_guard<std::mutex> lock(mutex);
-            if (acknowledged.size() >= 150) break;
+            if (acknowledged.size() >= 150)
+                break;
         }
         child.Kill();  // mid-burst: requests are in flight
         dead = true;
-        for (auto& c : clients) c.join();
+        for (auto& c : clients)
+            c.join();
     }
     ASSERT_GE(acknowledged.size(), 50u);
 
@@ -122,13 +125,15 @@ TEST(CrashTest, EveryAcknowledgedCreditSurvivesSigkill) {
     }
     // Resending what was in flight credits it now or finds it credited, never in part.
     for (const auto& id : attempted) {
-        if (acknowledged.count(id)) continue;
+        if (acknowledged.count(id))
+            continue;
         Reply r = c.Post("/v1/credit", TestServer::CreditBody(id, 7, 7));
         EXPECT_TRUE(r.status == 200 || r.status == 409) << r.body;
     }
     Reply me = c.Get("/v1/user/me");
     ASSERT_EQ(me.status, 200) << me.body;
-    EXPECT_EQ(Json(me)["current_credit"].get<int64_t>(), static_cast<int64_t>(attempted.size()) * 8);
+    EXPECT_EQ(Json(me)["current_credit"].get<int64_t>(),
+              static_cast<int64_t>(attempted.size()) * 8);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::string Code(const Reply& r) {
 }
 
 class CreditTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         account_ = server_.NewAccount("credit");
         client_ = std::make_unique<SignedClient>(server_.Client(&account_));
@@ -45,7 +45,9 @@ TEST_F(CreditTest, ScoreAndAdRecordsOfOneRequestAreBothCreditedOnce) {
     EXPECT_EQ(Credit(), 31);
 
     // An ad record alone for a new game play.
-    EXPECT_EQ(Json(client_->Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), -1, 0, true)))["current_credit"], 32);
+    EXPECT_EQ(Json(client_->Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), -1, 0,
+                                                                      true)))["current_credit"],
+              32);
 }
 
 TEST_F(CreditTest, ScoreTokensAreClampedNotRefused) {
@@ -59,7 +61,8 @@ TEST_F(CreditTest, ScoreTokensAreClampedNotRefused) {
     };
     int64_t total = 0;
     for (const auto& c : cases) {
-        Reply r = client_->Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), c.num, c.score, false));
+        Reply r = client_->Post("/v1/credit",
+                                TestServer::CreditBody(NewGamePlayId(), c.num, c.score, false));
         ASSERT_EQ(r.status, 200) << r.body;
         total += c.expected;
         EXPECT_EQ(Json(r)["current_credit"], total) << c.num << "/" << c.score;
@@ -76,7 +79,8 @@ TEST_F(CreditTest, FiftyConcurrentCopiesCreditExactlyOnce) {
             (r.status == 200 ? ok : r.status == 409 ? repeats : other)++;
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(ok.load(), 1);
     EXPECT_EQ(repeats.load(), 49);
     EXPECT_EQ(other.load(), 0);
@@ -119,7 +123,8 @@ TEST_F(CreditTest, RefusalsNameTheirCause) {
              NewGamePlayId() + R"(","gamePlayTime":1,"score":5}])",
          400, "unknown_event"},
         {TestServer::CreditBody("abc", 5, 5), 400, "invalid_game_play"},
-        {TestServer::CreditBody("ABCDEFGH-abcdefgh-abcdefgh-abcdefgh", 5, 5), 400, "invalid_game_play"},
+        {TestServer::CreditBody("ABCDEFGH-abcdefgh-abcdefgh-abcdefgh", 5, 5), 400,
+         "invalid_game_play"},
         {"[]", 400, "invalid_request"},
         {"{}", 400, "invalid_request"},
     };
@@ -142,15 +147,17 @@ TEST_F(CreditTest, EarningSwitchedOffRefusesWithTheSystemMessage) {
     EXPECT_EQ(status["credit_earning_active"], 0);
 
     server_.DevOk("/dev/system", {{"active", true}});
-    EXPECT_EQ(client_->Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 5, 5)).status, 200);
+    EXPECT_EQ(client_->Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 5, 5)).status,
+              200);
 }
 
 TEST_F(CreditTest, SpendDeductsThePriceOncePerGamePlay) {
     server_.DevOk("/dev/users", {{"email", account_.email}, {"currentCredit", 120}});
     auto spend = [&](const std::string& id) {
-        return client_->Post("/v1/credit/spend",
-                             R"([{"productName":"numbrawl-1","gameName":"Numbrawl","eventName":"numbrawl_extra_time","gamePlayId":")" +
-                                 id + R"(","gamePlayTime":0,"score":1}])");
+        return client_->Post(
+            "/v1/credit/spend",
+            R"([{"productName":"numbrawl-1","gameName":"Numbrawl","eventName":"numbrawl_extra_time","gamePlayId":")" +
+                id + R"(","gamePlayTime":0,"score":1}])");
     };
     const std::string first = NewGamePlayId();
     Reply r = spend(first);

@@ -16,12 +16,13 @@ int64_t Now() {
 
 std::string Code(const Reply& r) {
     auto j = nlohmann::json::parse(r.body, nullptr, false);
-    if (!j.is_object() || !j.contains("error")) return "";
+    if (!j.is_object() || !j.contains("error"))
+        return "";
     return j["error"].value("code", "");
 }
 
 class DigestTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         account_ = server_.NewAccount("digest");
         client_ = std::make_unique<SignedClient>(server_.Client(&account_));
@@ -82,7 +83,8 @@ TEST_F(DigestTest, SignedRequestsPassAndChangingAnyOneInputIsRefused) {
         auto headers = client_->Headers(good);
         std::string digest;
         for (const auto& [name, value] : headers) {
-            if (name == "X-Kavo-Digest") digest = value;
+            if (name == "X-Kavo-Digest")
+                digest = value;
         }
         EXPECT_EQ(digest, SignedClient::Sha256Hex(std::to_string(*good.timestamp) + c.body +
                                                   server_.Settings().digestSecret +
@@ -131,7 +133,8 @@ TEST_F(DigestTest, SignedRequestsPassAndChangingAnyOneInputIsRefused) {
 
 TEST_F(DigestTest, PostDigestCoversTheBodyBytesExactly) {
     // The same JSON with other spacing is another body.
-    SignedRequest compact = client_->Request("POST", "/v1/user/me", R"({"default_currency":"usd"})");
+    SignedRequest compact =
+        client_->Request("POST", "/v1/user/me", R"({"default_currency":"usd"})");
     compact.timestamp = Now();
     SignedRequest spaced = compact;
     spaced.body = R"({"default_currency": "usd"})";
@@ -158,7 +161,8 @@ TEST_F(DigestTest, TimestampWindowIsFiveMinutesEitherWay) {
     SignedRequest r = client_->Request("GET", "/v1/user/me");
     auto headers = client_->Headers(r);
     for (auto& [name, value] : headers) {
-        if (name == "X-Timestamp") value = "12ab";
+        if (name == "X-Timestamp")
+            value = "12ab";
         if (name == "X-Kavo-Digest") {
             value = SignedClient::Digest("12ab", "", server_.Settings().digestSecret,
                                          server_.Origin() + "/v1/user/me");
@@ -181,15 +185,16 @@ TEST_F(DigestTest, ProductMustBeKnownAndMatchTheBody) {
     EXPECT_EQ(unknown.Get("/v1/user/me").status, 400);
 
     // A body product other than the header's.
-    Reply mismatch = client_->Post("/v1/credit",
-                                   TestServer::CreditBody(NewGamePlayId(), 5, 5, true, "tilestack-2"));
+    Reply mismatch = client_->Post(
+        "/v1/credit", TestServer::CreditBody(NewGamePlayId(), 5, 5, true, "tilestack-2"));
     EXPECT_EQ(mismatch.status, 400);
     EXPECT_EQ(Code(mismatch), "unknown_product");
 
     // Another known product, consistently named, is served.
     SignedClient tiles = *client_;
     tiles.product = "tilestack-2";
-    Reply ok = tiles.Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 5, 20, true, "tilestack-2"));
+    Reply ok = tiles.Post("/v1/credit",
+                          TestServer::CreditBody(NewGamePlayId(), 5, 20, true, "tilestack-2"));
     EXPECT_EQ(ok.status, 200) << ok.body;
 }
 
@@ -211,7 +216,8 @@ TEST_F(DigestTest, ChecksRunInOrderAndNeverTriggerReauthentication) {
     for (const Reply& r : {SendSignedAs(stale, stale, &otherSecret), client_->Send(stale),
                            guest.Get("/v1/user/me")}) {
         std::string lower = r.body;
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(lower.find("auth/"), std::string::npos) << r.body;
         EXPECT_EQ(lower.find("firebase id"), std::string::npos) << r.body;
     }

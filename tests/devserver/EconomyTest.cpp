@@ -30,7 +30,7 @@ std::string ConvertBody(int64_t num, const std::string& currency, const json& qu
 }
 
 class EconomyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         account_ = server_.NewAccount("economy");
         client_ = std::make_unique<SignedClient>(server_.Client(&account_));
@@ -42,8 +42,8 @@ protected:
     }
     json Me() { return Json(client_->Get("/v1/user/me")); }
     json Page(int offset, int limit = 10) {
-        return Json(client_->Get("/v1/user/me/conversionsandpayouts?limit=" + std::to_string(limit) +
-                                 "&offset=" + std::to_string(offset)));
+        return Json(client_->Get("/v1/user/me/conversionsandpayouts?limit=" +
+                                 std::to_string(limit) + "&offset=" + std::to_string(offset)));
     }
     // Moves the business clock to just after the start of a rate window, so a test has
     // the whole window to work in.
@@ -145,7 +145,8 @@ TEST_F(EconomyTest, ConversionRefusalsCarryCodeAndMultilingualMessage) {
         Reply r = client_->Post("/v1/credit/convert", c.body);
         EXPECT_EQ(r.status, 400) << r.body;
         EXPECT_EQ(Code(r), c.code) << r.body;
-        EXPECT_EQ(Json(r)["error"]["message"].get<std::string>().rfind("{'en': '", 0), 0u) << r.body;
+        EXPECT_EQ(Json(r)["error"]["message"].get<std::string>().rfind("{'en': '", 0), 0u)
+            << r.body;
     }
 }
 
@@ -154,7 +155,8 @@ TEST_F(EconomyTest, PotEndConvertsEveryonesTokensAndIsFirstOnPageZero) {
     Account cashUser = server_.NewAccount("pot-cash");
     server_.DevOk("/dev/users", {{"email", cashUser.email}, {"currentCredit", 2000}});
     Account tiny = server_.NewAccount("pot-tiny");
-    server_.DevOk("/dev/users", {{"email", tiny.email}, {"currentCredit", 1}, {"defaultCurrency", "iota"}});
+    server_.DevOk("/dev/users",
+                  {{"email", tiny.email}, {"currentCredit", 1}, {"defaultCurrency", "iota"}});
     // At this rate one token is worth less than one IOTA, and 100000 are worth 500.
     server_.DevOk("/dev/rates", {{"kavoUsd", 1e-9}, {"iotaUsd", 2e-7}});
 
@@ -191,7 +193,8 @@ TEST_F(EconomyTest, PotRollsOverByItselfAtItsEnd) {
     Give({{"currentCredit", 7000}});
     json pot = Json(server_.Client().Get("/v1/product/numbrawl-1"))["pot"];
     const int64_t end = *devserver::IsoTime::Parse(pot["end_date"].get<std::string>());
-    const int64_t now = *devserver::IsoTime::Parse(Json(server_.Dev("GET", "/dev/state"))["now"].get<std::string>());
+    const int64_t now = *devserver::IsoTime::Parse(
+        Json(server_.Dev("GET", "/dev/state"))["now"].get<std::string>());
     // Step past the end; the ticker (or the next request) rolls over.
     server_.DevOk("/dev/clock", {{"advanceMillis", end - now + 1500}});
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -215,10 +218,14 @@ TEST_F(EconomyTest, CashPayoutNeedsAVerifiedAddressAndEnoughBalance) {
         std::string body;
         const char* code;
     } cases[] = {
-        {R"({"amount":5,"productName":"numbrawl-1","currency":"usd","cash_email":"me@pay.example"})", "below_minimum"},
-        {R"({"amount":26,"productName":"numbrawl-1","currency":"usd","cash_email":"me@pay.example"})", "insufficient_balance"},
-        {R"({"amount":10,"productName":"numbrawl-1","currency":"usd","cash_email":"not-mail"})", "invalid_email"},
-        {R"({"amount":10,"productName":"numbrawl-1","currency":"eur","cash_email":"me@pay.example"})", "unsupported_currency"},
+        {R"({"amount":5,"productName":"numbrawl-1","currency":"usd","cash_email":"me@pay.example"})",
+         "below_minimum"},
+        {R"({"amount":26,"productName":"numbrawl-1","currency":"usd","cash_email":"me@pay.example"})",
+         "insufficient_balance"},
+        {R"({"amount":10,"productName":"numbrawl-1","currency":"usd","cash_email":"not-mail"})",
+         "invalid_email"},
+        {R"({"amount":10,"productName":"numbrawl-1","currency":"eur","cash_email":"me@pay.example"})",
+         "unsupported_currency"},
     };
     for (const auto& c : cases) {
         Reply r = client_->Post("/v1/payout", c.body);
@@ -241,7 +248,8 @@ TEST_F(EconomyTest, CashPayoutNeedsAVerifiedAddressAndEnoughBalance) {
     // The payout notice went to the dev outbox.
     bool noticed = false;
     for (const auto& mail : Json(server_.Dev("GET", "/dev/outbox"))) {
-        noticed = noticed || (mail["requestType"] == "CASH_PAYOUT" && mail["email"] == "me@pay.example");
+        noticed =
+            noticed || (mail["requestType"] == "CASH_PAYOUT" && mail["email"] == "me@pay.example");
     }
     EXPECT_TRUE(noticed);
 }
@@ -252,10 +260,14 @@ TEST_F(EconomyTest, IotaPayoutGoesThroughTheLedgerOrFailsWithARefund) {
     EXPECT_EQ(Code(client_->Post("/v1/payout", body)), "missing_iota_address");
     const std::string address(64, 'a');
     ASSERT_EQ(client_->Post("/v1/user/me", json{{"iota_address", address}}.dump()).status, 200);
-    EXPECT_EQ(Code(client_->Post("/v1/payout", R"({"amount":100000,"productName":"numbrawl-1","currency":"iota"})")),
-              "below_minimum");
-    EXPECT_EQ(Code(client_->Post("/v1/payout", R"({"amount":600000,"productName":"numbrawl-1","currency":"iota"})")),
-              "insufficient_balance");
+    EXPECT_EQ(
+        Code(client_->Post("/v1/payout",
+                           R"({"amount":100000,"productName":"numbrawl-1","currency":"iota"})")),
+        "below_minimum");
+    EXPECT_EQ(
+        Code(client_->Post("/v1/payout",
+                           R"({"amount":600000,"productName":"numbrawl-1","currency":"iota"})")),
+        "insufficient_balance");
 
     Reply paid = client_->Post("/v1/payout", body);
     ASSERT_EQ(paid.status, 200) << paid.body;
@@ -269,21 +281,29 @@ TEST_F(EconomyTest, IotaPayoutGoesThroughTheLedgerOrFailsWithARefund) {
     json settled;
     for (int i = 0; i < 60; ++i) {
         settled = Page(0)["records"][0];
-        if (settled["status"] != 0) break;
+        if (settled["status"] != 0)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(settled["status"], 1);
-    EXPECT_TRUE(std::regex_match(settled["iota_message_id"].get<std::string>(), std::regex("[0-9a-f]{64}")));
-    EXPECT_NE(settled["message_url"].get<std::string>().find(settled["iota_message_id"].get<std::string>()),
+    EXPECT_TRUE(std::regex_match(settled["iota_message_id"].get<std::string>(),
+                                 std::regex("[0-9a-f]{64}")));
+    EXPECT_NE(settled["message_url"].get<std::string>().find(
+                  settled["iota_message_id"].get<std::string>()),
               std::string::npos);
 
     server_.DevOk("/dev/iota/fail-next", json::object());
-    ASSERT_EQ(client_->Post("/v1/payout", R"({"amount":110000,"productName":"numbrawl-1","currency":"iota"})").status, 200);
+    ASSERT_EQ(client_
+                  ->Post("/v1/payout",
+                         R"({"amount":110000,"productName":"numbrawl-1","currency":"iota"})")
+                  .status,
+              200);
     EXPECT_EQ(Me()["iota_balance"], 190000);
     json failed;
     for (int i = 0; i < 60; ++i) {
         failed = Page(0)["records"][0];
-        if (failed["status"] != 0) break;
+        if (failed["status"] != 0)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(failed["status"], -1);
@@ -295,7 +315,8 @@ TEST_F(EconomyTest, TransactionListPagesNewestFirst) {
     ToWindowStart();
     json quote = Json(client_->Get("/v1/credit/value/all"));
     for (int i = 0; i < 23; ++i) {
-        ASSERT_EQ(client_->Post("/v1/credit/convert", ConvertBody(1 + i, "usd", quote)).status, 200);
+        ASSERT_EQ(client_->Post("/v1/credit/convert", ConvertBody(1 + i, "usd", quote)).status,
+                  200);
     }
     std::vector<int64_t> credits;
     std::set<std::string> ids;
@@ -322,8 +343,10 @@ TEST_F(EconomyTest, TransactionListPagesNewestFirst) {
 TEST_F(EconomyTest, CurrenciesListIotaAndCash) {
     json list = Json(server_.Client().Get("/v1/info/currencies"));
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0], json({{"currency_name", "iota"}, {"min_withdraw_amount", 106500}, {"active", true}}));
-    EXPECT_EQ(list[1], json({{"currency_name", "usd"}, {"min_withdraw_amount", 10}, {"active", true}}));
+    EXPECT_EQ(list[0],
+              json({{"currency_name", "iota"}, {"min_withdraw_amount", 106500}, {"active", true}}));
+    EXPECT_EQ(list[1],
+              json({{"currency_name", "usd"}, {"min_withdraw_amount", 10}, {"active", true}}));
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ std::vector<std::pair<std::string, std::string>> SignedClient::Headers(
     const SignedRequest& r) const {
     const std::string timestamp = std::to_string(r.timestamp.value_or(NowSeconds()));
     return {
-        {"Content-Type", r.method == "GET" ? "application/x-www-form-urlencoded" : "application/json"},
+        {"Content-Type",
+         r.method == "GET" ? "application/x-www-form-urlencoded" : "application/json"},
         {"Authorization", "Bearer " + r.token},
         {"X-Kavo-Device-Id", r.device},
         {"X-Kavo-Product-Name", r.product},
@@ -103,13 +104,15 @@ Reply SignedClient::Send(const SignedRequest& r,
                     found = true;
                 }
             }
-            if (!found) set.emplace_back(name, value);
+            if (!found)
+                set.emplace_back(name, value);
         }
     }
     httplib::Headers headers;
     std::string contentType;
     for (const auto& [name, value] : set) {
-        if (value == "\x01") continue;  // a header the test wants left out
+        if (value == "\x01")
+            continue;  // a header the test wants left out
         headers.emplace(name, value);
     }
     auto client = MakeClient(origin_, caFile_);
@@ -128,7 +131,9 @@ SignedRequest SignedClient::Request(const std::string& method, const std::string
     return r;
 }
 
-Reply SignedClient::Get(const std::string& target) const { return Send(Request("GET", target)); }
+Reply SignedClient::Get(const std::string& target) const {
+    return Send(Request("GET", target));
+}
 
 Reply SignedClient::Post(const std::string& target, const std::string& body) const {
     return Send(Request("POST", target, body));

@@ -30,7 +30,7 @@ struct SignedRequest {
 // order, with the digest hex(SHA-256(X-Timestamp ‖ body ‖ secret ‖ fullURL)) computed here
 // with OpenSSL directly, independently of the server's own code.
 class SignedClient {
-public:
+  public:
     // `origin` is "scheme://host:port"; `caFile` is a certificate to trust for HTTPS.
     SignedClient(std::string origin, std::string secret, std::string caFile = "");
 
@@ -38,8 +38,9 @@ public:
     std::vector<std::pair<std::string, std::string>> Headers(const SignedRequest& request) const;
     // Sends exactly what Headers() describes. A header can be overridden or dropped
     // afterwards through `edit`, to test a tampered request.
-    Reply Send(const SignedRequest& request,
-               const std::vector<std::pair<std::string, std::string>>* replaceHeaders = nullptr) const;
+    Reply Send(
+        const SignedRequest& request,
+        const std::vector<std::pair<std::string, std::string>>* replaceHeaders = nullptr) const;
 
     // Shorthands with this client's token, product and device.
     Reply Get(const std::string& target) const;
@@ -60,7 +61,7 @@ public:
     const std::string& Origin() const { return origin_; }
     const std::string& Secret() const { return secret_; }
 
-private:
+  private:
     std::string origin_;
     std::string secret_;
     std::string caFile_;
@@ -68,7 +69,8 @@ private:
 
 // A plain request without signing (auth service, dev controls, icons).
 Reply PlainRequest(const std::string& origin, const std::string& method, const std::string& target,
-                   const std::string& body = "", const std::string& contentType = "application/json",
+                   const std::string& body = "",
+                   const std::string& contentType = "application/json",
                    const std::string& caFile = "");
 
 }  // namespace devtest

@@ -9,7 +9,7 @@ namespace {
 using nlohmann::json;
 
 class StreakTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         account_ = server_.NewAccount("streak");
         client_ = std::make_unique<SignedClient>(server_.Client(&account_));
@@ -22,7 +22,8 @@ protected:
         return list.empty() ? json::object() : list[0];
     }
     void Play() {
-        ASSERT_EQ(client_->Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 5, 5)).status, 200);
+        ASSERT_EQ(client_->Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 5, 5)).status,
+                  200);
     }
 
     TestServer server_;
@@ -64,7 +65,8 @@ TEST_F(StreakTest, PlayDaysCountAcrossUtcMidnight) {
     ASSERT_EQ(claim.status, 200) << claim.body;
     EXPECT_EQ(Json(claim)["current_credit"], before + 30);
     EXPECT_EQ(Streak()["user_has_pending_reward"], false);
-    EXPECT_EQ(client_->Post("/v1/user/me/streak/claim", R"({"productName":"numbrawl-1"})").status, 409);
+    EXPECT_EQ(client_->Post("/v1/user/me/streak/claim", R"({"productName":"numbrawl-1"})").status,
+              409);
 
     // A missed day ends the streak; the next play starts again at 1.
     At("2031-03-13T12:00:00.000Z");
@@ -98,11 +100,12 @@ TEST_F(StreakTest, LongStreaksStayAtTheLastReward) {
     }
     json s = Streak();
     EXPECT_EQ(s["streak_length"], 12);
-    for (const auto& reward : s["next_available_streak_rewards"]) EXPECT_EQ(reward, 100);
+    for (const auto& reward : s["next_available_streak_rewards"])
+        EXPECT_EQ(reward, 100);
 }
 
 class ReferralTest : public ::testing::Test {
-protected:
+  protected:
     TestServer server_;
 };
 
@@ -116,9 +119,11 @@ TEST_F(ReferralTest, CodesAreClaimedOnceAndCompleteAfterVerificationAndAFirstCre
     SignedClient friendClient = server_.Client(&friendAccount);
     // Shown as ABCD-EFGH, typed back with the hyphen and in any case.
     std::string typed = code.substr(0, 4) + "-" + code.substr(4);
-    for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Reply claimed = friendClient.Post("/v1/user/referral",
-                                      json{{"refCode", typed}, {"productName", "numbrawl-1"}, {"gameName", "Numbrawl"}}.dump());
+    for (char& c : typed)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Reply claimed = friendClient.Post(
+        "/v1/user/referral",
+        json{{"refCode", typed}, {"productName", "numbrawl-1"}, {"gameName", "Numbrawl"}}.dump());
     ASSERT_EQ(claimed.status, 200) << claimed.body;
     json me = Json(friendClient.Get("/v1/user/me"));
     EXPECT_EQ(me["ref_used"], 1);
@@ -127,17 +132,22 @@ TEST_F(ReferralTest, CodesAreClaimedOnceAndCompleteAfterVerificationAndAFirstCre
     // A second code is refused once one is used.
     Account third = server_.NewAccount("third");
     const std::string otherCode = Json(server_.Client(&third).Get("/v1/user/me"))["ref_code"];
-    Reply twice = friendClient.Post("/v1/user/referral", json{{"refCode", otherCode}, {"productName", "numbrawl-1"}, {"gameName", "g"}}.dump());
+    Reply twice = friendClient.Post(
+        "/v1/user/referral",
+        json{{"refCode", otherCode}, {"productName", "numbrawl-1"}, {"gameName", "g"}}.dump());
     EXPECT_EQ(twice.status, 400);
     EXPECT_NE(twice.body.find("Invalid or unusable referral code."), std::string::npos);
 
     // A credit before verification completes nothing.
-    ASSERT_EQ(friendClient.Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 10, 10)).status, 200);
+    ASSERT_EQ(
+        friendClient.Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 10, 10)).status,
+        200);
     EXPECT_EQ(Json(friendClient.Get("/v1/user/me"))["ref_status"], 0);
     EXPECT_EQ(Json(referrerClient.Get("/v1/user/me"))["current_credit"], 0);
 
     // Verification completes it, since the first credit is there already.
-    server_.Auth("sendOobCode", {{"requestType", "VERIFY_EMAIL"}, {"idToken", friendAccount.idToken}});
+    server_.Auth("sendOobCode",
+                 {{"requestType", "VERIFY_EMAIL"}, {"idToken", friendAccount.idToken}});
     ASSERT_EQ(server_.OpenLatestLink(friendAccount.email, "VERIFY_EMAIL").status, 200);
     me = Json(friendClient.Get("/v1/user/me"));
     EXPECT_EQ(me["ref_status"], 1);
@@ -145,7 +155,9 @@ TEST_F(ReferralTest, CodesAreClaimedOnceAndCompleteAfterVerificationAndAFirstCre
     EXPECT_EQ(Json(referrerClient.Get("/v1/user/me"))["current_credit"], 500);
 
     // Completion happens once.
-    ASSERT_EQ(friendClient.Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 10, 10)).status, 200);
+    ASSERT_EQ(
+        friendClient.Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), 10, 10)).status,
+        200);
     EXPECT_EQ(Json(referrerClient.Get("/v1/user/me"))["current_credit"], 500);
 }
 
@@ -154,9 +166,16 @@ TEST_F(ReferralTest, CompletionAtTheFirstCreditOfAVerifiedUser) {
     const std::string code = Json(server_.Client(&referrer).Get("/v1/user/me"))["ref_code"];
     Account verified = server_.NewAccount("ref-b");
     SignedClient client = server_.Client(&verified);
-    ASSERT_EQ(client.Post("/v1/user/referral", json{{"refCode", code}, {"productName", "numbrawl-1"}, {"gameName", "g"}}.dump()).status, 200);
+    ASSERT_EQ(
+        client
+            .Post("/v1/user/referral",
+                  json{{"refCode", code}, {"productName", "numbrawl-1"}, {"gameName", "g"}}.dump())
+            .status,
+        200);
     EXPECT_EQ(Json(client.Get("/v1/user/me"))["ref_status"], 0);
-    ASSERT_EQ(client.Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), -1, 0, true)).status, 200);
+    ASSERT_EQ(
+        client.Post("/v1/credit", TestServer::CreditBody(NewGamePlayId(), -1, 0, true)).status,
+        200);
     EXPECT_EQ(Json(client.Get("/v1/user/me"))["ref_status"], 1);
     EXPECT_EQ(Json(client.Get("/v1/user/me"))["current_credit"], 501);
     EXPECT_EQ(Json(server_.Client(&referrer).Get("/v1/user/me"))["current_credit"], 500);
@@ -172,7 +191,9 @@ TEST_F(ReferralTest, UnusableCodesAreRefusedWithTheClientText) {
 
     for (const std::string& code : {own, std::string("zzzzzzzz"), closedCode, std::string("abc"),
                                     std::string("abcd!fgh"), std::string("abcdefghi")}) {
-        Reply r = client.Post("/v1/user/referral", json{{"refCode", code}, {"productName", "numbrawl-1"}, {"gameName", "g"}}.dump());
+        Reply r = client.Post(
+            "/v1/user/referral",
+            json{{"refCode", code}, {"productName", "numbrawl-1"}, {"gameName", "g"}}.dump());
         EXPECT_EQ(r.status, 400) << code;
         EXPECT_NE(r.body.find("Invalid or unusable referral code."), std::string::npos) << r.body;
     }

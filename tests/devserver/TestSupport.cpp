@@ -10,7 +10,8 @@
 namespace devtest {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kavo-devserver-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kavo-devserver-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
@@ -47,8 +48,10 @@ std::string NewGamePlayId() {
     static const char* kChars = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string id;
     for (int group = 0; group < 4; ++group) {
-        if (group > 0) id.push_back('-');
-        for (int i = 0; i < 8; ++i) id.push_back(kChars[random() % 36]);
+        if (group > 0)
+            id.push_back('-');
+        for (int i = 0; i < 8; ++i)
+            id.push_back(kChars[random() % 36]);
     }
     return id;
 }
@@ -61,13 +64,15 @@ std::string NewEmail(const std::string& tag) {
 }
 
 TestServer::TestServer(const Tweak& tweak) : settings_(TestSettings(dir_.Path())) {
-    if (tweak) tweak(settings_);
+    if (tweak)
+        tweak(settings_);
     server_ = std::make_unique<devserver::DevServer>(settings_);
     server_->Start();
 }
 
 TestServer::~TestServer() {
-    if (server_) server_->Stop();
+    if (server_)
+        server_->Stop();
 }
 
 void TestServer::Restart() {
@@ -78,9 +83,10 @@ void TestServer::Restart() {
 }
 
 Reply TestServer::Auth(const std::string& operation, const nlohmann::json& body) const {
-    return PlainRequest(Origin(), "POST",
-                        "/identitytoolkit.googleapis.com/v1/accounts:" + operation + "?key=test-key",
-                        body.dump(), "application/json", server_->CertificateFile());
+    return PlainRequest(
+        Origin(), "POST",
+        "/identitytoolkit.googleapis.com/v1/accounts:" + operation + "?key=test-key", body.dump(),
+        "application/json", server_->CertificateFile());
 }
 
 Reply TestServer::RefreshRequest(const std::string& refreshToken) const {
@@ -90,7 +96,8 @@ Reply TestServer::RefreshRequest(const std::string& refreshToken) const {
 }
 
 Account TestServer::SignUp(const std::string& email, const std::string& password) const {
-    Reply r = Auth("signUp", {{"email", email}, {"password", password}, {"returnSecureToken", true}});
+    Reply r =
+        Auth("signUp", {{"email", email}, {"password", password}, {"returnSecureToken", true}});
     EXPECT_EQ(r.status, 200) << r.body;
     auto j = Json(r);
     Account a;
@@ -163,7 +170,8 @@ void TestServer::DevOk(const std::string& path, const nlohmann::json& body) cons
 
 SignedClient TestServer::Client(const Account* account) const {
     SignedClient client(Origin(), settings_.digestSecret, server_->CertificateFile());
-    if (account != nullptr) client.token = account->idToken;
+    if (account != nullptr)
+        client.token = account->idToken;
     return client;
 }
 
@@ -177,7 +185,8 @@ std::string TestServer::CreditBody(const std::string& gamePlayId, int64_t num, i
                 gamePlayId + R"(","gamePlayTime":42,"score":)" + std::to_string(score) + "}";
     }
     if (withAd) {
-        if (body.size() > 1) body += ",";
+        if (body.size() > 1)
+            body += ",";
         body += R"({"num":1,"productName":")" + product +
                 R"(","gameName":"Numbrawl","eventName":")" + prefix +
                 R"(_ad_watched","gamePlayId":")" + gamePlayId + R"(","gamePlayTime":42,"score":1})";

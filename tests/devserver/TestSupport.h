@@ -13,14 +13,14 @@ namespace devtest {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -46,7 +46,7 @@ struct Account {
 // A devserver running in-process for one test, on its own data folder, and the calls a
 // client makes to it.
 class TestServer {
-public:
+  public:
     using Tweak = std::function<void(devserver::DevServerSettings&)>;
     explicit TestServer(const Tweak& tweak = {});
     ~TestServer();
@@ -71,7 +71,8 @@ public:
                          const std::string& extra = "") const;
 
     // The dev controls.
-    Reply Dev(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr) const;
+    Reply Dev(const std::string& method, const std::string& path,
+              const nlohmann::json& body = nullptr) const;
     void DevOk(const std::string& path, const nlohmann::json& body) const;
 
     // A signed client for an account (or a guest when `account` is null).
@@ -80,7 +81,7 @@ public:
     static std::string CreditBody(const std::string& gamePlayId, int64_t num, int64_t score,
                                   bool withAd = true, const std::string& product = "numbrawl-1");
 
-private:
+  private:
     TempDir dir_;
     devserver::DevServerSettings settings_;
     std::unique_ptr<devserver::DevServer> server_;
