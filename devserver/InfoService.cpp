@@ -44,6 +44,9 @@ void InfoService::Register(Router& router) {
                [this](RequestContext& ctx) { ProductInfo(ctx); });
     router.Get("/v1/system", Router::Access::Signed,
                [this](RequestContext& ctx) { SystemStatus(ctx); });
+    // Readiness, for scripts that start the server and wait for it.
+    router.Get("/health", Router::Access::Public,
+               [](RequestContext& ctx) { ctx.Reply(R"({"status":"ok"})"); });
     router.Get("/static/icons/(.*)", Router::Access::Public,
                [this](RequestContext& ctx) { Icon(ctx); });
 }

@@ -200,6 +200,7 @@ TEST(PortTest, ASecondServerCannotShareThePort) {
     settings.port = first.Server().Port();
     EXPECT_THROW(devserver::DevServer second(settings), std::runtime_error);
     EXPECT_EQ(first.Client().Get("/v1/system").status, 200);
+    EXPECT_EQ(PlainRequest(first.Origin(), "GET", "/health").body, R"({"status":"ok"})");
 }
 
 }  // namespace
