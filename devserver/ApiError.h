@@ -16,7 +16,7 @@ class ApiError : public std::runtime_error {
     const std::string& Code() const { return code_; }
     const std::string& Message() const { return message_; }
 
-    // The failure body of the back-end contract for a code and a message.
+    // The back end's failure body for a code and a message.
     static std::string Body(const std::string& code, const std::string& message);
 
   private:
