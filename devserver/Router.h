@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace devserver {
+
+class AccessLog;
+class BearerAuthenticator;
+class DevClock;
+class MessageCatalogue;
+class SharedDatabase;
+class SignatureVerifier;
+struct RequestContext;
+
+// How a route answers and logs beyond what its access kind says.
+struct RouteOptions {
+    // Body errors carry the multilingual "invalid_request" message (the endpoints whose
+    // refusals the client shows translated).
+    bool multilingualErrors = false;
+    // The path carries a code: log the pattern, not the path.
+    bool logPattern = false;
+};
+
+// Puts every route of the devserver on the HTTP server with the checks its kind needs,
+// turns refusals into the failure body, and writes the access-log line.
+// Holds references only; everything it is given outlives the HTTP server.
+class Router {
+  public:
+    enum class Access {
+        Public,  // no checks (auth service, static files); the handler locks for itself
+        Signed,  // signature checks, then the handler under the database lock
+        Authed,  // signature and bearer checks, then the handler under the lock
+        Login,   // as Authed, but answers for suspended and closed accounts too
+        Dev,     // loopback callers only, unsigned, under the lock
+    };
+    using Options = RouteOptions;
+    struct Guards {
+        SignatureVerifier& signature;
+        BearerAuthenticator& bearer;
+        SharedDatabase& db;
+        const MessageCatalogue& messages;
+        // Runs under the lock before each signed or dev request's work (pot roll-over).
+        std::function<void(int64_t nowMillis)> beforeWork;
+        bool devControls = true;
+    };
+    using Handler = std::function<void(RequestContext&)>;
+
+    Router(httplib::Server& server, AccessLog& log, const DevClock& clock, Guards guards);
+
+    void Get(const std::string& pattern, Access access, Handler handler, Options options = {});
+    void Post(const std::string& pattern, Access access, Handler handler, Options options = {});
+    void Delete(const std::string& pattern, Access access, Handler handler, Options options = {});
+
+    // Answers unknown routes and failures of the HTTP layer (a body over the cap, a request
+    // it cannot read) with the failure body, and logs them.
+    void InstallFallbacks();
+
+    // True for the loopback addresses, the only callers of the dev controls.
+    static bool IsLoopback(const std::string& address);
+
+  private:
+    struct Route;
+    void Add(const char* method, const std::string& pattern, Access access, Handler handler,
+             Options options);
+    void Run(const Route& route, RequestContext& ctx);
+
+    httplib::Server& server_;
+    AccessLog& log_;
+    const DevClock& clock_;
+    Guards guards_;
+};
+
+}  // namespace devserver
