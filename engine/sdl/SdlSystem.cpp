@@ -12,7 +12,7 @@ namespace engine {
 
 SdlSystem::SdlSystem(const Options& options) {
     if (options.useOffscreen) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
     }

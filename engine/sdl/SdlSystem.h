@@ -13,7 +13,7 @@ public:
     struct Options {
         bool video = true;
         bool audio = false;
-        // Chooses SDL's offscreen video driver (and the dummy audio driver) unless the
+        // Chooses SDL's dummy video and audio drivers and the software renderer unless the
         // environment already names drivers: for tests and screenshot tools.
         bool useOffscreen = false;
     };
