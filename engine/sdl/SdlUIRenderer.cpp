@@ -32,6 +32,7 @@ bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
 
 SdlUIRenderer::~SdlUIRenderer() {
+    for (auto& [key, b] : bakes_) SDL_DestroyTexture(b.texture);
     for (auto& [id, e] : sprites_) {
         if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
     }
@@ -123,10 +124,96 @@ void SdlUIRenderer::SetClip(const DrawCommand& c, float screenHeight) {
 }
 
 void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight) {
+    if (c.sprite != nullptr && SpriteTexture(*c.sprite) == nullptr) return;  // missing picture
+    if (DrawBaked(c, list, screenHeight)) return;
+    DrawTriangles(c, list, screenHeight, {}, false);
+}
+
+bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float screenHeight) {
+    if (c.blend != BlendMode::Normal || c.indexCount < 6) return false;
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    const uint32_t end = c.firstIndex + c.indexCount;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (uint32_t i = c.firstIndex; i < end; ++i) {
+        const Vector2 p = verts[idx[i]].position;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, screenHeight - p.y);
+        maxY = std::max(maxY, screenHeight - p.y);
+    }
+    const float x0 = std::floor(minX), y0 = std::floor(minY);
+    const int w = static_cast<int>(std::ceil(maxX) - x0), h = static_cast<int>(std::ceil(maxY) - y0);
+    if (w <= 0 || h <= 0 || w * h < 1024 || w > 4096 || h > 4096) return false;
+    // The mesh's shape, texture and colours relative to its pixel box.
+    uint64_t key = (c.sprite != nullptr ? c.sprite->Id() : 0) * 0x9E3779B97F4A7C15ull ^
+                   (static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h));
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001B3ull + (key >> 29); };
+    for (uint32_t i = c.firstIndex; i < end; ++i) {
+        const UIVertex& v = verts[idx[i]];
+        mix(static_cast<uint64_t>(std::lround((v.position.x - x0) * 8.0f)) << 32 ^
+            static_cast<uint64_t>(std::lround((screenHeight - v.position.y - y0) * 8.0f)));
+        mix(static_cast<uint64_t>(std::lround(v.uv.x * 65536.0f)) << 32 ^
+            static_cast<uint64_t>(std::lround(v.uv.y * 65536.0f)));
+        const SDL_Color col = ToSdl(v.color);
+        mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 | static_cast<uint64_t>(col.b) << 8 |
+            col.a);
+    }
+    SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), w, h};
+    if (auto it = bakes_.find(key); it != bakes_.end()) {
+        it->second.lastUsed = frame_;
+        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+        return true;
+    }
+    // Only what stayed the same since the last frame is worth a texture.
+    auto seen = seen_.find(key);
+    const bool stable = seen != seen_.end() && seen->second + 1 == frame_;
+    seen_[key] = frame_;
+    if (!stable) return false;
+
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target == nullptr) return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    DrawTriangles(c, list, screenHeight, {-x0, -y0}, false);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    if (clipOn_) SetClip(c, screenHeight);
+    if (!read) return false;
+    // Blending onto a clear texture leaves colours multiplied by their alpha; undo that so the
+    // texture blends like the original drawing.
+    bool opaque = true;
+    for (uint32_t& p : pixels) {
+        const uint32_t a = p >> 24;
+        if (a == 255) continue;
+        opaque = false;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        auto un = [a](uint32_t ch) { return std::min<uint32_t>(255, (ch * 255 + a / 2) / a); };
+        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex == nullptr) return false;
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    bakes_[key] = {tex, frame_, opaque};
+    ++baked_;
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    return true;
+}
+
+void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight, Vector2 offset,
+                                  bool copy) {
     Entry* tex = c.sprite != nullptr ? SpriteTexture(*c.sprite) : nullptr;
-    if (c.sprite != nullptr && tex == nullptr) return;  // missing picture: nothing to draw
+    if (c.sprite != nullptr && tex == nullptr) return;
     SDL_Texture* texture = tex != nullptr ? tex->texture : nullptr;
-    const SDL_BlendMode blend = ToSdl(c.blend);
+    const SDL_BlendMode blend = copy ? SDL_BLENDMODE_NONE : ToSdl(c.blend);
     if (texture != nullptr) SDL_SetTextureBlendMode(texture, blend);
     SDL_SetRenderDrawBlendMode(renderer_, blend);
     const auto& verts = list.Vertices();
@@ -147,7 +234,7 @@ void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float s
     auto push = [&](uint32_t vi) {
         const UIVertex& v = verts[vi];
         SDL_Vertex s;
-        s.position = {v.position.x, screenHeight - v.position.y};
+        s.position = {v.position.x + offset.x, screenHeight - v.position.y + offset.y};
         s.color = ToSdl(v.color);
         s.tex_coord = {v.uv.x, v.uv.y};
         indices_.push_back(static_cast<int>(vertices_.size()));
@@ -169,8 +256,8 @@ void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float s
             const bool oneColour = bl.color == tl.color && bl.color == tr.color && bl.color == br.color;
             if (aligned && oneColour) {
                 flush();
-                SDL_FRect dst{bl.position.x, screenHeight - tl.position.y, tr.position.x - bl.position.x,
-                              tl.position.y - bl.position.y};
+                SDL_FRect dst{bl.position.x + offset.x, screenHeight - tl.position.y + offset.y,
+                              tr.position.x - bl.position.x, tl.position.y - bl.position.y};
                 SDL_Color col = ToSdl(bl.color);
                 if (texture == nullptr) {
                     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
@@ -243,6 +330,17 @@ void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight) {
 void SdlUIRenderer::Evict() {
     if (frame_ % 60 != 0) return;
     const uint64_t limit = static_cast<uint64_t>(keepFrames_);
+    for (auto it = bakes_.begin(); it != bakes_.end();) {
+        if (frame_ - it->second.lastUsed > 30) {
+            SDL_DestroyTexture(it->second.texture);
+            it = bakes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = seen_.begin(); it != seen_.end();) {
+        it = frame_ - it->second > 2 ? seen_.erase(it) : std::next(it);
+    }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > limit) {
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);

@@ -488,7 +488,6 @@ void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles&
         light.Place(i == 0 ? Vector2{0.1f, 0.85f} : Vector2{0.95f, 0.35f}, {1100, 1100});
         Image& img = b.Fill(light, i == 0 ? Color::FromHex(0x6A4CFF, 0.35f) : Color::FromHex(0x1FB5A0, 0.25f));
         img.SetSprite(ProceduralSprites::Glow(256));
-        img.SetMaterial(std::make_shared<Material>("light", BlendMode::Additive));
         img.SetRaycastTarget(false);
     }
     // The content keeps to the reference width, centred, whatever the window's shape.
