@@ -29,8 +29,7 @@ void SdlFrontend::DrawFrame(bool present) {
     ui_.Layout();
     list_.Clear();
     ui_.BuildDrawList(list_);
-    renderer_.Clear(clear_);
-    renderer_.Draw(list_, size.y);
+    renderer_.Draw(list_, size.y, &clear_);
     if (present) SDL_RenderPresent(window_.Renderer());
 }
 

@@ -108,19 +108,61 @@ SdlUIRenderer::Entry* SdlUIRenderer::TextTexture(const TextRunData& run) {
     return bucket.back().entry.texture != nullptr ? &bucket.back().entry : nullptr;
 }
 
-void SdlUIRenderer::SetClip(const DrawCommand& c, float screenHeight) {
+void SdlUIRenderer::SetClip(const DrawCommand& c, float screenHeight, Vector2 offset) {
     if (!c.clipped) {
         if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
         clipOn_ = false;
         return;
     }
-    const int x0 = static_cast<int>(std::floor(c.clip.xMin()));
-    const int x1 = static_cast<int>(std::ceil(c.clip.xMax()));
-    const int y0 = static_cast<int>(std::floor(screenHeight - c.clip.yMax()));
-    const int y1 = static_cast<int>(std::ceil(screenHeight - c.clip.yMin()));
+    const int x0 = static_cast<int>(std::floor(c.clip.xMin() + offset.x));
+    const int x1 = static_cast<int>(std::ceil(c.clip.xMax() + offset.x));
+    const int y0 = static_cast<int>(std::floor(screenHeight - c.clip.yMax() + offset.y));
+    const int y1 = static_cast<int>(std::ceil(screenHeight - c.clip.yMin() + offset.y));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(renderer_, &r);
     clipOn_ = true;
+}
+
+template <class F>
+SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool& opaque) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target == nullptr) return nullptr;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const bool wasClipped = clipOn_;
+    clipOn_ = false;
+    draw();
+    if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = wasClipped;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    if (!read) return nullptr;
+    // Blending onto a clear texture leaves colours multiplied by their alpha; undo that so the
+    // texture blends like the original drawing.
+    opaque = true;
+    for (uint32_t& p : pixels) {
+        const uint32_t a = p >> 24;
+        if (a == 255) continue;
+        opaque = false;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        auto un = [a](uint32_t ch) { return std::min<uint32_t>(255, (ch * 255 + a / 2) / a); };
+        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+    }
+    // An opaque bake takes the output's own format (no alpha), so copying it is a plain copy.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex == nullptr) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return tex;
 }
 
 void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight) {
@@ -171,37 +213,11 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
     seen_[key] = frame_;
     if (!stable) return false;
 
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (target == nullptr) return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    DrawTriangles(c, list, screenHeight, {-x0, -y0}, false);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_DestroyTexture(target);
+    bool opaque = false;
+    SDL_Texture* tex =
+        BakeTexture(w, h, [&] { DrawTriangles(c, list, screenHeight, {-x0, -y0}, false); }, opaque);
     if (clipOn_) SetClip(c, screenHeight);
-    if (!read) return false;
-    // Blending onto a clear texture leaves colours multiplied by their alpha; undo that so the
-    // texture blends like the original drawing.
-    bool opaque = true;
-    for (uint32_t& p : pixels) {
-        const uint32_t a = p >> 24;
-        if (a == 255) continue;
-        opaque = false;
-        if (a == 0) {
-            p = 0;
-            continue;
-        }
-        auto un = [a](uint32_t ch) { return std::min<uint32_t>(255, (ch * 255 + a / 2) / a); };
-        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
-    }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (tex == nullptr) return false;
-    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     bakes_[key] = {tex, frame_, opaque};
     ++baked_;
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
@@ -293,7 +309,7 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
     flush();
 }
 
-void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight) {
+void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight, Vector2 offset) {
     Entry* e = TextTexture(*c.text);
     if (e == nullptr) return;
     SDL_Texture* t = e->texture;
@@ -304,7 +320,7 @@ void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight) {
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
         // Snap unscaled text to whole pixels so that it stays crisp.
-        SDL_FRect dst{c.origin.x, screenHeight - c.origin.y, w * c.axisX.x, h * -c.axisY.y};
+        SDL_FRect dst{c.origin.x + offset.x, screenHeight - c.origin.y + offset.y, w * c.axisX.x, h * -c.axisY.y};
         if (Near(c.axisX.x, 1.0f) && Near(-c.axisY.y, 1.0f)) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
@@ -317,7 +333,7 @@ void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight) {
     auto corner = [&](float u, float v, float tu, float tv) {
         Vector2 p = c.origin + c.axisX * u + c.axisY * v;
         SDL_Vertex s;
-        s.position = {p.x, screenHeight - p.y};
+        s.position = {p.x + offset.x, screenHeight - p.y + offset.y};
         s.color = col;
         s.tex_coord = {tu, tv};
         return s;
@@ -341,6 +357,9 @@ void SdlUIRenderer::Evict() {
     for (auto it = seen_.begin(); it != seen_.end();) {
         it = frame_ - it->second > 2 ? seen_.erase(it) : std::next(it);
     }
+    for (auto it = lastSeen_.begin(); it != lastSeen_.end();) {
+        it = frame_ - it->second > 2 ? lastSeen_.erase(it) : std::next(it);
+    }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > limit) {
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
@@ -362,14 +381,174 @@ void SdlUIRenderer::Evict() {
     }
 }
 
-void SdlUIRenderer::Draw(const DrawList& list, float screenHeight) {
+void SdlUIRenderer::DrawOne(const DrawCommand& c, const DrawList& list, float screenHeight) {
+    SetClip(c, screenHeight);
+    if (c.kind == DrawCommand::Kind::Mesh) {
+        DrawMesh(c, list, screenHeight);
+    } else if (c.text != nullptr) {
+        DrawText(c, screenHeight);
+    }
+}
+
+void SdlUIRenderer::DrawRun(const DrawList& list, size_t first, size_t last, const int box[4], uint64_t key,
+                            float screenHeight) {
+    const int w = box[2] - box[0], h = box[3] - box[1];
+    SDL_Rect dst{box[0], box[1], w, h};
+    if (auto it = bakes_.find(key); it != bakes_.end()) {
+        it->second.lastUsed = frame_;
+        if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipOn_ = false;
+        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+        return;
+    }
+    auto seen = lastSeen_.find(key);
+    const bool stable = seen != lastSeen_.end() && seen->second + 1 == frame_;
+    lastSeen_[key] = frame_;
+    const auto& commands = list.Commands();
+    if (stable) {
+        const Vector2 offset{static_cast<float>(-box[0]), static_cast<float>(-box[1])};
+        bool opaque = false;
+        SDL_Texture* tex = BakeTexture(
+            w, h,
+            [&] {
+                for (size_t i = first; i <= last; ++i) {
+                    const DrawCommand& c = commands[i];
+                    SetClip(c, screenHeight, offset);
+                    if (c.kind == DrawCommand::Kind::Mesh) {
+                        DrawTriangles(c, list, screenHeight, offset, false);
+                    } else if (c.text != nullptr) {
+                        DrawText(c, screenHeight, offset);
+                    }
+                }
+            },
+            opaque);
+        if (tex != nullptr) {
+            bakes_[key] = {tex, frame_, opaque};
+            ++runsBaked_;
+            if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+            clipOn_ = false;
+            SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+            return;
+        }
+    }
+    for (size_t i = first; i <= last; ++i) DrawOne(commands[i], list, screenHeight);
+}
+
+void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* clear) {
     ++frame_;
-    for (const DrawCommand& c : list.Commands()) {
-        SetClip(c, screenHeight);
+    const auto& commands = list.Commands();
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    items_.assign(commands.size(), Item{});
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float screenWidth = outW > 0 ? static_cast<float>(outW) : 1e6f;
+    // What each command looks like this frame, and where it lands.
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        Item& item = items_[i];
+        uint64_t key = 0xCBF29CE484222325ull ^ (static_cast<uint64_t>(c.kind) << 8 | static_cast<uint64_t>(c.blend));
+        auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001B3ull + (key >> 29); };
+        auto q = [](float v) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 8.0f))); };
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        auto grow = [&](float x, float y) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        };
         if (c.kind == DrawCommand::Kind::Mesh) {
-            DrawMesh(c, list, screenHeight);
-        } else if (c.text != nullptr) {
-            DrawText(c, screenHeight);
+            if (c.sprite != nullptr && SpriteTexture(*c.sprite) == nullptr) continue;  // draws nothing
+            mix(c.sprite != nullptr ? c.sprite->Id() : 0);
+            for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
+                const UIVertex& v = verts[idx[k]];
+                mix(q(v.position.x) << 32 ^ q(v.position.y));
+                mix(static_cast<uint64_t>(std::lround(v.uv.x * 65536.0f)) << 32 ^
+                    static_cast<uint64_t>(std::lround(v.uv.y * 65536.0f)));
+                const SDL_Color col = ToSdl(v.color);
+                mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 |
+                    static_cast<uint64_t>(col.b) << 8 | col.a);
+                grow(v.position.x, screenHeight - v.position.y);
+            }
+        } else {
+            if (c.text == nullptr) continue;
+            Entry* e = TextTexture(*c.text);
+            if (e == nullptr) continue;
+            mix(HashRun(*c.text));
+            mix(q(c.origin.x) << 32 ^ q(c.origin.y));
+            mix(q(c.axisX.x * 64) << 32 ^ q(c.axisX.y * 64));
+            mix(q(c.axisY.x * 64) << 32 ^ q(c.axisY.y * 64));
+            const SDL_Color col = ToSdl(c.color);
+            mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 |
+                static_cast<uint64_t>(col.b) << 8 | col.a);
+            const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+            for (Vector2 p : {c.origin, c.origin + c.axisX * w, c.origin + c.axisY * h, c.origin + c.axisX * w + c.axisY * h}) {
+                grow(p.x, screenHeight - p.y);
+            }
+        }
+        if (c.clipped) {
+            mix(q(c.clip.x) << 32 ^ q(c.clip.y));
+            mix(q(c.clip.width) << 32 ^ q(c.clip.height));
+            minX = std::max(minX, c.clip.xMin());
+            maxX = std::min(maxX, c.clip.xMax());
+            minY = std::max(minY, screenHeight - c.clip.yMax());
+            maxY = std::min(maxY, screenHeight - c.clip.yMin());
+        }
+        // Nothing shows outside the screen: a backdrop that reaches past it still bakes opaque.
+        minX = std::max(minX, 0.0f);
+        minY = std::max(minY, 0.0f);
+        maxX = std::min(maxX, screenWidth);
+        maxY = std::min(maxY, screenHeight);
+        item.key = key;
+        item.box[0] = static_cast<int>(std::floor(minX));
+        item.box[1] = static_cast<int>(std::floor(minY));
+        item.box[2] = static_cast<int>(std::ceil(maxX));
+        item.box[3] = static_cast<int>(std::ceil(maxY));
+        auto seen = lastSeen_.find(key);
+        const bool stable = seen != lastSeen_.end() && seen->second + 1 == frame_;
+        lastSeen_[key] = frame_;
+        item.bakeable = stable && c.blend == BlendMode::Normal && item.box[2] > item.box[0] && item.box[3] > item.box[1];
+    }
+    auto area = [](const int b[4]) { return static_cast<double>(b[2] - b[0]) * static_cast<double>(b[3] - b[1]); };
+    // Runs of unchanged commands, each grown while its box stays mostly covered; a run of
+    // one command, or one too large for a texture, is drawn command by command.
+    runs_.clear();
+    for (size_t i = 0; i < commands.size();) {
+        if (!items_[i].bakeable) {
+            runs_.push_back({i, i, {0, 0, 0, 0}, 0, false});
+            ++i;
+            continue;
+        }
+        Run run{i, i, {items_[i].box[0], items_[i].box[1], items_[i].box[2], items_[i].box[3]},
+                items_[i].key ^ 0x5851F42D4C957F2Dull, true};
+        double covered = area(run.box);
+        while (run.last + 1 < commands.size() && items_[run.last + 1].bakeable) {
+            const Item& next = items_[run.last + 1];
+            int grown[4] = {std::min(run.box[0], next.box[0]), std::min(run.box[1], next.box[1]),
+                            std::max(run.box[2], next.box[2]), std::max(run.box[3], next.box[3])};
+            if (area(grown) > 2.0 * (covered + area(next.box)) + 4096.0) break;
+            std::copy(grown, grown + 4, run.box);
+            covered += area(next.box);
+            run.key = (run.key ^ next.key) * 0x100000001B3ull + (run.key >> 31);
+            ++run.last;
+        }
+        run.baked = run.last > run.first && run.box[2] - run.box[0] <= 4096 && run.box[3] - run.box[1] <= 4096;
+        runs_.push_back(run);
+        i = run.last + 1;
+    }
+    // An opaque baked run that covers the whole output leaves nothing of the clear colour.
+    bool covered = false;
+    if (!runs_.empty() && runs_[0].baked && runs_[0].box[0] <= 0 && runs_[0].box[1] <= 0 &&
+        runs_[0].box[2] >= outW && runs_[0].box[3] >= outH) {
+        auto it = bakes_.find(runs_[0].key);
+        covered = it != bakes_.end() && it->second.opaque;
+    }
+    if (clear != nullptr && !covered) Clear(*clear);
+    for (const Run& run : runs_) {
+        if (!run.baked) {
+            for (size_t k = run.first; k <= run.last; ++k) DrawOne(commands[k], list, screenHeight);
+        } else {
+            DrawRun(list, run.first, run.last, run.box, run.key, screenHeight);
         }
     }
     if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);

@@ -138,10 +138,20 @@ void Text::UpdateLayout() {
 
 void Text::CalculateLayoutInputHorizontal(const LayoutContext& ctx) {
     const RichText& content = Content(ctx.root);
+    const TextLayoutSettings settings = SettingsFor(ctx.root, ctx.scale, fontSize_, 0.0f);
+    const uint64_t termVersion = ctx.root != nullptr ? ctx.root->TermVersion() : 0;
+    const uint64_t measurer = ctx.root != nullptr ? ctx.root->MeasurerVersion() : 0;
+    if (preferredRevision_ == revision_ && preferredTermVersion_ == termVersion && preferredMeasurer_ == measurer &&
+        preferredSettings_ == settings) {
+        return;
+    }
     TextLayout unwrapped;
-    unwrapped.Build(content, SettingsFor(ctx.root, ctx.scale, fontSize_, 0.0f),
-                    ctx.root != nullptr ? ctx.root->TextMeasurer() : nullptr);
+    unwrapped.Build(content, settings, ctx.root != nullptr ? ctx.root->TextMeasurer() : nullptr);
     preferredWidth_ = std::ceil(unwrapped.Width());
+    preferredSettings_ = settings;
+    preferredRevision_ = revision_;
+    preferredTermVersion_ = termVersion;
+    preferredMeasurer_ = measurer;
 }
 
 void Text::CalculateLayoutInputVertical(const LayoutContext& ctx) {

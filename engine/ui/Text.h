@@ -107,6 +107,10 @@ private:
     Vector2 layoutRectSize_;
     float laidOutSize_ = 0.0f;
     float preferredWidth_ = 0.0f;
+    TextLayoutSettings preferredSettings_;
+    uint64_t preferredRevision_ = 0;
+    uint64_t preferredTermVersion_ = 0;
+    uint64_t preferredMeasurer_ = 0;
     float preferredHeight_ = 0.0f;
 };
 

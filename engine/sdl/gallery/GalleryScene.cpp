@@ -421,7 +421,9 @@ void BuildEffects(Builder& b, RectTransform& root, GalleryHandles& h) {
     h.sparks = &sparks;
 
     // A coin that turns about its vertical axis: the turn shows as a changing width.
-    RectTransform& coin = b.At("Coin", card, 40, 370, 84, 84);
+    RectTransform& coinSlot = b.At("Coin Slot", card, 40, 370, 84, 84);
+    RectTransform& coin = b.Node("Coin", coinSlot);
+    coin.Place({0.5f, 0.5f}, {84, 84});  // turns about its own centre
     Image& coinImage = b.Fill(coin, Palette::kGold);
     coinImage.SetSprite(ProceduralSprites::Circle(128));
     RectTransform& coinMark = b.Node("K", coin);
