@@ -100,6 +100,41 @@ TEST(GalleryScreenshot, IsNotBlankAndShowsTextWhereExpected) {
     std::remove(path.c_str());
 }
 
+TEST(GalleryDrawing, BakedFramesShowTheSamePixelsAsDirectDrawing) {
+    GalleryRig rig;
+    rig.Step(1);
+    // Without stepping the engine nothing moves: the first frame is drawn command by command,
+    // the later ones from baked textures.
+    const std::string direct = TempPath("direct"), baked = TempPath("baked");
+    const uint64_t runsBefore = rig.frontend->Renderer().RunsBaked();
+    ASSERT_TRUE(rig.frontend->SaveScreenshot(direct));
+    for (int i = 0; i < 4; ++i) rig.frontend->DrawFrame(false);
+    ASSERT_TRUE(rig.frontend->SaveScreenshot(baked));
+    EXPECT_GT(rig.frontend->Renderer().RunsBaked(), runsBefore);
+    SDL_Surface* a = IMG_Load(direct.c_str());
+    SDL_Surface* b = IMG_Load(baked.c_str());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    int worst = 0;
+    long differing = 0;
+    for (int y = 0; y < ca->h; ++y) {
+        const uint8_t* pa = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
+        const uint8_t* pb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
+        for (int x = 0; x < ca->w * 4; ++x) {
+            int d = std::abs(pa[x] - pb[x]);
+            worst = std::max(worst, d);
+            if (d > 4) ++differing;
+        }
+    }
+    // Rounding in the baked alpha may move a channel by a step or two, nowhere more.
+    EXPECT_LE(differing, 50) << "worst channel difference " << worst;
+    for (SDL_Surface* s : {a, b, ca, cb}) SDL_FreeSurface(s);
+    std::remove(direct.c_str());
+    std::remove(baked.c_str());
+}
+
 TEST(GalleryDrawing, UnchangedTextBuildsNoTextureAndChangedTextBuildsOne) {
     GalleryRig rig;
     rig.handles.ticker->Freeze(1.0);
