@@ -29,7 +29,16 @@ bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
 }  // namespace
 
-SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+namespace {
+// Frames in a row a run must look the same before it is baked: a run that changes every few
+// frames (a ticking counter) is not worth a texture.
+constexpr uint64_t kRunStableFrames = 6;
+}  // namespace
+
+SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) baking_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlUIRenderer::~SdlUIRenderer() {
     for (auto& [key, b] : bakes_) SDL_DestroyTexture(b.texture);
@@ -172,7 +181,7 @@ void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float s
 }
 
 bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float screenHeight) {
-    if (c.blend != BlendMode::Normal || c.indexCount < 6) return false;
+    if (!baking_ || c.blend != BlendMode::Normal || c.indexCount < 6) return false;
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
     const uint32_t end = c.firstIndex + c.indexCount;
@@ -360,6 +369,9 @@ void SdlUIRenderer::Evict() {
     for (auto it = lastSeen_.begin(); it != lastSeen_.end();) {
         it = frame_ - it->second > 2 ? lastSeen_.erase(it) : std::next(it);
     }
+    for (auto it = runSeen_.begin(); it != runSeen_.end();) {
+        it = frame_ - it->second.last > 2 ? runSeen_.erase(it) : std::next(it);
+    }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > limit) {
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
@@ -401,9 +413,10 @@ void SdlUIRenderer::DrawRun(const DrawList& list, size_t first, size_t last, con
         SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
         return;
     }
-    auto seen = lastSeen_.find(key);
-    const bool stable = seen != lastSeen_.end() && seen->second + 1 == frame_;
-    lastSeen_[key] = frame_;
+    Seen& seen = runSeen_[key];
+    if (seen.last + 1 != frame_) seen.first = frame_;
+    seen.last = frame_;
+    const bool stable = frame_ - seen.first >= kRunStableFrames;
     const auto& commands = list.Commands();
     if (stable) {
         const Vector2 offset{static_cast<float>(-box[0]), static_cast<float>(-box[1])};
@@ -507,7 +520,7 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
         auto seen = lastSeen_.find(key);
         const bool stable = seen != lastSeen_.end() && seen->second + 1 == frame_;
         lastSeen_[key] = frame_;
-        item.bakeable = stable && c.blend == BlendMode::Normal && item.box[2] > item.box[0] && item.box[3] > item.box[1];
+        item.bakeable = baking_ && stable && c.blend == BlendMode::Normal && item.box[2] > item.box[0] && item.box[3] > item.box[1];
     }
     auto area = [](const int b[4]) { return static_cast<double>(b[2] - b[0]) * static_cast<double>(b[3] - b[1]); };
     // Runs of unchanged commands, each grown while its box stays mostly covered; a run of

@@ -24,8 +24,8 @@ class FontLibrary;
 // Stretching and triangles are slow for the software renderer, and most of a screen stays
 // the same from frame to frame. So a mesh (a sliced panel, a gradient) that is drawn the same
 // in two frames running is drawn once into a texture of its own pixel size, and from then on
-// that texture is copied 1:1; so is a run of consecutive commands that all stay the same
-// (a backdrop with its panels and labels), as one texture. Whatever changes every frame
+// that texture is copied 1:1; so is a run of consecutive commands that all stay the same for
+// a few frames (a backdrop with its panels and labels), as one texture. Whatever changes every frame
 // (particles, spinning or fading things) is drawn directly, and splits the runs around it.
 class SdlUIRenderer {
 public:
@@ -50,6 +50,10 @@ public:
     uint64_t MeshesBaked() const { return baked_; }
     // Runs of several commands drawn into one texture so far.
     uint64_t RunsBaked() const { return runsBaked_; }
+    // Baking pays off only where drawing is done by the CPU: it is on by default for the
+    // software renderer and off for accelerated ones.
+    void SetBaking(bool on) { baking_ = on; }
+    bool Baking() const { return baking_; }
     // Frames a texture may go undrawn before it is released.
     void SetKeepFrames(int frames) { keepFrames_ = frames; }
 
@@ -109,7 +113,13 @@ private:
         bool baked;
     };
     std::vector<Run> runs_;
-    std::unordered_map<uint64_t, uint64_t> lastSeen_;  // command or run key -> frame
+    std::unordered_map<uint64_t, uint64_t> lastSeen_;  // command key -> frame
+    struct Seen {
+        uint64_t first = 0;  // first of the frames in a row the run was drawn alike
+        uint64_t last = 0;
+    };
+    std::unordered_map<uint64_t, Seen> runSeen_;
+    bool baking_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t frame_ = 0;

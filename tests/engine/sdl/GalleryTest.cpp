@@ -108,7 +108,7 @@ TEST(GalleryDrawing, BakedFramesShowTheSamePixelsAsDirectDrawing) {
     const std::string direct = TempPath("direct"), baked = TempPath("baked");
     const uint64_t runsBefore = rig.frontend->Renderer().RunsBaked();
     ASSERT_TRUE(rig.frontend->SaveScreenshot(direct));
-    for (int i = 0; i < 4; ++i) rig.frontend->DrawFrame(false);
+    for (int i = 0; i < 10; ++i) rig.frontend->DrawFrame(false);
     ASSERT_TRUE(rig.frontend->SaveScreenshot(baked));
     EXPECT_GT(rig.frontend->Renderer().RunsBaked(), runsBefore);
     SDL_Surface* a = IMG_Load(direct.c_str());
