@@ -10,7 +10,11 @@
 namespace engine {
 
 SdlFrontend::SdlFrontend(Engine& engine, UIRoot& ui, SdlWindow& window, FontLibrary& fonts)
-    : engine_(engine), ui_(ui), window_(window), input_(engine, ui, window), renderer_(window.Renderer(), fonts) {
+    : engine_(engine),
+      ui_(ui),
+      window_(window),
+      input_(engine, ui, window),
+      renderer_(window.Renderer(), fonts) {
     ui_.SetTextMeasurer(&fonts);
     ui_.SetScreenSize(window_.PixelSize());
     inputToken_ = engine_.AddStageHandler(FrameStage::PlatformEvents, [this] { input_.Pump(); });
@@ -30,7 +34,8 @@ void SdlFrontend::DrawFrame(bool present) {
     list_.Clear();
     ui_.BuildDrawList(list_);
     renderer_.Draw(list_, size.y, &clear_);
-    if (present) SDL_RenderPresent(window_.Renderer());
+    if (present)
+        SDL_RenderPresent(window_.Renderer());
 }
 
 bool SdlFrontend::SaveScreenshot(const std::string& path) {

@@ -25,10 +25,10 @@ class FontLibrary;
 // the same from frame to frame. So a mesh (a sliced panel, a gradient) that is drawn the same
 // in two frames running is drawn once into a texture of its own pixel size, and from then on
 // that texture is copied 1:1; so is a run of consecutive commands that all stay the same for
-// a few frames (a backdrop with its panels and labels), as one texture. Whatever changes every frame
-// (particles, spinning or fading things) is drawn directly, and splits the runs around it.
+// a few frames (a backdrop with its panels and labels), as one texture. Whatever changes every
+// frame (particles, spinning or fading things) is drawn directly, and splits the runs around it.
 class SdlUIRenderer {
-public:
+  public:
     // Both must outlive the renderer.
     SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
     ~SdlUIRenderer();
@@ -57,7 +57,7 @@ public:
     // Frames a texture may go undrawn before it is released.
     void SetKeepFrames(int frames) { keepFrames_ = frames; }
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -72,8 +72,8 @@ private:
     Entry* TextTexture(const TextRunData& run);
     void DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight);
     // Draws the command's triangles with their positions moved by `offset` (SDL pixels).
-    void DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight, Vector2 offset,
-                       bool copy);
+    void DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight,
+                       Vector2 offset, bool copy);
     // Draws a stable mesh as one baked texture; false when it is not worth it (yet).
     bool DrawBaked(const DrawCommand& c, const DrawList& list, float screenHeight);
     void DrawText(const DrawCommand& c, float screenHeight, Vector2 offset = {});

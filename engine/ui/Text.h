@@ -17,7 +17,7 @@ namespace engine {
 // markup of RichText applies; link regions can be hit-tested with FindLinkAt. The face is
 // chosen by the language; long lines wrap at the language's line-break opportunities.
 class Text final : public Graphic, public ILayoutElement {
-public:
+  public:
     // Shows `utf8` as it is (after replacements); unbinds any term.
     void SetText(std::string utf8);
     const std::string& text() const { return text_; }
@@ -75,7 +75,7 @@ public:
 
     void Populate(const DrawContext& ctx, DrawList& list) override;
 
-private:
+  private:
     // Lays out for `root` at `scale` into the element's current width; true when it changed.
     void EnsureLayout(UIRoot* root, float scale);
     TextLayoutSettings SettingsFor(UIRoot* root, float scale, float size, float maxWidth) const;
