@@ -118,8 +118,8 @@ void Text::EnsureLayout(UIRoot* root, float scale) {
     TextLayoutSettings wanted = SettingsFor(root, scale, fontSize_, maxWidth);
     const bool rectMatters = wrap_ || autoShrinkMin_ > 0.0f;
     if (layoutRevision_ == revision_ && layoutMeasurer_ == measurer && layoutSettings_ == wanted &&
-        (!rectMatters || layoutRectSize_ == rectSize) &&
-        contentTermVersion_ == (root ? root->TermVersion() : 0)) {
+        (!rectMatters || layoutRectSize_ == rectSize) && layoutTermVersion_ == contentTermVersion_ &&
+        layoutRoot_ == root) {
         return;
     }
     ITextMeasurer* m = root != nullptr ? root->TextMeasurer() : nullptr;
@@ -137,6 +137,8 @@ void Text::EnsureLayout(UIRoot* root, float scale) {
     layoutSettings_ = wanted;
     layoutRevision_ = revision_;
     layoutMeasurer_ = measurer;
+    layoutTermVersion_ = contentTermVersion_;
+    layoutRoot_ = root;
     layoutRectSize_ = rectSize;
 }
 
@@ -163,6 +165,7 @@ void Text::CalculateLayoutInputHorizontal(const LayoutContext& ctx) {
     preferredRevision_ = revision_;
     preferredTermVersion_ = termVersion;
     preferredMeasurer_ = measurer;
+    preferredRoot_ = ctx.root;
 }
 
 void Text::CalculateLayoutInputVertical(const LayoutContext& ctx) {

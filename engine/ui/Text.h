@@ -104,6 +104,8 @@ class Text final : public Graphic, public ILayoutElement {
     TextLayoutSettings layoutSettings_;
     uint64_t layoutRevision_ = 0;
     uint64_t layoutMeasurer_ = 0;
+    uint64_t layoutTermVersion_ = 0;
+    const UIRoot* layoutRoot_ = nullptr;
     Vector2 layoutRectSize_;
     float laidOutSize_ = 0.0f;
     float preferredWidth_ = 0.0f;
@@ -111,6 +113,7 @@ class Text final : public Graphic, public ILayoutElement {
     uint64_t preferredRevision_ = 0;
     uint64_t preferredTermVersion_ = 0;
     uint64_t preferredMeasurer_ = 0;
+    const UIRoot* preferredRoot_ = nullptr;
     float preferredHeight_ = 0.0f;
 };
 

@@ -51,6 +51,13 @@ TEST_F(TextFixture, TermFollowsTheLanguageAndPlaceholdersAreReplaced) {
     terms.Switch("fr");
     t.UpdateLayout();
     EXPECT_EQ(LineTexts(t).at(0), "Score 1,234 en 5 s");
+    // Another source with the same language code: the label still re-reads its term.
+    MemoryTerms other;
+    other.language = "fr";
+    other.tables["fr"]["score"] = "Points {0}";
+    ui.SetTermSource(&other);
+    t.UpdateLayout();
+    EXPECT_EQ(LineTexts(t).at(0), "Points 1,234");
     t.SetText("raw");
     EXPECT_EQ(t.term(), "");
     EXPECT_EQ(t.DisplayedText(), "raw");
