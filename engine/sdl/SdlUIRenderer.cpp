@@ -454,7 +454,7 @@ void SdlUIRenderer::DrawOne(const DrawCommand& c, const DrawList& list, float sc
     }
 }
 
-void SdlUIRenderer::DrawRun(const DrawList& list, size_t first, size_t last, const int box[4],
+void SdlUIRenderer::DrawRun(const DrawList& list, const std::vector<size_t>& members, const int box[4],
                             uint64_t key, float screenHeight) {
     const int w = box[2] - box[0], h = box[3] - box[1];
     SDL_Rect dst{box[0], box[1], w, h};
@@ -478,7 +478,7 @@ void SdlUIRenderer::DrawRun(const DrawList& list, size_t first, size_t last, con
         SDL_Texture* tex = BakeTexture(
             w, h,
             [&] {
-                for (size_t i = first; i <= last; ++i) {
+                for (size_t i : members) {
                     const DrawCommand& c = commands[i];
                     SetClip(c, screenHeight, offset);
                     if (c.kind == DrawCommand::Kind::Mesh) {
@@ -499,8 +499,7 @@ void SdlUIRenderer::DrawRun(const DrawList& list, size_t first, size_t last, con
             return;
         }
     }
-    for (size_t i = first; i <= last; ++i)
-        DrawOne(commands[i], list, screenHeight);
+    for (size_t i : members) DrawOne(commands[i], list, screenHeight);
 }
 
 void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* clear) {
@@ -592,33 +591,44 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
     // Runs of unchanged commands, each grown while its box stays mostly covered; a run of
     // one command, or one too large for a texture, is drawn command by command.
     runs_.clear();
-    for (size_t i = 0; i < commands.size();) {
-        if (!items_[i].bakeable) {
-            runs_.push_back({i, i, {0, 0, 0, 0}, 0, false});
-            ++i;
+    // Unchanged commands gather into the open run. One that comes after changing commands may
+    // still join it when it overlaps none of them: drawing it earlier then shows the same.
+    size_t open = SIZE_MAX;           // index in runs_ of the run that takes members
+    std::vector<const int*> between;  // boxes drawn after the open run began, outside it
+    auto overlaps = [](const int* a, const int* b) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    };
+    double runArea = 0.0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.bakeable && open != SIZE_MAX) {
+            Run& run = runs_[open];
+            int grown[4] = {std::min(run.box[0], item.box[0]), std::min(run.box[1], item.box[1]),
+                            std::max(run.box[2], item.box[2]), std::max(run.box[3], item.box[3])};
+            bool joins = area(grown) <= 2.0 * (runArea + area(item.box)) + 4096.0;
+            for (size_t k = 0; joins && k < between.size(); ++k) joins = !overlaps(item.box, between[k]);
+            if (joins) {
+                std::copy(grown, grown + 4, run.box);
+                runArea += area(item.box);
+                run.key = (run.key ^ item.key) * 0x100000001B3ull + (run.key >> 31);
+                run.members.push_back(i);
+                continue;
+            }
+        }
+        if (item.bakeable) {
+            Run run{{i}, {item.box[0], item.box[1], item.box[2], item.box[3]}, item.key ^ 0x5851F42D4C957F2Dull, true};
+            runs_.push_back(std::move(run));
+            open = runs_.size() - 1;
+            runArea = area(item.box);
+            between.clear();
             continue;
         }
-        Run run{i,
-                i,
-                {items_[i].box[0], items_[i].box[1], items_[i].box[2], items_[i].box[3]},
-                items_[i].key ^ 0x5851F42D4C957F2Dull,
-                true};
-        double covered = area(run.box);
-        while (run.last + 1 < commands.size() && items_[run.last + 1].bakeable) {
-            const Item& next = items_[run.last + 1];
-            int grown[4] = {std::min(run.box[0], next.box[0]), std::min(run.box[1], next.box[1]),
-                            std::max(run.box[2], next.box[2]), std::max(run.box[3], next.box[3])};
-            if (area(grown) > 2.0 * (covered + area(next.box)) + 4096.0)
-                break;
-            std::copy(grown, grown + 4, run.box);
-            covered += area(next.box);
-            run.key = (run.key ^ next.key) * 0x100000001B3ull + (run.key >> 31);
-            ++run.last;
-        }
-        run.baked = run.last > run.first && run.box[2] - run.box[0] <= 4096 &&
+        runs_.push_back({{i}, {0, 0, 0, 0}, 0, false});
+        if (open != SIZE_MAX) between.push_back(item.box);
+    }
+    for (Run& run : runs_) {
+        run.baked = run.baked && run.members.size() > 1 && run.box[2] - run.box[0] <= 4096 &&
                     run.box[3] - run.box[1] <= 4096;
-        runs_.push_back(run);
-        i = run.last + 1;
     }
     // An opaque baked run that covers the whole output leaves nothing of the clear colour.
     bool covered = false;
@@ -631,10 +641,9 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
         Clear(*clear);
     for (const Run& run : runs_) {
         if (!run.baked) {
-            for (size_t k = run.first; k <= run.last; ++k)
-                DrawOne(commands[k], list, screenHeight);
+            for (size_t k : run.members) DrawOne(commands[k], list, screenHeight);
         } else {
-            DrawRun(list, run.first, run.last, run.box, run.key, screenHeight);
+            DrawRun(list, run.members, run.box, run.key, screenHeight);
         }
     }
     if (clipOn_)

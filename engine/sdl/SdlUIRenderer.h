@@ -80,8 +80,9 @@ class SdlUIRenderer {
     // Applies the command's clip rectangle, moved by `offset` (SDL pixels).
     void SetClip(const DrawCommand& c, float screenHeight, Vector2 offset = {});
     void DrawOne(const DrawCommand& c, const DrawList& list, float screenHeight);
-    // Draws commands [first, last] as one baked texture covering `box` (SDL pixels).
-    void DrawRun(const DrawList& list, size_t first, size_t last, const int box[4], uint64_t key,
+    // Draws the commands `members` (in order) as one baked texture covering `box` (SDL
+    // pixels).
+    void DrawRun(const DrawList& list, const std::vector<size_t>& members, const int box[4], uint64_t key,
                  float screenHeight);
     // Makes a texture of `w` x `h` from what `draw` paints on a clear target; null on failure.
     template <class F>
@@ -106,8 +107,10 @@ class SdlUIRenderer {
         bool bakeable = false;
     };
     std::vector<Item> items_;
+    // What the frame draws, in order: one command, or a run of unchanged commands baked as
+    // one texture.
     struct Run {
-        size_t first, last;
+        std::vector<size_t> members;
         int box[4];
         uint64_t key;
         bool baked;
