@@ -21,7 +21,7 @@ test: dev
 
 # Builds the optimised build, starts the local devserver when there is one, and opens the game.
 run: release
-	@scripts/run
+	@scripts/run $(ARGS)
 
 # Builds the optimised build and runs every benchmark.
 bench: release

@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
-#include <cctype>
-
 #include "engine/core/Log.h"
+#include "engine/services/Device.h"
 
 namespace engine {
 
@@ -18,37 +17,16 @@ std::string SdlDesktopServices::ClipboardText() const {
     return out;
 }
 
-bool SdlDesktopServices::SetClipboardText(const std::string& text) {
-    return SDL_SetClipboardText(text.c_str()) == 0;
+bool SdlDesktopServices::SetClipboardText(std::string_view text) {
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
 }
 
-bool SdlDesktopServices::IsOpenableUrl(const std::string& url) {
-    for (char c : url) {
-        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
-            return false;  // spaces, controls
-    }
-    std::string scheme;
-    for (char c : url) {
-        if (c == ':')
-            break;
-        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    if (scheme.size() == url.size())
-        return false;
-    const std::string rest = url.substr(scheme.size() + 1);
-    if (scheme == "http" || scheme == "https")
-        return rest.rfind("//", 0) == 0 && rest.size() > 2;
-    if (scheme == "mailto" || scheme == "market")
-        return !rest.empty();
-    return false;
-}
-
-bool SdlDesktopServices::OpenUrl(const std::string& url) {
-    if (!IsOpenableUrl(url)) {
+bool SdlDesktopServices::OpenUrl(std::string_view url) {
+    if (!Device::IsOpenableUrl(url)) {
         Log::Warning("refused to open a link that is not a web, mail or store link");
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
+    if (SDL_OpenURL(std::string(url).c_str()) != 0) {
         Log::Warning(std::string("could not open the link: ") + SDL_GetError());
         return false;
     }
@@ -77,7 +55,7 @@ std::vector<std::string> SdlDesktopServices::PreferredLocales() const {
     return out;
 }
 
-void SdlDesktopServices::Quit() {
+void SdlDesktopServices::RequestQuit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
 #include "engine/services/SecureRandom.h"
 
@@ -22,16 +23,6 @@ std::string NewUuid() {
         out.push_back(kHex[bytes[i] & 0x0f]);
     }
     return out;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -79,17 +70,24 @@ std::string Device::SystemLanguage() const {
     return "en";
 }
 
-bool Device::OpenUrl(std::string_view url) {
-    bool allowedScheme = false;
-    for (std::string_view scheme : {"https://", "http://", "market://", "mailto:"}) {
-        allowedScheme = allowedScheme || StartsWithIgnoringCase(url, scheme);
-    }
-    bool clean = true;
+bool Device::IsOpenableUrl(std::string_view url) {
     for (char c : url) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f) clean = false;
+        if (u <= 0x20 || u == 0x7f) return false;
     }
-    if (!allowedScheme || !clean) {
+    size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string_view scheme = url.substr(0, colon);
+    std::string_view rest = url.substr(colon + 1);
+    if (EqualsIgnoringAsciiCase(scheme, "http") || EqualsIgnoringAsciiCase(scheme, "https") ||
+        EqualsIgnoringAsciiCase(scheme, "market")) {
+        return rest.size() > 2 && rest.substr(0, 2) == "//";
+    }
+    return EqualsIgnoringAsciiCase(scheme, "mailto") && !rest.empty();
+}
+
+bool Device::OpenUrl(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
         Log::Warning("Device: refused to open \"" + std::string(url) + "\"");
         return false;
     }

@@ -40,6 +40,11 @@ public:
     // Ends the app (the stand-in for finishing the activity) after the current frame.
     void Quit();
 
+    // The one rule for links the app may hand to the system: http(s):// and market:// with
+    // something after them, or mailto: with an address, and no spaces or control characters.
+    // Links come from the back end, so nothing else (file:, javascript:, ...) is ever opened.
+    static bool IsOpenableUrl(std::string_view url);
+
     static constexpr std::string_view kIdentifierFile = "device_id";
     static bool IsUuid(std::string_view text);
 

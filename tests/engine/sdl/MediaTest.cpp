@@ -9,6 +9,7 @@
 #include "engine/sdl/AudioSource.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/ImageCodec.h"
+#include "engine/services/Device.h"
 
 namespace engine {
 namespace {
@@ -143,7 +144,7 @@ TEST(DesktopLinks, OnlyWebMailAndStoreLinksOpen) {
                           {"no scheme", false},
                           {"", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(SdlDesktopServices::IsOpenableUrl(c.url), c.ok) << c.url;
+        EXPECT_EQ(Device::IsOpenableUrl(c.url), c.ok) << c.url;
 }
 
 TEST(DesktopServicesTest, ClipboardDataFolderAndLocales) {
