@@ -5,6 +5,9 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/TermSource.h"
+#include "engine/services/Culture.h"
+#include "engine/services/DateTime.h"
+#include "engine/services/Device.h"
 
 namespace kavo {
 
@@ -12,7 +15,7 @@ namespace kavo {
 // the date and time texts of the balance panel and transaction list, and the translation of
 // the back end's multilingual messages. Stateless; main thread only (log lines).
 class DataHelper {
-public:
+  public:
     static constexpr int PASSWORD_MIN_CHAR = 5;
 
     // IsEmailValid(email).
@@ -30,6 +33,10 @@ public:
     // The text with every character removed that is not a letter, a digit or "_".
     static std::string GetIOTAAmountString(std::string_view amountStr);
 
+    // "July 4, 2024 3:05 PM": the month's short name ("July" has four letters), the day, the
+    // year and the culture's short time of a local date-time.
+    static std::string GetTransactionTimeString(engine::DateTime localDateTime,
+                                                const engine::Culture& culture);
     // Whole minutes and whole remaining seconds, two digits each at least: 65.5 gives
     // "01:05". Negative or undefined times read "00:00".
     static std::string GetTimeString(float time);
@@ -38,12 +45,26 @@ public:
     static std::string GetPotEndTimeText(double totalSecondsToEndTime,
                                          const engine::ITermSource& terms);
     // t2 - t1 in seconds (positive when t2 is later).
-    static double getTimeDifferenceInSeconds(engine::UtcTime t1, engine::UtcTime t2);
-    // True for the value of an unset date-time.
-    static bool IsDateTimeEmpty(engine::UtcTime dateTime);
+    static double getTimeDifferenceInSeconds(engine::DateTime t1, engine::DateTime t2);
+    // True for the value of an unset date-time (the minimum date).
+    static bool IsDateTimeEmpty(engine::DateTime dateTime);
     // The first maxLength characters (a character is never cut in two); a negative limit
     // gives the empty text.
     static std::string TruncateLongString(std::string_view str, int maxLength);
+
+    // The device's unique identifier; the argument is not used.
+    static std::string GetUniqueIdentifier(std::string_view editorID, engine::Device& device);
+
+    // Reads a multilingual message of the back end (a dictionary text with single quotes,
+    // such as {'en': 'Closed', 'fr': 'Ferme'}) and puts into `output` its text in
+    // `languageCode` (the localisation's current language; English when that language has
+    // no text of its own). False, with `output` empty, for an empty input, a text that does
+    // not read, or a message without an English text.
+    static bool ValidateAndTranslateSystemMessage(std::string_view input, std::string& output,
+                                                  std::string_view languageCode);
+    // The dictionary text of the back end as JSON: the quotes around the language keys and
+    // the values become double quotes.
+    static std::string SystemMessageToJson(std::string_view input);
 };
 
 }  // namespace kavo
