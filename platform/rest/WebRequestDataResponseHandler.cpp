@@ -207,7 +207,8 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                 _restAPI->CanRequestConversionAndPayoutList = false;
             }
             const engine::IClock& clock = Clock();
-            const auto now = clock.UtcNow();
+            // In the record's own millisecond range, which reaches past the system clock's.
+            const engine::DateTime now = engine::DateTime::FromUtcTime(clock.UtcNow());
             bool pendingIOTAPayout = false;
             for (const ConversionsAndPayoutsData& record : page.records) {
                 TransactionData t;
@@ -243,7 +244,7 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                     PlatformDebugConsole::Print(t.transactionTimeStr);
                 }
                 if (!record.iota_address.empty() && record.iota_message_id.empty() &&
-                    createdReads && now < record.created.ToUtcTime() + kPendingPayoutWindow) {
+                    createdReads && now.Utc() < record.created.Utc() + kPendingPayoutWindow) {
                     pendingIOTAPayout = true;
                 }
                 if (_balanceDataManager != nullptr) _balanceDataManager->AddTransactionData(t);

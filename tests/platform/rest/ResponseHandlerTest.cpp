@@ -131,6 +131,14 @@ TEST_F(ResponseHandlerTest, AnIOTAPayoutInProgressRestartsThePagingOnlyWhileItIs
     EXPECT_EQ(Resets(), 0u);
 }
 
+TEST_F(ResponseHandlerTest, DatesFarBeyondTheSystemClockAreStillCompared) {
+    // The system clock ends in 2262; a record's date may lie far past it.
+    Transactions(R"({"count":1,"records":[)" + Record(0, "8166-07-04T15:05:09.000Z", "ADDR", "") + "]}");
+    ASSERT_EQ(rig_->fakes.transactions.size(), 1u);
+    EXPECT_EQ(rig_->fakes.transactions[0].transactionUTCTime.ToIsoString(), "8166-07-04T15:05:09.000Z");
+    EXPECT_EQ(Resets(), 1u) << "a payout dated in the future still counts as in progress";
+}
+
 TEST_F(ResponseHandlerTest, AnUnreadablePageHandsNothingOverButRefreshesTheScreen) {
     Transactions(R"({"count":1,"records":[{"status":null}]})");
     Transactions("not json");
