@@ -74,14 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo::UserData parsed;
     const bool reads = static_cast<bool>(engine::JsonRecordReader::Read(body, parsed));
     w.handler->OnGetUserDataSuccess(body);
-    if (w.user.CurrentTokens() != (reads ? parsed.current_credit : kSentinel)) std::abort();
-    if (w.user.UserID() != (reads ? parsed.user_id : 5)) std::abort();
+    if (w.user.CurrentTokens() != (reads ? parsed.current_credit : kSentinel))
+        std::abort();
+    if (w.user.UserID() != (reads ? parsed.user_id : 5))
+        std::abort();
 
     Reset(w);
     kavo::UserTokenData tokens;
     const bool tokensRead = !body.empty() && engine::JsonRecordReader::Read(body, tokens);
     w.handler->OnAddTokenSucess(body);
-    if (w.user.CurrentTokens() != (tokensRead ? tokens.current_credit : kSentinel)) std::abort();
+    if (w.user.CurrentTokens() != (tokensRead ? tokens.current_credit : kSentinel))
+        std::abort();
 
     Reset(w);
     w.handler->OnUpdateUserDefaultCurrencySuccess(body);
@@ -92,12 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo::ConversionsAndPayoutsTransactionsData page;
     const bool pageReads = !body.empty() && engine::JsonRecordReader::Read(body, page);
     w.handler->OnTransactionsListSuccess(body);
-    if (w.counting.transactions != (pageReads ? page.records.size() : 0)) std::abort();
+    if (w.counting.transactions != (pageReads ? page.records.size() : 0))
+        std::abort();
     w.api->CanRequestConversionAndPayoutList = true;
 
     w.counting.items = 0;
     w.handler->OnGetUserStreakSuccess(body);
-    if (w.counting.items > size) std::abort();
+    if (w.counting.items > size)
+        std::abort();
 
     w.handler->HandleCommonRESTErrors(body);
     w.handler->OnConvertTokenFail(body);

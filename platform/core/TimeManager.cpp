@@ -11,19 +11,26 @@ const engine::IClock& SystemWallClock() {
 
 }  // namespace
 
-TimeManager& TimeManager::Instance(engine::Scene& scene) { return scene.Instance<TimeManager>(); }
+TimeManager& TimeManager::Instance(engine::Scene& scene) {
+    return scene.Instance<TimeManager>();
+}
 
-void TimeManager::Awake() { scene().RegisterInstance<TimeManager>(this); }
+void TimeManager::Awake() {
+    scene().RegisterInstance<TimeManager>(this);
+}
 
 engine::RoutineHandle TimeManager::AddTimer(engine::Routine routine) {
     return StartRoutine(std::move(routine));
 }
 
 void TimeManager::StopTimer(engine::RoutineHandle routine) {
-    if (routine) StopRoutine(routine);
+    if (routine)
+        StopRoutine(routine);
 }
 
-void TimeManager::StopAllTimer() { StopAllRoutines(); }
+void TimeManager::StopAllTimer() {
+    StopAllRoutines();
+}
 
 engine::RoutineHandle TimeManager::AddTimer(float time, std::function<void()> callback) {
     return AddTimer(Schedule(time, std::move(callback)));
@@ -35,7 +42,8 @@ engine::RoutineHandle TimeManager::AddTimer(engine::UtcTime time, std::function<
 
 engine::Routine TimeManager::Schedule(float waitTime, std::function<void()> callback) {
     co_await engine::WaitSeconds(waitTime);
-    if (callback) callback();
+    if (callback)
+        callback();
 }
 
 float TimeManager::SecondsUntil(engine::UtcTime time) const {

@@ -20,7 +20,7 @@ namespace kavo {
 // Main thread only. A routine handed to it follows the rules of engine/core/Routine.h: its
 // first step runs at once, inside the AddTimer call.
 class TimeManager : public engine::Component {
-public:
+  public:
     // The scene's timer manager: the registered one, else the first found in the scene, else
     // a new object named "TimeManager" holding a new manager.
     static TimeManager& Instance(engine::Scene& scene);
@@ -47,8 +47,7 @@ public:
         return AddTimer(Schedule<T>(time, std::move(callback), std::move(param)));
     }
     template <class T>
-    engine::RoutineHandle AddTimer(engine::UtcTime time, std::function<void(T)> callback,
-                                   T param) {
+    engine::RoutineHandle AddTimer(engine::UtcTime time, std::function<void(T)> callback, T param) {
         return AddTimer(Schedule<T>(SecondsUntil(time), std::move(callback), std::move(param)));
     }
 
@@ -58,16 +57,17 @@ public:
     template <class T>
     static engine::Routine Schedule(float waitTime, std::function<void(T)> callback, T param) {
         co_await engine::WaitSeconds(waitTime);
-        if (callback) callback(std::move(param));
+        if (callback)
+            callback(std::move(param));
     }
 
     // Seconds from now (by the wall clock) until the UTC date-time; negative when past.
     float SecondsUntil(engine::UtcTime time) const;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     const engine::IClock* clock_ = nullptr;
 };
 

@@ -10,7 +10,7 @@ using Json = nlohmann::json;
 // Checks the nesting depth without building anything, before the text is turned into a tree
 // (whose printing recurses).
 class DepthCheck final : public nlohmann::json_sax<Json> {
-public:
+  public:
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -23,18 +23,19 @@ public:
     bool end_object() override { return Leave(); }
     bool start_array(std::size_t) override { return Enter(); }
     bool end_array() override { return Leave(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
         error_ = e.what();
         return false;
     }
 
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     bool Enter() {
         if (++depth_ > JsonArrayElements::kMaxDepth) {
-            error_ = "nested more than " + std::to_string(JsonArrayElements::kMaxDepth) +
-                     " levels deep";
+            error_ =
+                "nested more than " + std::to_string(JsonArrayElements::kMaxDepth) + " levels deep";
             return false;
         }
         return true;
@@ -56,8 +57,10 @@ engine::Result<std::vector<std::string>> JsonArrayElements::Split(std::string_vi
         return engine::Failure{check.Error().empty() ? "not valid JSON" : check.Error()};
     }
     Json tree = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (tree.is_discarded()) return engine::Failure{"not valid JSON"};
-    if (!tree.is_array()) return engine::Failure{"not a JSON array"};
+    if (tree.is_discarded())
+        return engine::Failure{"not valid JSON"};
+    if (!tree.is_array())
+        return engine::Failure{"not a JSON array"};
     std::vector<std::string> elements;
     elements.reserve(tree.size());
     for (const Json& element : tree) {

@@ -11,7 +11,7 @@ namespace kavo {
 // Splits a JSON array into the JSON texts of its elements, so that each element can be read
 // as a record on its own and one bad element does not lose the others.
 class JsonArrayElements {
-public:
+  public:
     // Deeper nesting than this is refused rather than followed.
     static constexpr size_t kMaxDepth = 256;
 

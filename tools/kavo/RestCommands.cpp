@@ -29,7 +29,8 @@ engine::Result<std::optional<std::string>> TakeOption(std::vector<std::string>& 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == name) {
-            if (i + 1 >= args.size()) return engine::Failure{std::string(name) + " needs a value"};
+            if (i + 1 >= args.size())
+                return engine::Failure{std::string(name) + " needs a value"};
             value = args[++i];
         } else if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
             value = arg.substr(name.size() + 1);
@@ -43,8 +44,9 @@ engine::Result<std::optional<std::string>> TakeOption(std::vector<std::string>& 
 
 // Options of one command, read in one go; the first problem wins.
 class Options {
-public:
-    Options(std::vector<std::string>& args, const KavoTool::Context& context, std::string_view command)
+  public:
+    Options(std::vector<std::string>& args, const KavoTool::Context& context,
+            std::string_view command)
         : args_(args), context_(context), command_(command) {}
 
     std::optional<std::string> Take(std::string_view name) {
@@ -57,23 +59,26 @@ public:
     }
     std::string Require(std::string_view name) {
         std::optional<std::string> value = Take(name);
-        if (!value && ok_) Fail(std::string(name) + " is required");
+        if (!value && ok_)
+            Fail(std::string(name) + " is required");
         return value.value_or(std::string());
     }
     // Nothing else may be left.
     bool Finish() {
         ToolSettings::DropOptionsEnd(args_);
-        if (ok_ && !args_.empty()) Fail("unexpected argument \"" + args_[0] + "\"");
+        if (ok_ && !args_.empty())
+            Fail("unexpected argument \"" + args_[0] + "\"");
         return ok_;
     }
     void Fail(const std::string& why) {
-        if (!ok_) return;
+        if (!ok_)
+            return;
         ok_ = false;
         context_.err << "kavo " << command_ << ": " << why << '\n';
     }
     bool Ok() const { return ok_; }
 
-private:
+  private:
     std::vector<std::string>& args_;
     const KavoTool::Context& context_;
     std::string_view command_;
@@ -84,7 +89,8 @@ private:
 std::optional<int64_t> ParseTimestamp(std::string_view text) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -94,7 +100,8 @@ int Digest(std::vector<std::string>& args, const KavoTool::Context& context) {
     std::string url = options.Require("--url");
     std::string body = options.Take("--body").value_or(std::string());
     std::string secret = options.Require("--secret");
-    if (!options.Finish()) return 2;
+    if (!options.Finish())
+        return 2;
     if (!ParseTimestamp(timestamp)) {
         context.err << "kavo digest: --timestamp must be whole seconds since 1970, in decimal\n";
         return 2;
@@ -105,14 +112,19 @@ int Digest(std::vector<std::string>& args, const KavoTool::Context& context) {
 
 // The device identifier the game keeps in its data folder; never makes one.
 std::optional<std::string> StoredDeviceId(const std::string& dataDir) {
-    if (dataDir.empty()) return std::nullopt;
+    if (dataDir.empty())
+        return std::nullopt;
     auto folder = engine::DataFolder::Open(dataDir);
-    if (!folder) return std::nullopt;
+    if (!folder)
+        return std::nullopt;
     auto text = folder.Value().ReadFile(engine::Device::kIdentifierFile);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     std::string id = text.Value();
-    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-    if (!engine::Device::IsUuid(id)) return std::nullopt;
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r'))
+        id.pop_back();
+    if (!engine::Device::IsUuid(id))
+        return std::nullopt;
     return id;
 }
 
@@ -141,7 +153,8 @@ int Headers(std::vector<std::string>& args, const KavoTool::Context& context) {
     std::optional<std::string> deviceId = options.Take("--device-id");
     std::optional<std::string> product = options.Take("--product");
     std::string appVersion = options.Take("--app-version").value_or(NUMBRAWL_APP_VERSION);
-    if (!options.Finish()) return 2;
+    if (!options.Finish())
+        return 2;
 
     if (method != "GET" && method != "POST" && method != "DELETE") {
         context.err << "kavo headers: --method must be GET, POST or DELETE\n";
@@ -155,11 +168,13 @@ int Headers(std::vector<std::string>& args, const KavoTool::Context& context) {
     if (timestamp) {
         fixedTime = ParseTimestamp(*timestamp);
         if (!fixedTime) {
-            context.err << "kavo headers: --timestamp must be whole seconds since 1970, in decimal\n";
+            context.err
+                << "kavo headers: --timestamp must be whole seconds since 1970, in decimal\n";
             return 2;
         }
     }
-    if (!deviceId) deviceId = StoredDeviceId(platform.Value().data_dir);
+    if (!deviceId)
+        deviceId = StoredDeviceId(platform.Value().data_dir);
     if (!deviceId) {
         context.err << "kavo headers: no device id: give --device-id, or --data-dir naming the "
                        "game's data folder (its device_id file)\n";
@@ -168,7 +183,8 @@ int Headers(std::vector<std::string>& args, const KavoTool::Context& context) {
     if (!product) {
         const char* env = context.environment ? context.environment("KAVO_PRODUCT_NAME")
                                               : std::getenv("KAVO_PRODUCT_NAME");
-        if (env != nullptr && *env != '\0') product = env;
+        if (env != nullptr && *env != '\0')
+            product = env;
     }
     if (!product) {
         context.err << "kavo headers: no product name: give --product or set KAVO_PRODUCT_NAME\n";
@@ -178,8 +194,8 @@ int Headers(std::vector<std::string>& args, const KavoTool::Context& context) {
     const StorageKeys keys = ToolSettings::Keys(platform.Value());
     engine::SystemClock clock;
     std::string productName = *product;
-    NetworkHelper helper(keys, rest.Value().digest_secret, appVersion,
-                         [productName] { return productName; }, clock);
+    NetworkHelper helper(
+        keys, rest.Value().digest_secret, appVersion, [productName] { return productName; }, clock);
     if (engine::Status s = helper.CheckDigestSecret(); !s) {
         context.err << "kavo headers: " << s.Error() << '\n';
         return 1;
@@ -188,10 +204,12 @@ int Headers(std::vector<std::string>& args, const KavoTool::Context& context) {
     const EmptyForm* formIfGet = method == "GET" ? &form : nullptr;
     const std::string sentBody = body.value_or(std::string());
     NetworkHeaders headers =
-        fixedTime ? helper.GetNetworkHeaderAt(*fixedTime, formIfGet, token, *deviceId, url, sentBody)
-                  : helper.GetNetworkHeader(formIfGet, token, *deviceId, url, sentBody);
+        fixedTime
+            ? helper.GetNetworkHeaderAt(*fixedTime, formIfGet, token, *deviceId, url, sentBody)
+            : helper.GetNetworkHeader(formIfGet, token, *deviceId, url, sentBody);
     for (const NetworkHeader& header : headers) {
-        if (header.value) context.out << header.name << ": " << *header.value << '\n';
+        if (header.value)
+            context.out << header.name << ": " << *header.value << '\n';
     }
     return 0;
 }

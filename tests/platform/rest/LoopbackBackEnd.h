@@ -32,7 +32,7 @@ struct ReceivedRequest {
 // POST and DELETE through a responder the test sets. "/health" answers 200 for the
 // connectivity probe and is not recorded. Requests are recorded in arrival order.
 class LoopbackBackEnd {
-public:
+  public:
     using Responder = std::function<void(const ReceivedRequest&, httplib::Response&)>;
 
     LoopbackBackEnd() {
@@ -97,7 +97,7 @@ public:
     // Set while the server shuts down, so that slow responders can end.
     bool Stopping() const { return stopping_; }
 
-private:
+  private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

@@ -14,10 +14,11 @@ namespace {
 using testing::IndependentSha256;
 
 class NetworkHelperTest : public ::testing::Test {
-protected:
+  protected:
     NetworkHelperTest()
-        : helper_(keys_, testing::RigSecretCipherText(), "2.3.4", [] { return std::string("numbrawl-1"); },
-                  clock_) {}
+        : helper_(
+              keys_, testing::RigSecretCipherText(), "2.3.4",
+              [] { return std::string("numbrawl-1"); }, clock_) {}
 
     engine::FakeClock clock_{engine::UtcTime(std::chrono::milliseconds(1'720'105'509'999))};
     StorageKeys keys_{std::string(testing::kRigKey1), std::string(testing::kRigKey2)};
@@ -25,7 +26,8 @@ protected:
 };
 
 TEST_F(NetworkHelperTest, EightHeadersInOrderWithTheSignedValues) {
-    const std::string url = "https://api.example.com/v1/user/me/conversionsandpayouts?limit=10&offset=0";
+    const std::string url =
+        "https://api.example.com/v1/user/me/conversionsandpayouts?limit=10&offset=0";
     NetworkHeaders headers = helper_.GetNetworkHeader(nullptr, "tok", "dev-1", url, R"({"a":1})");
 
     const std::string ts = "1720105509";  // the fraction of a second is dropped
@@ -69,9 +71,8 @@ TEST_F(NetworkHelperTest, DigestHashesUtf8Bytes) {
 TEST_F(NetworkHelperTest, ASecretThatDoesNotDecipherLeavesTheDigestOffAndIsNotLogged) {
     engine::Log::SetConsoleEcho(false);
     std::vector<std::string> lines;
-    engine::ScopedLogListener listen([&](engine::LogLevel, std::string_view line) {
-        lines.emplace_back(line);
-    });
+    engine::ScopedLogListener listen(
+        [&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     StorageKeys otherKeys{"another-key", "another-iv"};
     NetworkHelper wrongKeys(otherKeys, testing::RigSecretCipherText(), "1", {}, clock_);
     NetworkHeaders headers = wrongKeys.GetNetworkHeader(nullptr, "", "", "https://h/v1", "");

@@ -15,7 +15,7 @@ constexpr std::string_view kProbe = "https://probe.example.com/";
 
 // The connectivity status over a scripted transport: the test answers each probe.
 class NetworkStatusTest : public ::testing::Test {
-protected:
+  protected:
     NetworkStatusTest() {
         PlatformDebugConsole::_showDebug = true;
         engine::Log::SetConsoleEcho(false);
@@ -36,12 +36,14 @@ protected:
     NetworkStatus& Status() { return *rig_->network; }
     size_t Probes() const {
         size_t n = 0;
-        for (const auto& r : transport_.Sent()) n += r.url == kProbe ? 1 : 0;
+        for (const auto& r : transport_.Sent())
+            n += r.url == kProbe ? 1 : 0;
         return n;
     }
     size_t ResultLines() const {
         size_t n = 0;
-        for (const auto& l : lines_) n += l.rfind("NetworkStatus: Internet", 0) == 0 ? 1 : 0;
+        for (const auto& l : lines_)
+            n += l.rfind("NetworkStatus: Internet", 0) == 0 ? 1 : 0;
         return n;
     }
     // Starts the component and answers its first probe.
@@ -158,7 +160,8 @@ TEST(NetworkStatusLoopback, TwoFailedCallsInOneFrameAgainstARealServer) {
     std::vector<std::string> lines;
     engine::ScopedLogListener listener([&](engine::LogLevel, std::string_view line) {
         std::lock_guard lock(mutex);
-        if (line.rfind("NetworkStatus: Internet", 0) == 0) lines.emplace_back(line);
+        if (line.rfind("NetworkStatus: Internet", 0) == 0)
+            lines.emplace_back(line);
     });
     {
         testing::LoopbackBackEnd server;

@@ -28,18 +28,22 @@ std::vector<CatalogueCase> Catalogue() {
         {"GetUserData", [](R& a, Callback s, Callback e) { a.GetUserData(s, e); }, "GET",
          "/v1/user/me", "", "rest_get_user_data"},
         {"UpdateUserLogin",
-         [](R& a, Callback s, Callback e) { a.UpdateUserLogin({"numbrawl-1", "dev-9"}, s, e); },
+         [](R& a, Callback s, Callback e) {
+             a.UpdateUserLogin({"numbrawl-1", "dev-9"}, s, e);
+         },
          "POST", "/v1/user/login", R"({"productName":"numbrawl-1","deviceId":"dev-9"})",
          "rest_user_login"},
-        {"GetProductInfo", [](R& a, Callback s, Callback e) { a.GetProductInfo("numbrawl-1", s, e); },
-         "GET", "/v1/product/numbrawl-1", "", "rest_get_prod_info"},
+        {"GetProductInfo",
+         [](R& a, Callback s, Callback e) { a.GetProductInfo("numbrawl-1", s, e); }, "GET",
+         "/v1/product/numbrawl-1", "", "rest_get_prod_info"},
         {"GetCrossPromoInfo",
          [](R& a, Callback s, Callback e) { a.GetCrossPromoInfo("numbrawl-1", s, e); }, "GET",
          "/v1/product/cross-promo/numbrawl-1", "", "rest_get_cross_promo_info"},
         {"GetSystemStatus", [](R& a, Callback s, Callback e) { a.GetSystemStatus(s, e); }, "GET",
          "/v1/system", "", "rest_get_system_status"},
-        {"GetCurrentTokenValue", [](R& a, Callback s, Callback e) { a.GetCurrentTokenValue(false, s, e); },
-         "GET", "/v1/credit/value/all", "", "rest_get_token_value"},
+        {"GetCurrentTokenValue",
+         [](R& a, Callback s, Callback e) { a.GetCurrentTokenValue(false, s, e); }, "GET",
+         "/v1/credit/value/all", "", "rest_get_token_value"},
         {"GetListOfTransactions",
          [](R& a, Callback s, Callback e) { a.GetListOfTransactions(10, 20, s, e); }, "GET",
          "/v1/user/me/conversionsandpayouts?limit=10&offset=20", "", "rest_get_transactions_list"},
@@ -50,8 +54,8 @@ std::vector<CatalogueCase> Catalogue() {
          },
          "GET", "/v1/user/me/conversionsandpayouts?limit=10&offset=0", "",
          "rest_get_transactions_list"},
-        {"GetCurrenciesInfo", [](R& a, Callback s, Callback e) { a.GetCurrenciesInfo(s, e); }, "GET",
-         "/v1/info/currencies", "", "rest_get_currencies_info"},
+        {"GetCurrenciesInfo", [](R& a, Callback s, Callback e) { a.GetCurrenciesInfo(s, e); },
+         "GET", "/v1/info/currencies", "", "rest_get_currencies_info"},
         {"GetEventAmounts", [](R& a, Callback s, Callback e) { a.GetEventAmounts(s, e); }, "GET",
          "/v1/info/events", "", "rest_get_event_amounts"},
         {"GetEventData", [](R& a, Callback s, Callback e) { a.GetEventData("score_event", s, e); },
@@ -68,8 +72,8 @@ std::vector<CatalogueCase> Catalogue() {
          "rest_add_kavo_tokens"},
         {"AddKavoTokensCombo",
          [](R& a, Callback s, Callback e) {
-             a.AddKavoTokensCombo({{12, "p", "g", "score", "id1", 30, 11}, {1, "p", "g", "ad", "id1", 30, 1}},
-                                  s, e);
+             a.AddKavoTokensCombo(
+                 {{12, "p", "g", "score", "id1", 30, 11}, {1, "p", "g", "ad", "id1", 30, 1}}, s, e);
          },
          "POST", "/v1/credit",
          R"([{"num":12,"productName":"p","gameName":"g","eventName":"score","gamePlayId":"id1",)"
@@ -77,7 +81,9 @@ std::vector<CatalogueCase> Catalogue() {
          R"("eventName":"ad","gamePlayId":"id1","gamePlayTime":30,"score":1}])",
          "rest_add_kavo_tokens"},
         {"SpendKavoTokens",
-         [](R& a, Callback s, Callback e) { a.SpendKavoTokens({"p", "g", "hint", "id2", 0, 1}, s, e); },
+         [](R& a, Callback s, Callback e) {
+             a.SpendKavoTokens({"p", "g", "hint", "id2", 0, 1}, s, e);
+         },
          "POST", "/v1/credit/spend",
          R"([{"productName":"p","gameName":"g","eventName":"hint","gamePlayId":"id2",)"
          R"("gamePlayTime":0,"score":1}])",
@@ -85,20 +91,24 @@ std::vector<CatalogueCase> Catalogue() {
         {"ClaimUserStreaks", [](R& a, Callback s, Callback e) { a.ClaimUserStreaks({"p"}, s, e); },
          "POST", "/v1/user/me/streak/claim", R"({"productName":"p"})", "rest_claim_streak_tokens"},
         {"ConvertTokensToIOTA",
-         [](R& a, Callback s, Callback e) { a.ConvertTokensToIOTA({100, "p", "iota", 0.0001, 2e-7}, s, e); },
+         [](R& a, Callback s, Callback e) {
+             a.ConvertTokensToIOTA({100, "p", "iota", 0.0001, 2e-7}, s, e);
+         },
          "POST", "/v1/credit/convert",
          R"({"num":100,"productName":"p","currency":"iota","kavo_credit_value_usd":0.0001,)"
          R"("iota_token_value_usd":0.0000002})",
          "rest_convert_tokens_iota"},
         {"ConvertTokensToUSD",
-         [](R& a, Callback s, Callback e) { a.ConvertTokensToUSD({100, "p", "usd", 0.5, 1.25}, s, e); },
+         [](R& a, Callback s, Callback e) {
+             a.ConvertTokensToUSD({100, "p", "usd", 0.5, 1.25}, s, e);
+         },
          "POST", "/v1/credit/convert",
          R"({"num":100,"productName":"p","currency":"usd","kavo_credit_value_usd":0.5,)"
          R"("iota_token_value_usd":1.25})",
          "rest_convert_tokens_usd"},
         {"UpdateUserIOTAAddress",
-         [](R& a, Callback s, Callback e) { a.UpdateUserIOTAAddress({"  ADDR99\t\n"}, s, e); }, "POST",
-         "/v1/user/me", R"({"iota_address":"ADDR99"})", "rest_update_iota_address"},
+         [](R& a, Callback s, Callback e) { a.UpdateUserIOTAAddress({"  ADDR99\t\n"}, s, e); },
+         "POST", "/v1/user/me", R"({"iota_address":"ADDR99"})", "rest_update_iota_address"},
         {"UpdateUserCashEmail",
          [](R& a, Callback s, Callback e) { a.UpdateUserCashEmail({"a@b.co"}, s, e); }, "POST",
          "/v1/user/me", R"({"cash_email":"a@b.co"})", "rest_update_cash_email"},
@@ -115,24 +125,30 @@ std::vector<CatalogueCase> Catalogue() {
          [](R& a, Callback s, Callback e) {
              a.RequestPayout(RequestCashPayoutBody{10, "p", "usd", "a@b.co"}, s, e);
          },
-         "POST", "/v1/payout", R"({"amount":10,"productName":"p","currency":"usd","cash_email":"a@b.co"})",
+         "POST", "/v1/payout",
+         R"({"amount":10,"productName":"p","currency":"usd","cash_email":"a@b.co"})",
          "rest_cash_payout"},
         {"RequestIOTAPayout",
-         [](R& a, Callback s, Callback e) { a.RequestPayout(RequestIOTAPayoutBody{106500, "p", "iota"}, s, e); },
+         [](R& a, Callback s, Callback e) {
+             a.RequestPayout(RequestIOTAPayoutBody{106500, "p", "iota"}, s, e);
+         },
          "POST", "/v1/payout", R"({"amount":106500,"productName":"p","currency":"iota"})",
          "rest_iota_payout"},
         {"SendInFriendsReferralCode",
-         [](R& a, Callback s, Callback e) { a.SendInFriendsReferralCode({"ABCD-EFGH", "p", "g"}, s, e); },
+         [](R& a, Callback s, Callback e) {
+             a.SendInFriendsReferralCode({"ABCD-EFGH", "p", "g"}, s, e);
+         },
          "POST", "/v1/user/referral", R"({"refCode":"abcd-efgh","productName":"p","gameName":"g"})",
          "rest_send_friends_referral"},
-        {"DeleteAccountRequest", [](R& a, Callback s, Callback e) { a.DeleteAccountRequest("K7QX9P", s, e); },
-         "DELETE", "/v1/user/account/K7QX9P", "", "rest_delete_acct"},
+        {"DeleteAccountRequest",
+         [](R& a, Callback s, Callback e) { a.DeleteAccountRequest("K7QX9P", s, e); }, "DELETE",
+         "/v1/user/account/K7QX9P", "", "rest_delete_acct"},
         {"RecordCheater", [](R& a, Callback s, Callback e) { a.RecordCheater("speed hack", s, e); },
          "POST", "/v1/user/me/cheat", R"({"reason":"speed hack"})", "rest_record_cheater"},
         {"GetUserNonce", [](R& a, Callback s, Callback e) { a.GetUserNonce(s, e); }, "GET",
          "/v1/user/me/nonce", "", "rest_get_user_nonce"},
-        {"GetDeviceIntegrity", [](R& a, Callback s, Callback e) { a.GetDeviceIntegrity(s, e); }, "GET",
-         "/v1/user/me/integrity", "", "rest_get_device_integrity"},
+        {"GetDeviceIntegrity", [](R& a, Callback s, Callback e) { a.GetDeviceIntegrity(s, e); },
+         "GET", "/v1/user/me/integrity", "", "rest_get_device_integrity"},
     };
 }
 
@@ -144,7 +160,8 @@ TEST_P(CatalogueTable, SendsItsExactRequest) {
     rig.SignInMember();
     const CatalogueCase& c = GetParam();
     int done = 0;
-    c.call(*rig.api, [&](std::string_view) { ++done; }, [&](std::string_view) { ++done; });
+    c.call(
+        *rig.api, [&](std::string_view) { ++done; }, [&](std::string_view) { ++done; });
     ASSERT_TRUE(rig.StepUntil([&] { return done == 1; }));
     auto received = server_.Received();
     ASSERT_EQ(received.size(), 1u);
@@ -153,10 +170,10 @@ TEST_P(CatalogueTable, SendsItsExactRequest) {
     EXPECT_EQ(received[0].body, c.body);
     EXPECT_EQ(received[0].Header("Content-Type"),
               c.method == "GET" ? "application/x-www-form-urlencoded" : "application/json");
-    EXPECT_EQ(received[0].Header("X-Kavo-Digest"),
-              testing::IndependentSha256(received[0].Header("X-Timestamp") + c.body +
-                                         std::string(testing::kRigSecret) + server_.Origin() +
-                                         c.target));
+    EXPECT_EQ(
+        received[0].Header("X-Kavo-Digest"),
+        testing::IndependentSha256(received[0].Header("X-Timestamp") + c.body +
+                                   std::string(testing::kRigSecret) + server_.Origin() + c.target));
     EXPECT_EQ(rig.fakes.events, (std::vector<std::string>{c.event}));
 }
 
@@ -166,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, CatalogueTable, ::testing::ValuesIn(Cat
 // The same calls over a scripted transport, to see the request exactly as it is handed to
 // the HTTP layer: the header order and the bare "Bearer ".
 class ConnectorOverFakeTransport : public ::testing::Test {
-protected:
+  protected:
     ConnectorOverFakeTransport() {
         testing::RestRig::Options options;
         options.base = "https://api.example.com/v1";
@@ -184,10 +201,12 @@ TEST_F(ConnectorOverFakeTransport, HeadersGoOutInOrderAndABareBearerForNoToken) 
     const engine::HttpRequest& sent = transport_.Sent()[0];
     EXPECT_EQ(sent.url, "https://api.example.com/v1/product/cross-promo/numbrawl-1");
     std::vector<std::string> names;
-    for (const auto& [name, value] : sent.headers) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "Authorization", "X-Kavo-Device-Id",
-                                               "X-Kavo-Product-Name", "X-Timestamp", "X-Kavo-Digest",
-                                               "X-Kavo-Digest-Version", "X-Kavo-App-Version"}));
+    for (const auto& [name, value] : sent.headers)
+        names.push_back(name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Content-Type", "Authorization", "X-Kavo-Device-Id",
+                                        "X-Kavo-Product-Name", "X-Timestamp", "X-Kavo-Digest",
+                                        "X-Kavo-Digest-Version", "X-Kavo-App-Version"}));
     EXPECT_EQ(sent.headers[1].second, "Bearer ");
 }
 

@@ -27,7 +27,7 @@ class RecordingCollaborators final : public ISystemManager,
                                      public IKAVOPlatformManager,
                                      public ICheatDetector,
                                      public IAnalyticEvents {
-public:
+  public:
     bool versionOK = true;
     bool hasProductName = true;
 
@@ -41,7 +41,8 @@ public:
     std::vector<std::string> CallsStartingWith(std::string_view prefix) const {
         std::vector<std::string> found;
         for (const auto& c : calls) {
-            if (c.rfind(prefix, 0) == 0) found.push_back(c);
+            if (c.rfind(prefix, 0) == 0)
+                found.push_back(c);
         }
         return found;
     }
@@ -51,16 +52,22 @@ public:
         return versionOK;
     }
     bool HasAppProductName() const override { return hasProductName; }
-    void OnProductInfoSuccess(std::string_view d) override { Add("system.OnProductInfoSuccess", d); }
+    void OnProductInfoSuccess(std::string_view d) override {
+        Add("system.OnProductInfoSuccess", d);
+    }
     void OnProductInfoFail(std::string_view d) override { Add("system.OnProductInfoFail", d); }
     void OnGetSystemStatusSuccess(std::string_view d) override {
         Add("system.OnGetSystemStatusSuccess", d);
     }
-    void OnGetSystemStatusFail(std::string_view d) override { Add("system.OnGetSystemStatusFail", d); }
+    void OnGetSystemStatusFail(std::string_view d) override {
+        Add("system.OnGetSystemStatusFail", d);
+    }
     void OnCrossPromoInfoSuccess(std::string_view d) override {
         Add("system.OnCrossPromoInfoSuccess", d);
     }
-    void OnCrossPromoInfoFail(std::string_view d) override { Add("system.OnCrossPromoInfoFail", d); }
+    void OnCrossPromoInfoFail(std::string_view d) override {
+        Add("system.OnCrossPromoInfoFail", d);
+    }
 
     void UpdateCurrencies(std::string_view d) override { Add("balance.UpdateCurrencies", d); }
     void UpdateCurrentTokenValue(const TokenValueData& v) override {
@@ -75,7 +82,8 @@ public:
         calls.push_back("balance.AddTransactionData");
     }
     void NeedNewConversionRates(bool needed) override {
-        calls.push_back(std::string("balance.NeedNewConversionRates:") + (needed ? "true" : "false"));
+        calls.push_back(std::string("balance.NeedNewConversionRates:") +
+                        (needed ? "true" : "false"));
     }
 
     void Initialize(engine::Component&) override { calls.push_back("streaks.Initialize"); }
@@ -101,7 +109,7 @@ public:
         events.emplace_back(eventName);
     }
 
-private:
+  private:
     void Add(std::string_view what, std::string_view body) {
         calls.push_back(std::string(what) + ":" + std::string(body));
     }

@@ -44,7 +44,8 @@ TEST(RequestRecords, WrittenInOrderWithEmptyTextsAsEmptyStrings) {
     EXPECT_EQ(JsonRecordWriter::Write(CreditConvertBody{5000, "p", "iota", 0.0001, 2e-7}),
               R"({"num":5000,"productName":"p","currency":"iota","kavo_credit_value_usd":0.0001,)"
               R"("iota_token_value_usd":0.0000002})");
-    EXPECT_EQ(JsonRecordWriter::Write(UpdateUserIOTAAddressBody{"ADDR"}), R"({"iota_address":"ADDR"})");
+    EXPECT_EQ(JsonRecordWriter::Write(UpdateUserIOTAAddressBody{"ADDR"}),
+              R"({"iota_address":"ADDR"})");
     EXPECT_EQ(JsonRecordWriter::Write(UpdateUserCashEmailBody{}), R"({"cash_email":""})");
     EXPECT_EQ(JsonRecordWriter::Write(UpdateUserDefaultCurrencyBody{"usd"}),
               R"({"default_currency":"usd"})");

@@ -17,10 +17,12 @@ std::string Record(int i, std::string_view created, std::string_view iotaAddress
                    std::string_view messageId = "m") {
     return R"({"payout_id":"p)" + std::to_string(i) +
            R"(","user_id":7,"product_id":1,"cash_amount":10,"cash_email":"a@b.co","iota_amount":0,)"
-           R"("iota_address":")" + std::string(iotaAddress) +
+           R"("iota_address":")" +
+           std::string(iotaAddress) +
            R"(","currency_type":1,"cash_opening_balance":12.5,"iota_opening_balance":3,"status":-1,)"
-           R"("iota_message_id":")" + std::string(messageId) +
-           R"(","message_url":"https://ledger/x","created":")" + std::string(created) +
+           R"("iota_message_id":")" +
+           std::string(messageId) + R"(","message_url":"https://ledger/x","created":")" +
+           std::string(created) +
            R"(","last_update":"","type":"payout","credit_conversion_id":"","credits":4000,)"
            R"("credit_conversion_rate":0.0001,"cash_value":0.4,"iota_value":123,"conversion_type":1})";
 }
@@ -28,14 +30,15 @@ std::string Record(int i, std::string_view created, std::string_view iotaAddress
 std::string Page(int count, std::string_view created = "2024-07-04T15:05:09.000Z") {
     std::string records;
     for (int i = 0; i < count; ++i) {
-        if (i > 0) records += ",";
+        if (i > 0)
+            records += ",";
         records += Record(i, created);
     }
     return R"({"count":99,"records":[)" + records + "]}";
 }
 
 class ResponseHandlerTest : public ::testing::Test {
-protected:
+  protected:
     ResponseHandlerTest() {
         engine::Log::SetConsoleEcho(false);
         testing::RestRig::Options options;
@@ -106,7 +109,8 @@ TEST_F(ResponseHandlerTest, ACreatedTextWithoutMillisecondsKeepsNoTime) {
     engine::Culture culture("en-US");
     rig_->handler->SetCulture(&culture);
     // A payout in progress (address, no message id) created a moment ago, but unreadable.
-    Transactions(R"({"count":1,"records":[)" + Record(0, "2024-07-04T15:05:18Z", "ADDR", "") + "]}");
+    Transactions(R"({"count":1,"records":[)" + Record(0, "2024-07-04T15:05:18Z", "ADDR", "") +
+                 "]}");
     ASSERT_EQ(rig_->fakes.transactions.size(), 1u);
     EXPECT_TRUE(rig_->fakes.transactions[0].transactionTime.IsEmpty());
     EXPECT_TRUE(rig_->fakes.transactions[0].transactionUTCTime.IsEmpty());
@@ -133,9 +137,11 @@ TEST_F(ResponseHandlerTest, AnIOTAPayoutInProgressRestartsThePagingOnlyWhileItIs
 
 TEST_F(ResponseHandlerTest, DatesFarBeyondTheSystemClockAreStillCompared) {
     // The system clock ends in 2262; a record's date may lie far past it.
-    Transactions(R"({"count":1,"records":[)" + Record(0, "8166-07-04T15:05:09.000Z", "ADDR", "") + "]}");
+    Transactions(R"({"count":1,"records":[)" + Record(0, "8166-07-04T15:05:09.000Z", "ADDR", "") +
+                 "]}");
     ASSERT_EQ(rig_->fakes.transactions.size(), 1u);
-    EXPECT_EQ(rig_->fakes.transactions[0].transactionUTCTime.ToIsoString(), "8166-07-04T15:05:09.000Z");
+    EXPECT_EQ(rig_->fakes.transactions[0].transactionUTCTime.ToIsoString(),
+              "8166-07-04T15:05:09.000Z");
     EXPECT_EQ(Resets(), 1u) << "a payout dated in the future still counts as in progress";
 }
 
@@ -175,8 +181,11 @@ TEST_F(ResponseHandlerTest, AStreaksArrayWithOneBadElementKeepsTheOthersInOrder)
 }
 
 TEST_F(ResponseHandlerTest, StreakBodiesThatYieldNothingLeaveTheInventoryAlone) {
-    for (const char* body : {R"({"product_name":"numbrawl-1"})", "[]", "[1,2]", "[{\"streak_length\":\"3\"}]",
-                             "nope", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]"}) {
+    for (const char* body :
+         {R"({"product_name":"numbrawl-1"})", "[]", "[1,2]", "[{\"streak_length\":\"3\"}]", "nope",
+          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]"}) {
         rig_->requester->OnCallSucceed(REST::GET_USER_STREAKS, body);
     }
     EXPECT_TRUE(rig_->fakes.calls.empty());

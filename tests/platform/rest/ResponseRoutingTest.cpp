@@ -11,7 +11,7 @@ namespace {
 
 // The REST client with a scripted transport; the routing is driven directly.
 class ResponseRouting : public ::testing::Test {
-protected:
+  protected:
     ResponseRouting() {
         engine::Log::SetConsoleEcho(false);
         testing::RestRig::Options options;
@@ -41,7 +41,8 @@ TEST_F(ResponseRouting, SuccessGoesToTheHandlerOfItsKindOnly) {
          {R"({"user_id":3})", {"panels.UpdateUIWithNewNumbers", "events.OnGetUserDataSuccess"}}},
         {REST::GET_PROD_INFO, {"P", {"system.OnProductInfoSuccess:P"}}},
         {REST::ADD_KAVO_TOKENS,
-         {R"({"current_credit":5})", {"panels.UpdateUIWithNewNumbers", "cheat.OnCreditResult:true"}}},
+         {R"({"current_credit":5})",
+          {"panels.UpdateUIWithNewNumbers", "cheat.OnCreditResult:true"}}},
         {REST::GET_TOKEN_VALUE, {R"({"current_credit":5})", {"balance.UpdateCurrentTokenValue"}}},
         {REST::CONVERT_TOKENS_IOTA, {"x", {"balance.ResetNextTransactionRequestIndex"}}},
         {REST::CONVERT_TOKENS_USD, {"x", {"balance.ResetNextTransactionRequestIndex"}}},
@@ -52,11 +53,13 @@ TEST_F(ResponseRouting, SuccessGoesToTheHandlerOfItsKindOnly) {
         {REST::GET_DEVICE_INTEGRITY, {"{}", {}}},
         {REST::UPDATE_POLICY_VERSION, {"{}", {"panels.UpdateUIWithNewNumbers"}}},
         {REST::SPEND_KAVO_TOKENS,
-         {R"({"current_credit":5})", {"panels.UpdateUIWithNewNumbers", "cheat.OnCreditResult:true"}}},
+         {R"({"current_credit":5})",
+          {"panels.UpdateUIWithNewNumbers", "cheat.OnCreditResult:true"}}},
         {REST::GET_USER_STREAKS,
          {R"([{"product_name":"a-1"}])", {"streaks.Initialize", "streaks.UpdateInventory:1"}}},
         {REST::CLAIM_STREAK_TOKENS,
-         {R"({"current_credit":5})", {"panels.UpdateUIWithNewNumbers", "cheat.OnCreditResult:true"}}},
+         {R"({"current_credit":5})",
+          {"panels.UpdateUIWithNewNumbers", "cheat.OnCreditResult:true"}}},
         {REST::GET_CURRENCIES_INFO, {"C", {"balance.UpdateCurrencies:C"}}},
         {REST::GET_CROSS_PROMO_INFO, {"X", {"system.OnCrossPromoInfoSuccess:X"}}},
     };
@@ -64,7 +67,8 @@ TEST_F(ResponseRouting, SuccessGoesToTheHandlerOfItsKindOnly) {
         auto kind = static_cast<REST>(k);
         auto it = routed.find(kind);
         // Kinds without a shared handler: a user record body that every reader would take.
-        std::string body = it != routed.end() ? it->second.first : R"({"user_id":3,"current_credit":5})";
+        std::string body =
+            it != routed.end() ? it->second.first : R"({"user_id":3,"current_credit":5})";
         Calls expected = it != routed.end() ? it->second.second : Calls{};
         EXPECT_EQ(CallsAfter([&] { rig_->requester->OnCallSucceed(kind, body); }), expected)
             << RESTName(kind);
@@ -85,19 +89,23 @@ TEST_F(ResponseRouting, FailureGoesToTheHandlerOfItsKindAndRecordsTheEvent) {
         Calls expected = it != routed.end() ? it->second : Calls{};
         EXPECT_EQ(CallsAfter([&] { rig_->requester->OnCallFailed(kind, "b"); }), expected)
             << RESTName(kind);
-        EXPECT_EQ(rig_->fakes.events, (std::vector<std::string>{"rest_fail_" + RESTNameLower(kind)}));
+        EXPECT_EQ(rig_->fakes.events,
+                  (std::vector<std::string>{"rest_fail_" + RESTNameLower(kind)}));
     }
 }
 
 TEST_F(ResponseRouting, ARefusedConversionWithStaleRatesAsksForNewOnes) {
     for (REST kind : {REST::CONVERT_TOKENS_IOTA, REST::CONVERT_TOKENS_USD}) {
+        EXPECT_EQ(
+            CallsAfter([&] {
+                rig_->requester->OnCallFailed(
+                    kind,
+                    R"({"error":{"code":"bad","message":"see expired_kavo_credit_or_iota_token"}})");
+            }),
+            Calls{"balance.NeedNewConversionRates:true"});
         EXPECT_EQ(CallsAfter([&] {
-                      rig_->requester->OnCallFailed(
-                          kind, R"({"error":{"code":"bad","message":"see expired_kavo_credit_or_iota_token"}})");
-                  }),
-                  Calls{"balance.NeedNewConversionRates:true"});
-        EXPECT_EQ(CallsAfter([&] {
-                      rig_->requester->OnCallFailed(kind, R"({"error":{"code":"insufficient_balance"}})");
+                      rig_->requester->OnCallFailed(kind,
+                                                    R"({"error":{"code":"insufficient_balance"}})");
                   }),
                   Calls{});
     }
@@ -127,35 +135,66 @@ const std::string kReAuth = "firebase.ReAuthenticateUser:player@example.com|refr
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, CommonAuthErrors,
-    ::testing::Values(
-        AuthCase{"FirebaseIdInCapitals", R"({"error":{"message":"FIREBASE ID token not recognised"}})",
-                 UserType::UnVerifiedMember, 7, {kReAuth}},
-        AuthCase{"ArgumentError", R"({"error":{"code":"auth/argument-error"}})", UserType::Guest, -1,
-                 {kReAuth}},
-        AuthCase{"TokenExpired", R"({"error":{"code":"Auth/Id-Token-Expired"}})",
-                 UserType::VerifiedMember, 7, {kReAuth}},
-        AuthCase{"InvalidAccountForAMember", R"({"error":{"code":"AUTH/INVALID-ACCOUNT"}})",
-                 UserType::VerifiedMember, 7, {"platform.LogoutUser"}},
-        AuthCase{"InvalidAccountForAnUnverifiedMember", R"({"error":{"code":"auth/invalid-account-3"}})",
-                 UserType::UnVerifiedMember, 0, {"platform.LogoutUser"}},
-        AuthCase{"InvalidAccountForAGuest", R"({"error":{"code":"auth/invalid-account"}})",
-                 UserType::Guest, 7, {}},
-        AuthCase{"InvalidAccountForASignedOutRecord", R"({"error":{"code":"auth/invalid-account"}})",
-                 UserType::VerifiedMember, -1, {}},
-        AuthCase{"InvalidDevice", R"({"error":{"code":"auth/invalid-device-id"}})",
-                 UserType::VerifiedMember, 7, {"platform.LogoutUser"}},
-        AuthCase{"RenewalWinsOverSignOut",
-                 R"({"error":{"code":"auth/invalid-account","message":"firebase id"}})",
-                 UserType::VerifiedMember, 7, {kReAuth}},
-        AuthCase{"OtherCodes", R"({"error":{"code":"invalid_digest","message":"auth"}})",
-                 UserType::VerifiedMember, 7, {}}),
+    ::testing::Values(AuthCase{"FirebaseIdInCapitals",
+                               R"({"error":{"message":"FIREBASE ID token not recognised"}})",
+                               UserType::UnVerifiedMember,
+                               7,
+                               {kReAuth}},
+                      AuthCase{"ArgumentError",
+                               R"({"error":{"code":"auth/argument-error"}})",
+                               UserType::Guest,
+                               -1,
+                               {kReAuth}},
+                      AuthCase{"TokenExpired",
+                               R"({"error":{"code":"Auth/Id-Token-Expired"}})",
+                               UserType::VerifiedMember,
+                               7,
+                               {kReAuth}},
+                      AuthCase{"InvalidAccountForAMember",
+                               R"({"error":{"code":"AUTH/INVALID-ACCOUNT"}})",
+                               UserType::VerifiedMember,
+                               7,
+                               {"platform.LogoutUser"}},
+                      AuthCase{"InvalidAccountForAnUnverifiedMember",
+                               R"({"error":{"code":"auth/invalid-account-3"}})",
+                               UserType::UnVerifiedMember,
+                               0,
+                               {"platform.LogoutUser"}},
+                      AuthCase{"InvalidAccountForAGuest",
+                               R"({"error":{"code":"auth/invalid-account"}})",
+                               UserType::Guest,
+                               7,
+                               {}},
+                      AuthCase{"InvalidAccountForASignedOutRecord",
+                               R"({"error":{"code":"auth/invalid-account"}})",
+                               UserType::VerifiedMember,
+                               -1,
+                               {}},
+                      AuthCase{"InvalidDevice",
+                               R"({"error":{"code":"auth/invalid-device-id"}})",
+                               UserType::VerifiedMember,
+                               7,
+                               {"platform.LogoutUser"}},
+                      AuthCase{
+                          "RenewalWinsOverSignOut",
+                          R"({"error":{"code":"auth/invalid-account","message":"firebase id"}})",
+                          UserType::VerifiedMember,
+                          7,
+                          {kReAuth}},
+                      AuthCase{"OtherCodes",
+                               R"({"error":{"code":"invalid_digest","message":"auth"}})",
+                               UserType::VerifiedMember,
+                               7,
+                               {}}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(ResponseRouting, CommonErrorsNeedAnAccountRecordAndABody) {
     rig_->handler->SetUserData(nullptr);
-    EXPECT_EQ(CallsAfter([&] { rig_->handler->HandleCommonRESTErrors("auth/argument-error"); }), Calls{});
+    EXPECT_EQ(CallsAfter([&] { rig_->handler->HandleCommonRESTErrors("auth/argument-error"); }),
+              Calls{});
     rig_->handler->SetUserData(&rig_->user);
-    EXPECT_EQ(CallsAfter([&] { rig_->requester->OnCallFailed(REST::ADD_KAVO_TOKENS, ""); }), Calls{});
+    EXPECT_EQ(CallsAfter([&] { rig_->requester->OnCallFailed(REST::ADD_KAVO_TOKENS, ""); }),
+              Calls{});
 }
 
 TEST_F(ResponseRouting, EmptyAndUnreadableSuccessBodiesLeaveTheRecordAlone) {
@@ -164,18 +203,19 @@ TEST_F(ResponseRouting, EmptyAndUnreadableSuccessBodiesLeaveTheRecordAlone) {
               Calls{"cheat.OnCreditResult:false"});
     EXPECT_EQ(CallsAfter([&] { rig_->requester->OnCallSucceed(REST::SPEND_KAVO_TOKENS, ""); }),
               Calls{"cheat.OnCreditResult:false"});
-    EXPECT_EQ(CallsAfter([&] {
-                  rig_->requester->OnCallSucceed(REST::CLAIM_STREAK_TOKENS, "");
-                  rig_->requester->OnCallSucceed(REST::UPDATE_IOTA_ADDRESS, "");
-                  rig_->requester->OnCallSucceed(REST::UPDATE_POLICY_VERSION, "");
-                  rig_->requester->OnCallSucceed(REST::UPDATE_DEFAULT_CURRENCY, "");
-                  rig_->requester->OnCallSucceed(REST::ADD_KAVO_TOKENS, R"({"current_credit":null})");
-                  rig_->requester->OnCallSucceed(REST::UPDATE_IOTA_ADDRESS, R"({"cash_balance":"1"})");
-                  rig_->requester->OnCallSucceed(REST::GET_TOKEN_VALUE, "[]");
-                  rig_->requester->OnCallSucceed(REST::GET_CURRENCIES_INFO, "");
-                  rig_->requester->OnCallSucceed(REST::GET_USER_STREAKS, "");
-              }),
-              Calls{});
+    EXPECT_EQ(
+        CallsAfter([&] {
+            rig_->requester->OnCallSucceed(REST::CLAIM_STREAK_TOKENS, "");
+            rig_->requester->OnCallSucceed(REST::UPDATE_IOTA_ADDRESS, "");
+            rig_->requester->OnCallSucceed(REST::UPDATE_POLICY_VERSION, "");
+            rig_->requester->OnCallSucceed(REST::UPDATE_DEFAULT_CURRENCY, "");
+            rig_->requester->OnCallSucceed(REST::ADD_KAVO_TOKENS, R"({"current_credit":null})");
+            rig_->requester->OnCallSucceed(REST::UPDATE_IOTA_ADDRESS, R"({"cash_balance":"1"})");
+            rig_->requester->OnCallSucceed(REST::GET_TOKEN_VALUE, "[]");
+            rig_->requester->OnCallSucceed(REST::GET_CURRENCIES_INFO, "");
+            rig_->requester->OnCallSucceed(REST::GET_USER_STREAKS, "");
+        }),
+        Calls{});
     EXPECT_EQ(rig_->user.CurrentTokens(), 500);
     EXPECT_EQ(rig_->user.CashBalance(), 1.5);
     EXPECT_EQ(rig_->user.IOTAAddress(), "ADDR");
@@ -195,7 +235,8 @@ TEST_F(ResponseRouting, AppliedRepliesReachTheAccountRecord) {
                                    R"({"kavo_credit_value_usd":0.0001,"kavo_credit_value_expiry":)"
                                    R"("2024-07-04T15:06:00.000Z"})");
     EXPECT_EQ(rig_->fakes.tokenValue.kavo_credit_value_usd, 0.0001);
-    EXPECT_EQ(rig_->fakes.tokenValue.kavo_credit_value_expiry.ToIsoString(), "2024-07-04T15:06:00.000Z");
+    EXPECT_EQ(rig_->fakes.tokenValue.kavo_credit_value_expiry.ToIsoString(),
+              "2024-07-04T15:06:00.000Z");
 }
 
 TEST_F(ResponseRouting, ASuccessMarksTheNetworkConnectedAndAFailureProbes) {

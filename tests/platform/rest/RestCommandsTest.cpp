@@ -13,7 +13,7 @@ namespace {
 
 // The kavo digest and headers commands, run in-process with their own environment.
 class RestCommandsTest : public ::testing::Test {
-protected:
+  protected:
     RestCommandsTest() {
         engine::Log::SetConsoleEcho(false);
         env_["KAVO_KEY_1"] = "cmd-key-1";
@@ -60,10 +60,11 @@ TEST_F(RestCommandsTest, DigestRefusesMissingOrBadArguments) {
 }
 
 TEST_F(RestCommandsTest, HeadersPrintsTheSignedSetInOrder) {
-    const std::string url = "https://api.example.com/v1/user/me/conversionsandpayouts?limit=10&offset=0";
+    const std::string url =
+        "https://api.example.com/v1/user/me/conversionsandpayouts?limit=10&offset=0";
     ASSERT_EQ(Run({"headers", "--method", "GET", "--url", url, "--token", "tok", "--timestamp",
-                   "1720105509", "--device-id", "dev-7", "--product", "numbrawl-1",
-                   "--app-version", "1.2.3"}),
+                   "1720105509", "--device-id", "dev-7", "--product", "numbrawl-1", "--app-version",
+                   "1.2.3"}),
               0)
         << err_.str();
     EXPECT_EQ(out_.str(),
@@ -94,7 +95,8 @@ TEST_F(RestCommandsTest, HeadersOfAPostSignItsBody) {
 }
 
 TEST_F(RestCommandsTest, HeadersRefusesWhatCannotBeSigned) {
-    const std::vector<std::string> base = {"--url", "https://h/v1", "--device-id", "d", "--product", "p"};
+    const std::vector<std::string> base = {"--url", "https://h/v1", "--device-id",
+                                           "d",     "--product",    "p"};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = {"headers"};
         args.insert(args.end(), base.begin(), base.end());

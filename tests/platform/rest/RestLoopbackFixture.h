@@ -17,7 +17,7 @@ namespace kavo::testing {
 // A back end on loopback and the REST client wired against it, with the platform's log
 // lines switched on and collected.
 class RestLoopbackFixture : public ::testing::Test {
-protected:
+  protected:
     RestLoopbackFixture() {
         PlatformDebugConsole::_showDebug = true;
         engine::Log::SetConsoleEcho(false);
@@ -50,13 +50,15 @@ protected:
     }
     bool Logged(std::string_view line) const {
         for (const auto& l : Lines()) {
-            if (l == line) return true;
+            if (l == line)
+                return true;
         }
         return false;
     }
     bool LoggedStartingWith(std::string_view prefix) const {
         for (const auto& l : Lines()) {
-            if (l.rfind(prefix, 0) == 0) return true;
+            if (l.rfind(prefix, 0) == 0)
+                return true;
         }
         return false;
     }
@@ -64,7 +66,7 @@ protected:
     LoopbackBackEnd server_;
     std::unique_ptr<RestRig> rig_;
 
-private:
+  private:
     mutable std::mutex linesMutex_;
     std::vector<std::string> lines_;
     engine::ScopedLogListener listener_{[this](engine::LogLevel, std::string_view line) {

@@ -43,7 +43,7 @@ inline std::string RigSecretCipherText() {
 // With no transport given it speaks real HTTP through libcurl (for a loopback server);
 // frames then run in real time. Game time and the fake wall clock move together.
 class RestRig {
-public:
+  public:
     struct Options {
         std::string base;
         std::string probeUrl;  // empty: no connectivity status
@@ -58,14 +58,15 @@ public:
           keys{std::string(kRigKey1), std::string(kRigKey2)},
           prefs(store, keys),
           user(prefs),
-          helper(keys, RigSecretCipherText(), std::string(kRigAppVersion),
-                 [] { return std::string(kRigProduct); }, clock) {
+          helper(
+              keys, RigSecretCipherText(), std::string(kRigAppVersion),
+              [] { return std::string(kRigProduct); }, clock) {
         engine::Scene& scene = engine.GetScene();
         engine::GameObject& root = scene.CreateObject("KAVOPlatform");
         timeManager = &root.AddComponent<TimeManager>();
         timeManager->SetWallClock(clock);
-        requester = &root.AddComponent<WebRequester>(http, helper,
-                                                     [] { return std::string(kRigDevice); });
+        requester =
+            &root.AddComponent<WebRequester>(http, helper, [] { return std::string(kRigDevice); });
         handler = &root.AddComponent<WebRequestDataResponseHandler>();
         api = &root.AddComponent<RESTAPIConnector>(RESTURL(options_.base));
         if (!options_.probeUrl.empty()) {
@@ -111,18 +112,20 @@ public:
                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
             runner.Step();
-            if (options_.transport == nullptr) std::this_thread::sleep_for(std::chrono::microseconds(500));
+            if (options_.transport == nullptr)
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return true;
     }
     void Step(int frames = 1) { runner.Step(frames); }
 
-private:
+  private:
     Options options_;
 
-public:
+  public:
     engine::FakeClock clock;
     engine::Engine engine{clock};
     engine::HeadlessRunner runner{engine, 1.0 / 64.0, &clock};

@@ -12,7 +12,7 @@ namespace kavo {
 namespace {
 
 class RestSettingsTest : public ::testing::Test {
-protected:
+  protected:
     RestSettingsTest() {
         dir_ = std::filesystem::temp_directory_path() /
                ("rest-settings-" + std::to_string(::getpid()) + "-" +
@@ -44,8 +44,10 @@ protected:
 };
 
 TEST_F(RestSettingsTest, TheFileTheEnvironmentAndFlagsInThatOrder) {
-    WriteFile(R"({"KEY_1":"x","rest_domain":"https://file.example/v1","probe_url":"https://probe/",)"
-              R"("digest_secret":")" + secret_ + R"("})");
+    WriteFile(
+        R"({"KEY_1":"x","rest_domain":"https://file.example/v1","probe_url":"https://probe/",)"
+        R"("digest_secret":")" +
+        secret_ + R"("})");
     auto fromFile = Load();
     ASSERT_TRUE(fromFile) << fromFile.Error();
     EXPECT_EQ(fromFile.Value().rest_domain, "https://file.example/v1");

@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class TimeManagerTest : public ::testing::Test {
-protected:
+  protected:
     TimeManagerTest() { manager_.SetWallClock(clock_); }
 
     engine::FakeClock clock_;

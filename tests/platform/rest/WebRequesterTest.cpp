@@ -15,7 +15,7 @@ using testing::IndependentSha256;
 using testing::ReceivedRequest;
 
 class WebRequesterTest : public testing::RestLoopbackFixture {
-protected:
+  protected:
     // The digest the back end computes: timestamp, body, secret, then the configured origin
     // followed by the raw request target.
     std::string ExpectedDigest(const ReceivedRequest& r) const {
@@ -28,8 +28,8 @@ TEST_F(WebRequesterTest, AGetCarriesItsExactQueryStringInsideTheDigest) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
     int done = 0;
-    rig.api->GetListOfTransactions(10, 0, [&](std::string_view) { ++done; },
-                                   [&](std::string_view) { ++done; });
+    rig.api->GetListOfTransactions(
+        10, 0, [&](std::string_view) { ++done; }, [&](std::string_view) { ++done; });
     ASSERT_TRUE(WaitForCallbacks(done));
 
     auto received = server_.Received();
@@ -38,10 +38,10 @@ TEST_F(WebRequesterTest, AGetCarriesItsExactQueryStringInsideTheDigest) {
     EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(r.target, "/v1/user/me/conversionsandpayouts?limit=10&offset=0");
     EXPECT_EQ(r.Header("X-Kavo-Digest"), ExpectedDigest(r));
-    EXPECT_EQ(r.Header("X-Kavo-Digest"),
-              IndependentSha256(r.Header("X-Timestamp") + std::string(testing::kRigSecret) +
-                                server_.Base() +
-                                "/user/me/conversionsandpayouts?limit=10&offset=0"));
+    EXPECT_EQ(
+        r.Header("X-Kavo-Digest"),
+        IndependentSha256(r.Header("X-Timestamp") + std::string(testing::kRigSecret) +
+                          server_.Base() + "/user/me/conversionsandpayouts?limit=10&offset=0"));
     EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(r.Header("Authorization"), "Bearer id-token-abc");
     EXPECT_EQ(r.Header("X-Kavo-Device-Id"), testing::kRigDevice);
@@ -59,9 +59,9 @@ TEST_F(WebRequesterTest, QueryValuesGoOutUnescaped) {
     rig.SignInMember();
     int done = 0;
     const WebRequestQueryParam params[] = {{"q", "a&b=c"}, {"r", "%41"}};
-    rig.requester->SendGetRequest(REST::GET_USER_DATA, server_.Base() + "/user/me", params,
-                                  [&](std::string_view) { ++done; },
-                                  [&](std::string_view) { ++done; });
+    rig.requester->SendGetRequest(
+        REST::GET_USER_DATA, server_.Base() + "/user/me", params, [&](std::string_view) { ++done; },
+        [&](std::string_view) { ++done; });
     ASSERT_TRUE(WaitForCallbacks(done));
     auto received = server_.Received();
     ASSERT_EQ(received.size(), 1u);
@@ -73,9 +73,9 @@ TEST_F(WebRequesterTest, APostWithAnEmptyBodySendsNoBytesAndSignsNoBody) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
     int done = 0;
-    rig.requester->SendPostRequest(REST::USER_LOGIN, server_.Base() + "/user/login", "",
-                                   [&](std::string_view) { ++done; },
-                                   [&](std::string_view) { ++done; });
+    rig.requester->SendPostRequest(
+        REST::USER_LOGIN, server_.Base() + "/user/login", "", [&](std::string_view) { ++done; },
+        [&](std::string_view) { ++done; });
     ASSERT_TRUE(WaitForCallbacks(done));
     auto received = server_.Received();
     ASSERT_EQ(received.size(), 1u);
@@ -92,8 +92,9 @@ TEST_F(WebRequesterTest, APostBodyIsSignedAsSent) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
     int done = 0;
-    rig.api->ClaimUserStreaks(ClaimStreakBody{"numbrawl-1"}, [&](std::string_view) { ++done; },
-                              [&](std::string_view) { ++done; });
+    rig.api->ClaimUserStreaks(
+        ClaimStreakBody{"numbrawl-1"}, [&](std::string_view) { ++done; },
+        [&](std::string_view) { ++done; });
     ASSERT_TRUE(WaitForCallbacks(done));
     auto r = server_.Received().at(0);
     EXPECT_EQ(r.body, R"({"productName":"numbrawl-1"})");
@@ -109,13 +110,14 @@ TEST_F(WebRequesterTest, A201IsAFailureAndItsBodyReachesTheErrorCallback) {
     server_.AnswerAll(201, R"({"created":true})");
     std::string success = "none";
     std::string error = "none";
-    rig.api->UpdateUserLogin(RequestLoginBody{"numbrawl-1", "dev"},
-                             [&](std::string_view b) { success = b; },
-                             [&](std::string_view b) { error = b; });
+    rig.api->UpdateUserLogin(
+        RequestLoginBody{"numbrawl-1", "dev"}, [&](std::string_view b) { success = b; },
+        [&](std::string_view b) { error = b; });
     ASSERT_TRUE(rig.StepUntil([&] { return error != "none" || success != "none"; }));
     EXPECT_EQ(success, "none");
     EXPECT_EQ(error, R"({"created":true})");
-    EXPECT_EQ(rig.fakes.events, (std::vector<std::string>{"rest_user_login", "rest_fail_user_login"}));
+    EXPECT_EQ(rig.fakes.events,
+              (std::vector<std::string>{"rest_user_login", "rest_fail_user_login"}));
     EXPECT_TRUE(Logged(
         R"(PostWebRequest ResponseStatusFailed _restType USER_LOGIN _responseData {"created":true})"));
     EXPECT_TRUE(Logged(R"(WebRequester OnCallFailed type = USER_LOGIN data {"created":true})"));
@@ -125,8 +127,8 @@ TEST_F(WebRequesterTest, WithoutATokenTheBearerHeaderIsStillSent) {
     testing::RestRig& rig = Rig();
     rig.user.userType(UserType::Guest);
     int done = 0;
-    rig.api->GetCrossPromoInfo("numbrawl-1", [&](std::string_view) { ++done; },
-                               [&](std::string_view) { ++done; });
+    rig.api->GetCrossPromoInfo(
+        "numbrawl-1", [&](std::string_view) { ++done; }, [&](std::string_view) { ++done; });
     ASSERT_TRUE(WaitForCallbacks(done));
     auto r = server_.Received().at(0);
     EXPECT_EQ(r.target, "/v1/product/cross-promo/numbrawl-1");
@@ -151,7 +153,8 @@ TEST_F(WebRequesterTest, ARefusedVersionCheckSendsNothingAndCallsNoCallback) {
     EXPECT_EQ(rig.fakes.events, (std::vector<std::string>{"rest_fail_get_user_data"}));
     EXPECT_EQ(rig.fakes.CallsStartingWith("events."),
               (std::vector<std::string>{"events.OnGetUserDataFailure"}));
-    EXPECT_TRUE(Logged("WebRequester OnCallFailed type = GET_USER_DATA data app version is not okay"));
+    EXPECT_TRUE(
+        Logged("WebRequester OnCallFailed type = GET_USER_DATA data app version is not okay"));
     EXPECT_TRUE(Logged("NetworkStatus:OnRestCallFailed() reason app version is not okay"));
 }
 
@@ -159,7 +162,8 @@ TEST_F(WebRequesterTest, NoAccountRecordSendsNothing) {
     testing::RestRig& rig = Rig();
     rig.requester->SetUserData(nullptr);
     int called = 0;
-    rig.api->GetSystemStatus([&](std::string_view) { ++called; }, [&](std::string_view) { ++called; });
+    rig.api->GetSystemStatus([&](std::string_view) { ++called; },
+                             [&](std::string_view) { ++called; });
     rig.Step(20);
     EXPECT_EQ(server_.ReceivedCount(), 0u);
     EXPECT_EQ(called, 0);
@@ -195,11 +199,12 @@ TEST_F(WebRequesterTest, NoAnswerAtAllEndsAsNoInternet) {
     rig.SignInMember();
     std::string error = "none";
     int port = server_.Port();
-    rig.requester->SendGetRequest(REST::GET_SYSTEM_STATUS, "http://127.0.0.1:1/v1/system", {},
-                                  {}, [&](std::string_view b) { error = b; });
+    rig.requester->SendGetRequest(REST::GET_SYSTEM_STATUS, "http://127.0.0.1:1/v1/system", {}, {},
+                                  [&](std::string_view b) { error = b; });
     ASSERT_TRUE(rig.StepUntil([&] { return error != "none"; }));
     EXPECT_EQ(error, "");
-    EXPECT_TRUE(Logged("GetRequest ResponseStatusNoInternet _restType GET_SYSTEM_STATUS _responseData "));
+    EXPECT_TRUE(
+        Logged("GetRequest ResponseStatusNoInternet _restType GET_SYSTEM_STATUS _responseData "));
     EXPECT_TRUE(LoggedStartingWith("GetRequest ConnectionError _restType GET_SYSTEM_STATUS"));
     EXPECT_GT(port, 0);
 }
@@ -240,7 +245,8 @@ struct BadReply {
     size_t padding = 0;  // bytes of filler inside the body, made when the test runs
 
     std::string Body() const {
-        if (padding == 0) return body;
+        if (padding == 0)
+            return body;
         return R"({"current_credit":999,"pad":")" + std::string(padding, 'x') + R"("})";
     }
     friend void PrintTo(const BadReply& reply, std::ostream* os) { *os << reply.name; }
@@ -251,8 +257,8 @@ class BadReplies : public WebRequesterTest, public ::testing::WithParamInterface
 TEST_P(BadReplies, LeaveTheAccountRecordAsItWas) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
-    rig.user.SetUserData(UserData{7, "player@example.com", "ADDR", 2.5, 9, "", "abcdefgh", 0, 0, 1,
-                                  500, 1});
+    rig.user.SetUserData(
+        UserData{7, "player@example.com", "ADDR", 2.5, 9, "", "abcdefgh", 0, 0, 1, 500, 1});
     server_.AnswerAll(GetParam().status, GetParam().Body());
     bool ended = false;
     rig.api->GetUserData([&](std::string_view) { ended = true; },
@@ -284,11 +290,13 @@ TEST_F(WebRequesterTest, ASlowDripEndsAtTheTransferLimitWithoutTouchingTheRecord
     rig.SignInMember();
     rig.user.SetUserData(UserTokenData{7, "", "", 500, 0.0, 0, ""});
     server_.SetResponder([this](const ReceivedRequest&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
-            if (server_.Stopping()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            return sink.write("{", 1);
-        });
+        res.set_chunked_content_provider(
+            "application/json", [this](size_t, httplib::DataSink& sink) {
+                if (server_.Stopping())
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return sink.write("{", 1);
+            });
     });
     std::string error = "none";
     auto start = std::chrono::steady_clock::now();
@@ -321,13 +329,16 @@ TEST_F(WebRequesterTest, SeveralCallsInFlightEachGetTheirOwnOutcome) {
         res.set_content("reply:" + r.path, "text/plain");
     });
     std::vector<std::string> outcomes;
-    rig.api->GetSystemStatus([&](std::string_view b) { outcomes.push_back("ok " + std::string(b)); },
-                             [&](std::string_view b) { outcomes.push_back("fail " + std::string(b)); });
-    rig.api->GetEventAmounts([&](std::string_view b) { outcomes.push_back("ok " + std::string(b)); },
-                             [&](std::string_view b) { outcomes.push_back("fail " + std::string(b)); });
+    rig.api->GetSystemStatus(
+        [&](std::string_view b) { outcomes.push_back("ok " + std::string(b)); },
+        [&](std::string_view b) { outcomes.push_back("fail " + std::string(b)); });
+    rig.api->GetEventAmounts(
+        [&](std::string_view b) { outcomes.push_back("ok " + std::string(b)); },
+        [&](std::string_view b) { outcomes.push_back("fail " + std::string(b)); });
     ASSERT_TRUE(rig.StepUntil([&] { return outcomes.size() == 2; }));
     std::sort(outcomes.begin(), outcomes.end());
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"fail reply:/v1/system", "ok reply:/v1/info/events"}));
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{"fail reply:/v1/system", "ok reply:/v1/info/events"}));
 }
 
 }  // namespace
