@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/services/FakeHttpTransport.h"
 #include "engine/services/Http.h"
@@ -182,6 +185,35 @@ TEST_F(HttpWithFakeTransport, ReassigningAnOperationAbortsTheOldTransfer) {
     transport_.Reply(200, "second");
     runner_.Step();
     EXPECT_EQ(op.Body(), "second");
+}
+
+// A routine sends, waits with WaitFor and reads the outcome, as the request engine does.
+class Fetcher : public Component {
+public:
+    Routine Fetch(Http& http, std::string url) {
+        HttpRequest request;
+        request.url = std::move(url);
+        HttpOperation op = http.Send(std::move(request));
+        sentAtFrame = Time().frameCount;
+        co_await WaitFor(op);
+        doneAtFrame = Time().frameCount;
+        body = op.Body();
+    }
+    uint64_t sentAtFrame = 0;
+    uint64_t doneAtFrame = 0;
+    std::string body;
+};
+
+TEST_F(HttpWithFakeTransport, RoutineWaitsForTheOperation) {
+    runner_.Step();
+    Fetcher& fetcher = engine_.GetScene().CreateObject("Fetcher").AddComponent<Fetcher>();
+    fetcher.StartRoutine(fetcher.Fetch(http_, "https://api.example.com/v1/system"));
+    runner_.Step(3);
+    EXPECT_EQ(fetcher.doneAtFrame, 0u);
+    transport_.Reply(200, R"({"credit_earning_active":1})");
+    runner_.Step();
+    EXPECT_EQ(fetcher.body, R"({"credit_earning_active":1})");
+    EXPECT_EQ(fetcher.doneAtFrame, fetcher.sentAtFrame + 4);
 }
 
 TEST(Http, OperationsOutliveTheirHttpAsAborted) {
