@@ -42,6 +42,9 @@ class UserAccountData {
     };
 
     explicit UserAccountData(ProtectedPreferences& prefs, Links links = {});
+    // The record is shared by reference; a copy would split the user's state in two.
+    UserAccountData(const UserAccountData&) = delete;
+    UserAccountData& operator=(const UserAccountData&) = delete;
 
     // Loading and language.
     // Loads the last user's token, e-mail, refresh token and last payout entries, then the
