@@ -15,10 +15,18 @@ namespace {
 using engine::Failure;
 using PS = PlatformSettings;
 
-const std::array<PS::Entry, 3> kEntries = {{
+const std::array<PS::Entry, 7> kEntries = {{
     {"KEY_1", "KAVO_KEY_1", "--key1", &PS::KEY_1, true, "storage password (cipher key text)"},
     {"KEY_2", "KAVO_KEY_2", "--key2", &PS::KEY_2, true, "storage salt (cipher IV text)"},
     {"data_dir", "KAVO_DATA_DIR", "--data-dir", &PS::data_dir, false, "the app's data folder"},
+    {"rest_domain", "KAVO_REST_DOMAIN", "--rest-domain", &PS::rest_domain, false,
+     "API base URL, ending in /v1"},
+    {"probe_url", "KAVO_PROBE_URL", "--probe-url", &PS::probe_url, false,
+     "connectivity probe address"},
+    {"probe_timeout_seconds", "KAVO_PROBE_TIMEOUT", "--probe-timeout", &PS::probe_timeout_seconds,
+     false, "connectivity probe time limit, seconds"},
+    {"digest_secret", "KAVO_DIGEST_SECRET", "--digest-secret", &PS::digest_secret, false,
+     "request-digest secret, as storage-cipher text"},
 }};
 
 // Takes "--flag VALUE" or "--flag=VALUE" out of the arguments; the last one given wins.

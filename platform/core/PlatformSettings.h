@@ -31,12 +31,25 @@ class PlatformSettings {
     // The app's data folder (preference store, device identifier, image cache); empty for
     // the platform's default.
     std::string data_dir;
+    // The API base URL; its path ends in "/v1" (checked by the REST client's RestSettings).
+    std::string rest_domain = "http://127.0.0.1:8787/v1";
+    // The connectivity probe: a plain GET of this address must answer below 400.
+    std::string probe_url = "http://127.0.0.1:8787/health";
+    // How long a probe may take before it counts as offline, in seconds (decimal text).
+    std::string probe_timeout_seconds = "10";
+    // The request-digest secret, held only as storage-cipher text (base64).
+    std::string digest_secret;
 
     static constexpr auto JsonFields() {
         using engine::JsonField;
-        return std::tuple{JsonField("KEY_1", &PlatformSettings::KEY_1),
-                          JsonField("KEY_2", &PlatformSettings::KEY_2),
-                          JsonField("data_dir", &PlatformSettings::data_dir)};
+        using S = PlatformSettings;
+        return std::tuple{JsonField("KEY_1", &S::KEY_1),
+                          JsonField("KEY_2", &S::KEY_2),
+                          JsonField("data_dir", &S::data_dir),
+                          JsonField("rest_domain", &S::rest_domain),
+                          JsonField("probe_url", &S::probe_url),
+                          JsonField("probe_timeout_seconds", &S::probe_timeout_seconds),
+                          JsonField("digest_secret", &S::digest_secret)};
     }
 
     // How each setting can be overridden.

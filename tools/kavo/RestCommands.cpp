@@ -134,11 +134,7 @@ int Headers(std::vector<std::string>& args, const KavoTool::Context& context) {
         context.err << "kavo headers: " << platform.Error() << '\n';
         return 1;
     }
-    PlatformSettings::Sources sources;
-    sources.defaultFile = PlatformSettings::DefaultFile(context.assetFolder);
-    sources.environment = context.environment;
-    sources.arguments = &args;
-    auto rest = RestSettings::Load(sources);
+    auto rest = RestSettings::From(platform.Value());
     if (!rest) {
         context.err << "kavo headers: " << rest.Error() << '\n';
         return 1;

@@ -19,6 +19,9 @@ class RestSettingsTest : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         file_ = dir_ / "platform.json";
+        // The storage keys are read by the same reader and must be there.
+        env_["KAVO_KEY_1"] = "k1";
+        env_["KAVO_KEY_2"] = "k2";
     }
     ~RestSettingsTest() override { std::filesystem::remove_all(dir_); }
 

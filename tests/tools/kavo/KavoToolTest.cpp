@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -108,6 +109,27 @@ TEST_F(KavoToolTest, InvalidInputGivesOneLineOnStderrAndStatusOne) {
     EXPECT_EQ(Run({}), 2);
     EXPECT_EQ(Run({"help"}), 0);
     EXPECT_NE(out_.str().find("prefs dump"), std::string::npos);
+}
+
+// The settings file named on the command line serves every setting of the command, the
+// digest secret included (the header set's digest proves which secret signed it).
+TEST_F(KavoToolTest, HeadersSignWithTheSecretOfTheNamedSettingsFile) {
+    const std::string secret = Encryption::Encrypt("k1", "k2", "secret-of-the-named-file").Value();
+    fs::path file = folder_ / "other.json";
+    std::ofstream(file) << R"({"KEY_1":"k1","KEY_2":"k2","digest_secret":")" << secret << R"("})";
+    ASSERT_EQ(Run({"headers", "--settings", file.string(), "--method", "GET", "--url",
+                   "http://127.0.0.1:8787/v1/system", "--timestamp", "7", "--device-id", "d",
+                   "--product", "p"}),
+              0)
+        << err_.str();
+    std::string headers = out_.str();
+    ASSERT_EQ(Run({"digest", "--timestamp", "7", "--url", "http://127.0.0.1:8787/v1/system",
+                   "--secret", "secret-of-the-named-file"}),
+              0)
+        << err_.str();
+    std::string digest = out_.str();
+    while (!digest.empty() && digest.back() == '\n') digest.pop_back();
+    EXPECT_NE(headers.find("X-Kavo-Digest: " + digest + "\n"), std::string::npos) << headers;
 }
 
 TEST_F(KavoToolTest, PrefsDumpShowsAStoreWrittenByTheAccountRecord) {
