@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kavo {
+
+// The kind of value an EncryptedVariable holds.
+enum class ENCRYPTTYPE {
+    NONE = 0,
+    DOUBLE = 1,
+    FLOAT = 2,
+    INT = 3,
+    STRING = 4,
+    LONG = 5,
+};
+
+}  // namespace kavo

@@ -1,0 +1,247 @@
+#include "platform/account/UserAccountData.h"
+
+#include <utility>
+
+#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformDebugConsole.h"
+
+namespace kavo {
+namespace {
+
+using PC = PlatformConstants;
+
+CurrencyType CurrencyOf(int64_t defaultCurrency) {
+    return defaultCurrency == 1 ? CurrencyType::CASH : CurrencyType::IOTA;
+}
+
+// A form field left empty is kept as a single space, which the forms show as empty.
+std::string EntryText(std::string_view entry) {
+    return entry.empty() ? std::string(" ") : std::string(entry);
+}
+
+}  // namespace
+
+UserAccountData::UserAccountData(ProtectedPreferences& prefs, Links links)
+    : prefs_(&prefs), links_(std::move(links)) {}
+
+void UserAccountData::LoadLastUserValues() {
+    // A damaged value reads as absent and leaves its field as it was.
+    if (auto v = prefs_->ReadText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY)) _userToken = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_USER_EMAIL_KEY)) _userEmail = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_USER_PASS_KEY)) _refreshToken = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY)) _lastIOTAAddressEntry = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_CASH_EMAIL_ENTRY_KEY)) _lastCashEmailEntry = *v;
+    LoadLanguageChoice();
+}
+
+void UserAccountData::LoadLanguageChoice() {
+    int index = prefs_->ReadInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, -1);
+    const int count = static_cast<int>(PC::LanguagesAvailable.size());
+    // No choice yet (-1), or an index this build does not know: English, stored back so the
+    // next start reads a valid choice.
+    if (index < 0 || index >= count) index = PC::ENGLISH_LANGUAGE_INDEX;
+    SetNewLanguageChoice(index, PC::LanguagesAvailable[static_cast<size_t>(index)]);
+}
+
+void UserAccountData::SetNewLanguageChoice(int index, std::string_view languageCodeStr,
+                                           const std::function<void()>& onLocalizationLanguageChange) {
+    _languageCode = std::string(languageCodeStr);
+    _languageIndex = index;
+    prefs_->WriteInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, index);
+    if (links_.setLanguage) links_.setLanguage(_languageCode);
+    if (onLocalizationLanguageChange) onLocalizationLanguageChange();
+}
+
+void UserAccountData::SetUserData(std::string_view token, std::string_view email,
+                                  std::string_view password) {
+    _userToken = std::string(token);
+    if (!token.empty()) prefs_->WriteText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY, token);
+    if (!email.empty()) {
+        _userEmail = std::string(email);
+        SetLastUserEmail(email);
+    }
+    // The password stays in memory for the sign-in that uses it; it is never stored.
+    if (!password.empty()) _userPass = std::string(password);
+    _userType = UserType::UnVerifiedMember;
+}
+
+void UserAccountData::SetUserData(std::string_view token, std::string_view email,
+                                  std::string_view password, bool emailIsVerified) {
+    SetUserData(token, email, password);
+    _userEmailIsVerified = emailIsVerified;
+    if (emailIsVerified) _userType = UserType::VerifiedMember;
+}
+
+void UserAccountData::SetRefreshToken(std::string_view refreshToken) {
+    if (refreshToken.empty()) return;
+    _refreshToken = std::string(refreshToken);
+    prefs_->WriteText(PC::LAST_USER_PASS_KEY, refreshToken);
+}
+
+void UserAccountData::SetLastUserEmail(std::string_view userEmail) {
+    if (!userEmail.empty()) prefs_->WriteText(PC::LAST_USER_EMAIL_KEY, userEmail);
+}
+
+std::string UserAccountData::GetLastUsedEmail() const {
+    return prefs_->ReadText(PC::LAST_USER_EMAIL_KEY).value_or(std::string());
+}
+
+void UserAccountData::SetUserEmailIsVerified(bool verified) {
+    _userEmailIsVerified = verified;
+    if (verified) _userType = UserType::VerifiedMember;
+}
+
+void UserAccountData::TakeBalances(int64_t currentCredit, double cashBalance, int64_t iotaBalance,
+                                   std::string_view iotaAddress) {
+    _currentTokens = currentCredit;
+    _cashBalance = cashBalance;
+    _iotaBalance = iotaBalance;
+    _iotaAddress = std::string(iotaAddress);
+}
+
+void UserAccountData::SetUserData(const UserData& userData) {
+    UserID_ = userData.user_id;
+    _userEmail = userData.email;
+    _iotaAddress = userData.iota_address;
+    _cashBalance = userData.cash_balance;
+    _iotaBalance = userData.iota_balance;
+    _cashEmail = userData.cash_email;
+    _refCode = userData.ref_code;
+    _refUsed = userData.ref_used;
+    _refStatus = userData.ref_status;
+    UserPolicyVersionAccepted_ = userData.policy_version_accepted;
+    SetCurrency(userData.default_currency);
+    _currentTokens = userData.current_credit;
+    RecordCurrentTokens();
+    SetLastUserEmail(_userEmail);
+    if (_userEmailIsVerified) {
+        if (links_.recordVerified) links_.recordVerified();
+        _userType = UserType::VerifiedMember;
+    }
+    HasDBData_ = true;
+}
+
+void UserAccountData::SetUserData(const UpdateUserResponseData& updateUserData) {
+    _iotaAddress = updateUserData.iota_address;
+    _cashBalance = updateUserData.cash_balance;
+    _iotaBalance = updateUserData.iota_balance;
+    _cashEmail = updateUserData.cash_email;
+    _refCode = updateUserData.ref_code;
+    _refUsed = updateUserData.ref_used;
+    _refStatus = updateUserData.ref_status;
+    UserPolicyVersionAccepted_ = updateUserData.policy_version_accepted;
+    SetCurrency(updateUserData.default_currency);
+    _currentTokens = updateUserData.current_credit;
+    HasDBData_ = true;
+    RecordCurrentTokens();
+}
+
+void UserAccountData::SetUserData(const UserTokenData& userTokenAddData) {
+    TakeBalances(userTokenAddData.current_credit, userTokenAddData.cash_balance,
+                 userTokenAddData.iota_balance, userTokenAddData.iota_address);
+    RecordCurrentTokens();
+}
+
+void UserAccountData::SetUserData(const PayoutResponseData& payoutResponseData) {
+    TakeBalances(payoutResponseData.current_credit, payoutResponseData.cash_balance,
+                 payoutResponseData.iota_balance, payoutResponseData.iota_address);
+    RecordCurrentTokens();
+}
+
+void UserAccountData::SetUserData(const ConvertTokensResponseData& convertResponseData) {
+    TakeBalances(convertResponseData.current_credit, convertResponseData.cash_balance,
+                 convertResponseData.iota_balance, convertResponseData.iota_address);
+}
+
+void UserAccountData::SetUserData(const TokenValueData& tokenValueData) {
+    _currentTokens = tokenValueData.current_credit;
+    RecordCurrentTokens();
+}
+
+void UserAccountData::SetUserData(const IOTAInfoData&) {}
+
+void UserAccountData::SetCurrency(int64_t currencyType) {
+    _defaultCurrency = currencyType;
+    _userCurrencyType = CurrencyOf(currencyType);
+}
+
+void UserAccountData::UpdateUserIOTAAddress(std::string_view iotaAddress) {
+    if (_iotaAddress != iotaAddress) _iotaAddress = std::string(iotaAddress);
+}
+
+void UserAccountData::RecordCurrentTokens() {
+    if (links_.potIsCalculating && links_.potIsCalculating()) return;
+    PlatformDebugConsole::Print("UserAccountData RecordCurrentTokens() _currentTokens = " +
+                                std::to_string(_currentTokens));
+    prefs_->WriteLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, _currentTokens);
+}
+
+int64_t UserAccountData::GetCurrentTokenFromLastPot() const {
+    return prefs_->ReadLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, 0);
+}
+
+void UserAccountData::SetLastIOTAEntry(std::string_view entry) {
+    _lastIOTAAddressEntry = EntryText(entry);
+    prefs_->WriteText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY, _lastIOTAAddressEntry);
+}
+
+void UserAccountData::SetLastCashEmailEntry(std::string_view entry) {
+    _lastCashEmailEntry = EntryText(entry);
+    prefs_->WriteText(PC::LAST_CASH_EMAIL_ENTRY_KEY, _lastCashEmailEntry);
+}
+
+void UserAccountData::SetUserViewingHowItWorks() {
+    _seenHowItWorks = true;
+    prefs_->WriteInt(PC::SEEN_HOWITWORKS_KEY, 1);
+}
+
+bool UserAccountData::SawHowItWorks() {
+    if (_seenHowItWorks) return true;
+    _seenHowItWorks = prefs_->ReadInt(PC::SEEN_HOWITWORKS_KEY, 0) == 1;
+    return _seenHowItWorks;
+}
+
+bool UserAccountData::UserEmailNeedsVerification() const {
+    if (_userType == UserType::VerifiedMember || _userEmail.empty() || _userEmailIsVerified) {
+        return false;
+    }
+    return true;
+}
+
+bool UserAccountData::HasAgreedToTerms() {
+    const int64_t accepted = UserPolicyVersionAccepted_;
+    const int32_t local = prefs_->ReadInt(PC::POLICY_VERSION_AGREEMENT_KEY, 0);
+    if (accepted == -1) return local > 0;
+    if (local <= 0 && accepted <= 0) return false;
+    // The device knows of an acceptance that the back end lacks: record it.
+    SetUserAgreedToTerms(accepted <= 0 && local > 0);
+    return true;
+}
+
+void UserAccountData::SetUserAgreedToTerms(bool updateDB) {
+    prefs_->WriteInt(PC::POLICY_VERSION_AGREEMENT_KEY, PC::CURRENT_POLICY_VERSION);
+    if (updateDB && UserID_ >= 0) UserPolicyVersionAccepted_ = PC::CURRENT_POLICY_VERSION;
+}
+
+void UserAccountData::ClearUserData() {
+    PlatformDebugConsole::Print("UserAccountManager ClearUserData()");
+    _userToken.clear();
+    prefs_->Clear(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY);
+    prefs_->Clear(PC::LAST_USER_PASS_KEY);
+    UserID_ = -1;
+    PlatformDebugConsole::Print("UserAccountManager ClearUserData() USER ID SET TO " +
+                                std::to_string(UserID_));
+    _userEmail.clear();
+    _userPass.clear();
+    _refreshToken.clear();
+    _currentTokens = 0;
+    _cashBalance = 0.0;
+    _iotaBalance = 0;
+    _iotaAddress.clear();
+    _cashEmail.clear();
+    _refCode.clear();
+    _userType = UserType::Guest;
+    UserPolicyVersionAccepted_ = -1;
+}
+
+}  // namespace kavo

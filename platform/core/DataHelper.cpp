@@ -1,0 +1,197 @@
+#include "platform/core/DataHelper.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "platform/core/EmailAddressMatcher.h"
+#include "engine/services/JsonRecordReader.h"
+#include "platform/core/PlatformDebugConsole.h"
+#include "platform/core/SystemDBMessage.h"
+#include "platform/core/TextUnits.h"
+
+namespace kavo {
+namespace {
+
+constexpr std::string_view kPlainCharacters = "1234567890qwertyuiopasdfghjklzxcvbnm";
+constexpr size_t kReferralCodeLength = 8;
+constexpr size_t kIotaAddressMinLength = 60;
+
+// A rounded single-precision value as a whole number; values beyond the range of a 64-bit
+// integer saturate and undefined values read 0, so hostile input cannot overflow.
+int64_t ToWhole(float rounded) {
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= 9.2e18f) return std::numeric_limits<int64_t>::max();
+    if (rounded <= -9.2e18f) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(rounded);
+}
+
+std::string CountText(int64_t count, const engine::ITermSource& terms, std::string_view one,
+                      std::string_view many) {
+    return std::to_string(count) + " " + terms.TermText(count == 1 ? one : many);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (true) {
+        size_t hit = text.find(from, pos);
+        if (hit == std::string::npos) break;
+        out.append(text, pos, hit - pos).append(to);
+        pos = hit + from.size();
+    }
+    out.append(text, pos, std::string::npos);
+    text = std::move(out);
+}
+
+}  // namespace
+
+bool DataHelper::ValidateEmail(std::string_view email) { return IsEmailValid(email); }
+
+bool DataHelper::IsEmailValid(std::string_view emailAddress) {
+    if (emailAddress.empty()) return false;
+    return EmailAddressMatcher::Matches(emailAddress);
+}
+
+bool DataHelper::ValidatePassword(std::string_view password) {
+    return TextUnits::Length(password) >= static_cast<size_t>(PASSWORD_MIN_CHAR);
+}
+
+bool DataHelper::HasSpecialCharacters(std::string_view subjectStr) {
+    // Every byte of a multi-byte character is outside the plain set, so a byte test suffices.
+    return subjectStr.find_first_not_of(kPlainCharacters) != std::string_view::npos;
+}
+
+bool DataHelper::ValidateReferralCode(std::string_view referralCode) {
+    if (referralCode.empty() || TextUnits::IsAllWhiteSpace(referralCode)) return false;
+    std::string code;
+    code.reserve(referralCode.size());
+    for (char c : referralCode) {
+        if (c == '-') continue;
+        code.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return TextUnits::Length(code) == kReferralCodeLength && !HasSpecialCharacters(code);
+}
+
+bool DataHelper::ValidIOTAAddress(std::string_view address) {
+    if (address.empty()) return false;
+    size_t length = TextUnits::Length(address);
+    if (length >= kIotaAddressMinLength) return true;
+    PlatformDebugConsole::PrintError("IOTA Address " + std::string(address) + " is too short " +
+                                     std::to_string(length) + " characters");
+    return false;
+}
+
+std::string DataHelper::GetIOTAAmountString(std::string_view amountStr) {
+    std::string kept;
+    kept.reserve(amountStr.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(amountStr.data());
+    const auto length = static_cast<int32_t>(amountStr.size());
+    int32_t i = 0;
+    while (i < length) {
+        int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) continue;  // a stray byte is not a letter or digit
+        if (c == '_' || u_isalpha(c) || u_isdigit(c)) {
+            kept.append(amountStr.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+        }
+    }
+    return kept;
+}
+
+std::string DataHelper::GetTransactionTimeString(engine::DateTime localDateTime,
+                                                 const engine::Culture& culture) {
+    static constexpr std::array<std::string_view, 12> kMonths = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::chrono::year_month_day date{
+        std::chrono::floor<std::chrono::days>(localDateTime.Utc())};
+    std::string text(kMonths[static_cast<unsigned>(date.month()) - 1]);
+    text += " " + std::to_string(static_cast<unsigned>(date.day())) + ", " +
+            std::to_string(static_cast<int>(date.year())) + " " + culture.ShortTime(localDateTime);
+    return text;
+}
+
+std::string DataHelper::GetTimeString(float time) {
+    if (!(time > 0.0f)) time = 0.0f;
+    int64_t minutes = ToWhole(std::floor(time / 60.0f));
+    int64_t seconds = ToWhole(std::floor(std::fmod(time, 60.0f)));
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", static_cast<long long>(minutes),
+                  static_cast<long long>(seconds));
+    return buffer;
+}
+
+std::string DataHelper::GetPotEndTimeText(double totalSecondsToEndTime,
+                                          const engine::ITermSource& terms) {
+    const double s = totalSecondsToEndTime;
+    // An undefined count (NaN) reads as nothing left rather than as a garbage number.
+    if (!(s > 0.0)) return "0 " + terms.TermText("seconds");
+    // The divisions are made in single precision on purpose: the texts shown at the unit
+    // boundaries depend on it.
+    const float seconds = static_cast<float>(s);
+    if (s >= 86400.0) {
+        int64_t days = ToWhole(std::floor(seconds / 86400.0f));
+        if (days >= 1) return CountText(days, terms, "day", "days");
+    }
+    if (s >= 3600.0) return CountText(ToWhole(std::ceil(seconds / 3600.0f)), terms, "hour", "hours");
+    if (s >= 60.0) {
+        return CountText(ToWhole(std::ceil(seconds / 60.0f)), terms, "minute", "minutes");
+    }
+    return std::to_string(ToWhole(std::ceil(seconds))) + " " + terms.TermText("seconds");
+}
+
+double DataHelper::getTimeDifferenceInSeconds(engine::DateTime t1, engine::DateTime t2) {
+    return std::chrono::duration<double>(t2.Utc() - t1.Utc()).count();
+}
+
+bool DataHelper::IsDateTimeEmpty(engine::DateTime dateTime) { return dateTime.IsEmpty(); }
+
+std::string DataHelper::TruncateLongString(std::string_view str, int maxLength) {
+    if (str.empty()) return std::string(str);
+    if (maxLength <= 0) return std::string();
+    return TextUnits::Prefix(str, static_cast<size_t>(maxLength));
+}
+
+std::string DataHelper::SystemMessageToJson(std::string_view input) {
+    std::string text(input);
+    for (std::string_view code :
+         {"en", "fr", "de", "it", "ja", "ko", "pt", "ru", "es", "th", "zhcn", "zhtw"}) {
+        ReplaceAll(text, "'" + std::string(code) + "'", "\"" + std::string(code) + "\"");
+    }
+    ReplaceAll(text, ": '", ": \"");
+    ReplaceAll(text, ":'", ":\"");
+    ReplaceAll(text, ", '", ", \"");
+    ReplaceAll(text, ",'", ",\"");
+    ReplaceAll(text, "' ,", "\" ,");
+    ReplaceAll(text, "',", "\",");
+    ReplaceAll(text, "'}", "\"}");
+    ReplaceAll(text, "' }", "\" }");
+    return text;
+}
+
+bool DataHelper::ValidateAndTranslateSystemMessage(std::string_view input, std::string& output,
+                                                   std::string_view languageCode) {
+    output.clear();
+    if (input.empty()) return false;
+    const std::string json = SystemMessageToJson(input);
+    PlatformDebugConsole::Print("ValidateAndTranslateSystemMessage messageStr " + json);
+    SystemDBMessage message;
+    if (engine::Status status = engine::JsonRecordReader::Read(json, message); !status) {
+        PlatformDebugConsole::PrintError("ValidateAndTranslateSystemMessage Error = " +
+                                         status.Error());
+        return false;
+    }
+    if (message.en.empty()) return false;
+    output = message.ForLanguage(languageCode);
+    return true;
+}
+
+}  // namespace kavo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/services/JsonRecord.h"
+#include "engine/services/Result.h"
+
+namespace kavo {
+
+// The platform's installation settings: what differs from one installation to another and
+// must never be written in the source (the storage cipher's key texts, and the addresses and
+// secrets of the services the platform talks to). Each setting comes, the later winning, from
+//   1. the settings file (JSON, assets/settings/platform.json by default; the committed file
+//      holds development values only),
+//   2. an environment variable,
+//   3. a command-line flag, as "--flag VALUE" or "--flag=VALUE".
+// A new setting is a member, an entry of JsonFields and a row of Entries, all here.
+// Setting values are never logged.
+class PlatformSettings {
+public:
+    // The storage password, from which the storage cipher's key is formed.
+    std::string KEY_1;
+    // The storage salt, from which the storage cipher's IV is formed.
+    std::string KEY_2;
+    // The app's data folder (preference store, device identifier, image cache); empty for
+    // the platform's default.
+    std::string data_dir;
+
+    static constexpr auto JsonFields() {
+        using engine::JsonField;
+        return std::tuple{JsonField("KEY_1", &PlatformSettings::KEY_1),
+                          JsonField("KEY_2", &PlatformSettings::KEY_2),
+                          JsonField("data_dir", &PlatformSettings::data_dir)};
+    }
+
+    // How each setting can be overridden.
+    struct Entry {
+        std::string_view name;         // the key in the settings file
+        std::string_view environment;  // the environment variable
+        std::string_view flag;         // the command-line flag
+        std::string PlatformSettings::*member;
+        bool required;                 // must end up non-empty
+        std::string_view meaning;      // one line for a program's usage text
+    };
+    static std::span<const Entry> Entries();
+
+    // The environment variable naming another settings file, and its flag.
+    static constexpr std::string_view kFileEnvironment = "KAVO_SETTINGS";
+    static constexpr std::string_view kFileFlag = "--settings";
+
+    struct Sources {
+        // The settings file used unless the environment or a flag names another.
+        std::filesystem::path defaultFile;
+        // Looks an environment variable up (null when unset); empty means the process's own.
+        std::function<const char*(const char*)> environment;
+        // The command line without the program name. Recognised flags and their values are
+        // removed; what is left is for the program.
+        std::vector<std::string>* arguments = nullptr;
+    };
+
+    // Reads the settings. Fails, with a message that names the setting (never its value),
+    // when the file named explicitly is missing, the file does not read, a flag lacks its
+    // value, or a required setting is empty or not valid UTF-8.
+    static engine::Result<PlatformSettings> Load(const Sources& sources);
+
+    // The settings file in the asset folder: "<assets>/settings/platform.json".
+    static std::filesystem::path DefaultFile(const std::filesystem::path& assetFolder);
+};
+
+}  // namespace kavo
