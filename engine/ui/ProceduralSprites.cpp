@@ -1,0 +1,131 @@
+#include "engine/ui/ProceduralSprites.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+namespace engine::ProceduralSprites {
+
+namespace {
+
+// Coverage of a pixel by a shape given as a signed distance (negative inside), with a
+// one-pixel soft edge.
+float Coverage(float distance) { return Mathf::Clamp01(0.5f - distance); }
+
+// Distance from (x, y) to a rounded rectangle [0,w]x[0,h] with corner radius r.
+float RoundedRectDistance(float x, float y, float w, float h, float r) {
+    float qx = std::fabs(x - w * 0.5f) - (w * 0.5f - r);
+    float qy = std::fabs(y - h * 0.5f) - (h * 0.5f - r);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+template <class F>
+std::shared_ptr<PixelBuffer> Paint(int w, int h, F&& alphaAt) {
+    auto pixels = std::make_shared<PixelBuffer>(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = pixels->At(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = Color::ToByte(alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        }
+    }
+    return pixels;
+}
+
+// Procedural sprites are cheap to make but each one is a texture: share equal ones.
+SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
+    static std::mutex mutex;
+    static std::map<std::string, SpritePtr> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    SpritePtr sprite = make();
+    cache.emplace(key, sprite);
+    return sprite;
+}
+
+}  // namespace
+
+SpritePtr RoundedRect(int radius) {
+    radius = std::max(radius, 1);
+    return Cached("rounded:" + std::to_string(radius), [radius] {
+        const int size = radius * 2 + 2;
+        const float s = static_cast<float>(size), r = static_cast<float>(radius);
+        auto pixels = Paint(size, size, [&](float x, float y) { return Coverage(RoundedRectDistance(x, y, s, s, r)); });
+        float b = r + 0.5f;
+        return Sprite::FromPixels("rounded rect", pixels, {b, b, b, b});
+    });
+}
+
+SpritePtr RoundedOutline(int radius, int thickness) {
+    radius = std::max(radius, 1);
+    thickness = std::max(thickness, 1);
+    return Cached("outline:" + std::to_string(radius) + ":" + std::to_string(thickness), [=] {
+        const int size = radius * 2 + 2;
+        const float s = static_cast<float>(size), r = static_cast<float>(radius), t = static_cast<float>(thickness);
+        auto pixels = Paint(size, size, [&](float x, float y) {
+            float d = RoundedRectDistance(x, y, s, s, r);
+            return Coverage(d) * Coverage(-(d + t));
+        });
+        float b = r + 0.5f;
+        return Sprite::FromPixels("rounded outline", pixels, {b, b, b, b});
+    });
+}
+
+SpritePtr Circle(int diameter) {
+    diameter = std::max(diameter, 2);
+    return Cached("circle:" + std::to_string(diameter), [diameter] {
+        const float c = static_cast<float>(diameter) * 0.5f;
+        auto pixels = Paint(diameter, diameter, [&](float x, float y) {
+            return Coverage(std::hypot(x - c, y - c) - (c - 0.5f));
+        });
+        return Sprite::FromPixels("circle", pixels);
+    });
+}
+
+SpritePtr Ring(int diameter, int thickness) {
+    diameter = std::max(diameter, 2);
+    return Cached("ring:" + std::to_string(diameter) + ":" + std::to_string(thickness), [=] {
+        const float c = static_cast<float>(diameter) * 0.5f, t = static_cast<float>(thickness);
+        auto pixels = Paint(diameter, diameter, [&](float x, float y) {
+            float d = std::hypot(x - c, y - c) - (c - 0.5f);
+            return Coverage(d) * Coverage(-(d + t));
+        });
+        return Sprite::FromPixels("ring", pixels);
+    });
+}
+
+SpritePtr Glow(int diameter) {
+    diameter = std::max(diameter, 2);
+    return Cached("glow:" + std::to_string(diameter), [diameter] {
+        const float c = static_cast<float>(diameter) * 0.5f;
+        auto pixels = Paint(diameter, diameter, [&](float x, float y) {
+            float t = Mathf::Clamp01(1.0f - std::hypot(x - c, y - c) / c);
+            return t * t * (3.0f - 2.0f * t) * t;  // bright core, long soft tail
+        });
+        return Sprite::FromPixels("glow", pixels);
+    });
+}
+
+SpritePtr SoftShadow(int radius, int blur) {
+    radius = std::max(radius, 0);
+    blur = std::max(blur, 1);
+    return Cached("shadow:" + std::to_string(radius) + ":" + std::to_string(blur), [=] {
+        const int size = (radius + blur) * 2 + 2;
+        const float s = static_cast<float>(size), r = static_cast<float>(radius + blur),
+                    bl = static_cast<float>(blur);
+        auto pixels = Paint(size, size, [&](float x, float y) {
+            float d = RoundedRectDistance(x, y, s, s, r) + bl;  // 0 at the shape's edge
+            float t = Mathf::Clamp01(1.0f - (d + bl) / (2.0f * bl));
+            return t * t * (3.0f - 2.0f * t);
+        });
+        float b = r + 0.5f;
+        return Sprite::FromPixels("soft shadow", pixels, {b, b, b, b});
+    });
+}
+
+}  // namespace engine::ProceduralSprites

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+// Pixels in memory: RGBA, 8 bits a channel, straight (not premultiplied) alpha, rows from
+// the top.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    PixelBuffer() = default;
+    PixelBuffer(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// Edges of a sliced sprite that keep their size when it stretches, in sprite pixels.
+struct SpriteBorder {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
+// A picture that images draw: a file that the drawing backend loads on first use, or pixels
+// in memory. Sprites are shared (by shared pointer) and never change after creation, so the
+// backend keeps one texture per sprite for as long as the sprite lives.
+class Sprite {
+public:
+    // A picture file (PNG, JPEG or SVG), loaded when first drawn.
+    static std::shared_ptr<const Sprite> FromFile(std::string path, SpriteBorder border = {});
+    // Pixels in memory; `name` is for log lines only.
+    static std::shared_ptr<const Sprite> FromPixels(std::string name, std::shared_ptr<const PixelBuffer> pixels,
+                                                    SpriteBorder border = {});
+
+    // Unique among all sprites of the run: the backend's texture cache key.
+    uint64_t Id() const { return id_; }
+    const std::string& Name() const { return name_; }
+    // The file to load; empty for a sprite made from pixels.
+    const std::string& Path() const { return path_; }
+    // The pixels of an in-memory sprite, or null.
+    const PixelBuffer* Pixels() const { return pixels_.get(); }
+    const SpriteBorder& Border() const { return border_; }
+    // Sprite pixels per UI unit; borders of sliced images are divided by it.
+    float PixelsPerUnit() const { return pixelsPerUnit_; }
+    // Width and height in pixels when known (always for in-memory sprites).
+    int Width() const { return pixels_ ? pixels_->width : 0; }
+    int Height() const { return pixels_ ? pixels_->height : 0; }
+
+    Sprite(std::string name, std::string path, std::shared_ptr<const PixelBuffer> pixels, SpriteBorder border,
+           float pixelsPerUnit);
+
+private:
+    uint64_t id_;
+    std::string name_;
+    std::string path_;
+    std::shared_ptr<const PixelBuffer> pixels_;
+    SpriteBorder border_;
+    float pixelsPerUnit_;
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+}  // namespace engine
