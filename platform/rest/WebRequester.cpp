@@ -63,6 +63,12 @@ void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback 
     request->ActivityIndicator = _activityIndicator;
 
     TimeManager& host = _timeManager != nullptr ? *_timeManager : TimeManager::Instance(scene());
+    if (!host.gameObject().activeInHierarchy()) {
+        // Nothing could wait for the transfer: refuse the call as the other checks do.
+        const REST restType = request->restType();
+        OnCallFailed(restType, "no timer manager to run the request");
+        return;
+    }
     const engine::GameTime& time = host.Time();
     host.AddTimer(WebRequest::WaitForRequest(std::move(request), http_, time));
 }

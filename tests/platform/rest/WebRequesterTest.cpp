@@ -172,6 +172,22 @@ TEST_F(WebRequesterTest, NoAccountRecordSendsNothing) {
               (std::vector<std::string>{"system.OnGetSystemStatusFail:no user data"}));
 }
 
+TEST_F(WebRequesterTest, AnInactiveTimerManagerRefusesTheCallInsteadOfLosingIt) {
+    testing::RestRig& rig = Rig();
+    rig.SignInMember();
+    engine::GameObject& host = rig.engine.GetScene().CreateObject("InactiveHost");
+    TimeManager& inactive = host.AddComponent<TimeManager>();
+    host.SetActive(false);
+    rig.requester->SetTimeManager(&inactive);
+    rig.api->GetUserData();
+    rig.Step(10);
+    EXPECT_EQ(server_.ReceivedCount(), 0u);
+    EXPECT_TRUE(Logged("WebRequester OnCallFailed type = GET_USER_DATA data no timer manager to run "
+                       "the request"));
+    EXPECT_EQ(rig.fakes.CallsStartingWith("events."),
+              (std::vector<std::string>{"events.OnGetUserDataFailure"}));
+}
+
 TEST_F(WebRequesterTest, TheSharedRoutingRunsBeforeTheCallersSuccessCallback) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
