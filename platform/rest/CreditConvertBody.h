@@ -20,8 +20,7 @@ struct CreditConvertBody {
     static constexpr auto JsonFields() {
         using R = CreditConvertBody;
         using engine::JsonField;
-        return std::tuple{JsonField("num", &R::num),
-                          JsonField("productName", &R::productName),
+        return std::tuple{JsonField("num", &R::num), JsonField("productName", &R::productName),
                           JsonField("currency", &R::currency),
                           JsonField("kavo_credit_value_usd", &R::kavo_credit_value_usd),
                           JsonField("iota_token_value_usd", &R::iota_token_value_usd)};

@@ -17,7 +17,8 @@ const WebRequest::LogTexts& GetWebRequest::Texts() const {
 void GetWebRequest::BeforeSend() {
     PlatformDebugConsole::Print("GetRequest _restType " + std::string(RESTName(_restType)) +
                                 " _params " + _params);
-    if (!_params.empty()) _url += _params;
+    if (!_params.empty())
+        _url += _params;
     _paramsAppended = true;
 }
 

@@ -11,7 +11,7 @@ namespace kavo {
 // A GET call. Its query string is built by AddField, signed as part of the full URL, and
 // appended to the URL when the request is sent.
 class GetWebRequest final : public WebRequest {
-public:
+  public:
     GetWebRequest(REST restType, std::string url, bool needToken = true)
         : WebRequest(restType, std::move(url), needToken) {}
 
@@ -23,13 +23,13 @@ public:
     // A one-line diagnostic of the call: URL, versions, status, platform and query string.
     std::string issue500() const;
 
-protected:
+  protected:
     engine::HttpMethod Method() const override { return engine::HttpMethod::Get; }
     const LogTexts& Texts() const override;
     const EmptyForm* Form() const override { return &_form; }
     void BeforeSend() override;
 
-private:
+  private:
     EmptyForm _form;
     std::string _params;
     bool _paramsAppended = false;

@@ -6,7 +6,7 @@ namespace kavo {
 
 // The analytics entry point, as far as the REST client uses it.
 class IAnalyticEvents {
-public:
+  public:
     virtual ~IAnalyticEvents() = default;
 
     // A platform event without parameters ("rest_get_user_data", ...).

@@ -9,7 +9,7 @@ namespace kavo {
 
 // What the REST client hands to the holder of the money-side state.
 class IBalanceDataManager {
-public:
+  public:
     virtual ~IBalanceDataManager() = default;
 
     // The currencies reply, as received (not empty).

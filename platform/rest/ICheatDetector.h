@@ -4,7 +4,7 @@ namespace kavo {
 
 // Hears the outcome of every token credit, for the anti-cheat measures.
 class ICheatDetector {
-public:
+  public:
     virtual ~ICheatDetector() = default;
 
     virtual void OnCreditResult(bool succeeded) = 0;

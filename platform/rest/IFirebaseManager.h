@@ -6,7 +6,7 @@ namespace kavo {
 
 // What the REST client asks of the authentication service client.
 class IFirebaseManager {
-public:
+  public:
     virtual ~IFirebaseManager() = default;
 
     // Renews the sign-in with the credentials the account record holds: its e-mail and the

@@ -4,7 +4,7 @@ namespace kavo {
 
 // What the REST client asks of the platform facade.
 class IKAVOPlatformManager {
-public:
+  public:
     virtual ~IKAVOPlatformManager() = default;
 
     // Signs the user out (account record and balance data cleared) with no panel to open.

@@ -4,7 +4,7 @@ namespace kavo {
 
 // What the REST client asks of the panel manager.
 class IPanelManager {
-public:
+  public:
     virtual ~IPanelManager() = default;
 
     // Shows the new token count and balances on every open panel that shows them.

@@ -5,7 +5,7 @@ namespace kavo {
 // Hears when a user-data request has ended, so that the sign-in panel waiting for it can
 // go on.
 class IPlatformEventResponseManager {
-public:
+  public:
     virtual ~IPlatformEventResponseManager() = default;
 
     virtual void OnGetUserDataSuccess() = 0;

@@ -12,7 +12,7 @@ namespace kavo {
 
 // The play-streak model on the device, as the REST client fills it.
 class IStreaksInventory {
-public:
+  public:
     // One app's streak. The REST client fills the fields that come from the back end; the
     // inventory derives the rest (the picture, the app's colour index, whether today's reward
     // was claimed).

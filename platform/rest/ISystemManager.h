@@ -7,7 +7,7 @@ namespace kavo {
 // What the REST client asks of the system manager: the version gate before every call, the
 // product name before asking for product data, and the replies it owns.
 class ISystemManager {
-public:
+  public:
     virtual ~ISystemManager() = default;
 
     // True while the platform is not initialised or the app version is acceptable; with

@@ -2,62 +2,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/services/JsonScanner.h"
+
 namespace kavo {
 namespace {
 
 using Json = nlohmann::json;
 
-// Checks the nesting depth without building anything, before the text is turned into a tree
-// (whose printing recurses).
-class DepthCheck final : public nlohmann::json_sax<Json> {
-public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Enter(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return Leave(); }
-    bool start_array(std::size_t) override { return Enter(); }
-    bool end_array() override { return Leave(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        error_ = e.what();
-        return false;
-    }
-
-    const std::string& Error() const { return error_; }
-
-private:
-    bool Enter() {
-        if (++depth_ > JsonArrayElements::kMaxDepth) {
-            error_ = "nested more than " + std::to_string(JsonArrayElements::kMaxDepth) +
-                     " levels deep";
-            return false;
-        }
-        return true;
-    }
-    bool Leave() {
-        --depth_;
-        return true;
-    }
-
-    size_t depth_ = 0;
-    std::string error_;
+// Accepts every token: the scan only checks that the text is one strict JSON value (the same
+// rules the record reader applies), nested no deeper than the scanner allows, before it is
+// turned into a tree (whose printing recurses).
+struct AcceptAll {
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(int64_t) { return true; }
+    bool number_unsigned(uint64_t) { return true; }
+    bool number_float(double, std::string_view) { return true; }
+    bool string(std::string&) { return true; }
+    bool key(std::string_view) { return true; }
+    bool start_object() { return true; }
+    bool end_object() { return true; }
+    bool start_array() { return true; }
+    bool end_array() { return true; }
 };
 
 }  // namespace
 
 engine::Result<std::vector<std::string>> JsonArrayElements::Split(std::string_view json) {
-    DepthCheck check;
-    if (!Json::sax_parse(json.begin(), json.end(), &check)) {
-        return engine::Failure{check.Error().empty() ? "not valid JSON" : check.Error()};
+    AcceptAll accept;
+    if (engine::Status valid = engine::JsonScanner<AcceptAll>(json, accept).Scan(); !valid) {
+        return engine::Failure{valid.Error()};
     }
     Json tree = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (tree.is_discarded()) return engine::Failure{"not valid JSON"};
-    if (!tree.is_array()) return engine::Failure{"not a JSON array"};
+    if (tree.is_discarded())
+        return engine::Failure{"not valid JSON"};
+    if (!tree.is_array())
+        return engine::Failure{"not a JSON array"};
     std::vector<std::string> elements;
     elements.reserve(tree.size());
     for (const Json& element : tree) {

@@ -16,7 +16,8 @@ namespace {
 
 // Overwrites a text that held the secret before its memory is given back.
 void Wipe(std::string& text) {
-    if (!text.empty()) explicit_bzero(text.data(), text.size());
+    if (!text.empty())
+        explicit_bzero(text.data(), text.size());
     text.clear();
 }
 
@@ -55,8 +56,10 @@ std::string NetworkHelper::Digest(std::string_view timestamp, std::string_view b
 }
 
 engine::Status NetworkHelper::CheckDigestSecret() const {
-    auto secret = Encryption::Decrypt(storageKeys_.key1, storageKeys_.key2, digestSecretCipherText_);
-    if (!secret) return engine::Failure{"the request digest secret does not decipher: " + secret.Error()};
+    auto secret =
+        Encryption::Decrypt(storageKeys_.key1, storageKeys_.key2, digestSecretCipherText_);
+    if (!secret)
+        return engine::Failure{"the request digest secret does not decipher: " + secret.Error()};
     Wipe(secret.Value());
     return {};
 }
@@ -76,7 +79,8 @@ NetworkHeaders NetworkHelper::GetNetworkHeaderAt(int64_t timestamp, const EmptyF
     std::string timeStamp = std::to_string(timestamp);
 
     std::optional<std::string> digest;
-    auto secret = Encryption::Decrypt(storageKeys_.key1, storageKeys_.key2, digestSecretCipherText_);
+    auto secret =
+        Encryption::Decrypt(storageKeys_.key1, storageKeys_.key2, digestSecretCipherText_);
     if (secret) {
         digest = Digest(timeStamp, jsonStrBodyParams, secret.Value(), fullURL);
         Wipe(secret.Value());
@@ -92,7 +96,7 @@ NetworkHeaders NetworkHelper::GetNetworkHeaderAt(int64_t timestamp, const EmptyF
     NetworkHeaders headers;
     headers.reserve(8);
     headers.push_back({"Content-Type", std::string(form != nullptr ? EmptyForm::kContentType
-                                                                    : "application/json")});
+                                                                   : "application/json")});
     headers.push_back({"Authorization", std::move(authorization)});
     headers.push_back({"X-Kavo-Device-Id", std::string(uniqueID)});
     headers.push_back({"X-Kavo-Product-Name",

@@ -25,7 +25,7 @@ namespace kavo {
 //
 // Holds references to the storage keys and the clock; both must outlive it.
 class NetworkHelper {
-public:
+  public:
     static constexpr std::string_view kDigestVersion = "3";
 
     // `productName` gives the product name the platform holds; without it the product
@@ -58,7 +58,7 @@ public:
     // The app-version header's value for an app version.
     static std::string AppVersionHeader(std::string_view appVersionName);
 
-private:
+  private:
     const StorageKeys& storageKeys_;
     std::string digestSecretCipherText_;
     std::string appVersionHeader_;

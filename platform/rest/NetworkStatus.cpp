@@ -16,13 +16,16 @@ void NetworkStatus::Start() {
 }
 
 void NetworkStatus::OnApplicationPause(bool paused) {
-    if (!paused) Check();
+    if (!paused)
+        Check();
 }
 
 void NetworkStatus::Update() {
-    if (isConnected || _checking) return;
+    if (isConnected || _checking)
+        return;
     _elapsedTimeSinceLastTry += static_cast<float>(Time().deltaTime);
-    if (_elapsedTimeSinceLastTry > _tryInterval) Check();
+    if (_elapsedTimeSinceLastTry > _tryInterval)
+        Check();
 }
 
 void NetworkStatus::Check() {
@@ -35,7 +38,8 @@ void NetworkStatus::Check() {
     _networkCheckCoroutine =
         StartRoutine(CheckInternetConnection([this](bool connected) { OnResults(connected); }));
     // On an inactive object nothing starts; no probe is then pending.
-    if (!_networkCheckCoroutine) _checking = false;
+    if (!_networkCheckCoroutine)
+        _checking = false;
 }
 
 void NetworkStatus::OnResults(bool connected) {
@@ -74,7 +78,8 @@ engine::Routine NetworkStatus::CheckInternetConnection(std::function<void(bool)>
         PlatformDebugConsole::Print("NetworkStatus:CheckInternetConnection() Success ");
         result = true;
     }
-    if (action) action(result);
+    if (action)
+        action(result);
 }
 
 }  // namespace kavo

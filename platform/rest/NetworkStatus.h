@@ -20,7 +20,7 @@ namespace kavo {
 //
 // Holds a reference to the HTTP service, which must outlive it. Main thread only.
 class NetworkStatus : public engine::Component {
-public:
+  public:
     NetworkStatus(engine::Http& http, std::string probeUrl, double probeTimeoutSeconds);
 
     // The device is taken to be online; true until a probe says otherwise.
@@ -39,12 +39,12 @@ public:
     bool IsChecking() const { return _checking; }
     const std::string& ProbeUrl() const { return probeUrl_; }
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     engine::Http& http_;
     std::string probeUrl_;
     double probeTimeoutSeconds_;

@@ -16,8 +16,7 @@ struct PayoutRequestFailedError {
     static constexpr auto JsonFields() {
         using R = PayoutRequestFailedError;
         using engine::JsonField;
-        return std::tuple{JsonField("code", &R::code),
-                          JsonField("message", &R::message)};
+        return std::tuple{JsonField("code", &R::code), JsonField("message", &R::message)};
     }
 };
 

@@ -19,10 +19,9 @@ struct PotInfo {
     static constexpr auto JsonFields() {
         using R = PotInfo;
         using engine::JsonField;
-        return std::tuple{JsonField("start_date", &R::start_date),
-                          JsonField("end_date", &R::end_date),
-                          JsonField("total_pot", &R::total_pot),
-                          JsonField("pot_remaining", &R::pot_remaining)};
+        return std::tuple{
+            JsonField("start_date", &R::start_date), JsonField("end_date", &R::end_date),
+            JsonField("total_pot", &R::total_pot), JsonField("pot_remaining", &R::pot_remaining)};
     }
 };
 

@@ -42,14 +42,16 @@ constexpr std::array<std::string_view, kRESTCount> kNames = {
 
 std::string_view RESTName(REST restType) {
     auto index = static_cast<int32_t>(restType);
-    if (index < 0 || index >= kRESTCount) return "UNKNOWN";
+    if (index < 0 || index >= kRESTCount)
+        return "UNKNOWN";
     return kNames[static_cast<size_t>(index)];
 }
 
 std::string RESTNameLower(REST restType) {
     std::string name(RESTName(restType));
     for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return name;
 }

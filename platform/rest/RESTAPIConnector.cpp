@@ -11,20 +11,25 @@
 namespace kavo {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string Trim(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && IsSpace(text[begin])) ++begin;
-    while (end > begin && IsSpace(text[end - 1])) --end;
+    while (begin < end && IsSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsSpace(text[end - 1]))
+        --end;
     return std::string(text.substr(begin, end - begin));
 }
 
 std::string LowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return lower;
 }
@@ -33,9 +38,12 @@ std::string LowerAscii(std::string_view text) {
 
 std::string_view RESTAPIConnector::CurrencyText(CurrencyType currency) {
     switch (currency) {
-        case CurrencyType::CASH: return "usd";
-        case CurrencyType::IOTA: return "iota";
-        case CurrencyType::NONE: break;
+        case CurrencyType::CASH:
+            return "usd";
+        case CurrencyType::IOTA:
+            return "iota";
+        case CurrencyType::NONE:
+            break;
     }
     return "";
 }
@@ -63,14 +71,16 @@ bool RESTAPIConnector::HasANetworkConnection() const {
 }
 
 void RESTAPIConnector::Get(REST restType, std::string url, Callback onSuccess, Callback onError) {
-    if (_webRequester == nullptr) return;
+    if (_webRequester == nullptr)
+        return;
     _webRequester->SendGetRequest(restType, std::move(url), {}, std::move(onSuccess),
                                   std::move(onError));
 }
 
 void RESTAPIConnector::Post(REST restType, std::string bodyJson, Callback onSuccess,
                             Callback onError) {
-    if (_webRequester == nullptr) return;
+    if (_webRequester == nullptr)
+        return;
     _webRequester->SendPostRequest(restType, restURL_.GetURL(restType), std::move(bodyJson),
                                    std::move(onSuccess), std::move(onError));
 }
@@ -88,14 +98,16 @@ void RESTAPIConnector::UpdateUserLogin(const RequestLoginBody& loginBody, Callba
 
 void RESTAPIConnector::GetProductInfo(std::string_view productName, Callback onSuccess,
                                       Callback onError) {
-    if (_systemManager == nullptr || !_systemManager->HasAppProductName()) return;
+    if (_systemManager == nullptr || !_systemManager->HasAppProductName())
+        return;
     Get(REST::GET_PROD_INFO, restURL_.GetURL(REST::GET_PROD_INFO, productName),
         std::move(onSuccess), std::move(onError));
 }
 
 void RESTAPIConnector::GetCrossPromoInfo(std::string_view productName, Callback onSuccess,
                                          Callback onError) {
-    if (_systemManager == nullptr || !_systemManager->HasAppProductName()) return;
+    if (_systemManager == nullptr || !_systemManager->HasAppProductName())
+        return;
     Get(REST::GET_CROSS_PROMO_INFO, restURL_.GetURL(REST::GET_CROSS_PROMO_INFO, productName),
         std::move(onSuccess), std::move(onError));
 }
@@ -112,7 +124,8 @@ void RESTAPIConnector::GetCurrentTokenValue(bool, Callback onSuccess, Callback o
 
 void RESTAPIConnector::GetListOfTransactions(int32_t limit, int32_t startIndex, Callback onSuccess,
                                              Callback onError) {
-    if (!CanRequestConversionAndPayoutList || _webRequester == nullptr) return;
+    if (!CanRequestConversionAndPayoutList || _webRequester == nullptr)
+        return;
     const WebRequestQueryParam params[] = {{"limit", std::to_string(limit)},
                                            {"offset", std::to_string(startIndex)}};
     _webRequester->SendGetRequest(REST::GET_TRANSACTIONS_LIST,
@@ -121,7 +134,8 @@ void RESTAPIConnector::GetListOfTransactions(int32_t limit, int32_t startIndex, 
 }
 
 void RESTAPIConnector::GetMostRecentListOfTransactions(Callback onSuccess, Callback onError) {
-    if (_balanceDataManager != nullptr) _balanceDataManager->ResetNextTransactionRequestIndex();
+    if (_balanceDataManager != nullptr)
+        _balanceDataManager->ResetNextTransactionRequestIndex();
     // The reset allows paging again; without a balance holder the connector does it itself.
     CanRequestConversionAndPayoutList = true;
     GetListOfTransactions(10, 0, std::move(onSuccess), std::move(onError));
@@ -156,7 +170,8 @@ void RESTAPIConnector::AddKavoTokens(const AddTokensData& addTokensData, Callbac
 
 void RESTAPIConnector::AddKavoTokensCombo(const std::vector<AddTokensData>& addTokensDataArray,
                                           Callback onSuccess, Callback onError) {
-    if (addTokensDataArray.empty()) return;
+    if (addTokensDataArray.empty())
+        return;
     Post(REST::ADD_KAVO_TOKENS, engine::JsonRecordWriter::Write(addTokensDataArray),
          std::move(onSuccess), std::move(onError));
 }
@@ -200,8 +215,8 @@ void RESTAPIConnector::UpdateUserCashEmail(const UpdateUserCashEmailBody& body, 
 
 void RESTAPIConnector::UpdateUserDefaultCurrency(const UpdateUserDefaultCurrencyBody& body,
                                                  Callback onSuccess, Callback onError) {
-    Post(REST::UPDATE_DEFAULT_CURRENCY, engine::JsonRecordWriter::Write(body),
-         std::move(onSuccess), std::move(onError));
+    Post(REST::UPDATE_DEFAULT_CURRENCY, engine::JsonRecordWriter::Write(body), std::move(onSuccess),
+         std::move(onError));
 }
 
 void RESTAPIConnector::UpdateAcceptedPolicyVersion(const UpdateAcceptPolicyVersionBody& body,
@@ -232,7 +247,8 @@ void RESTAPIConnector::SendInFriendsReferralCode(const SendFriendReferralBody& b
 
 void RESTAPIConnector::DeleteAccountRequest(std::string_view userInput, Callback onSuccess,
                                             Callback onError) {
-    if (_webRequester == nullptr) return;
+    if (_webRequester == nullptr)
+        return;
     _webRequester->SendDeleteRequest(REST::DELETE_ACCT,
                                      restURL_.GetURL(REST::DELETE_ACCT, PercentEncode(userInput)),
                                      std::move(onSuccess), std::move(onError));
@@ -240,7 +256,8 @@ void RESTAPIConnector::DeleteAccountRequest(std::string_view userInput, Callback
 
 void RESTAPIConnector::RecordCheater(std::string_view reason, Callback onSuccess,
                                      Callback onError) {
-    Post(REST::RECORD_CHEATER, engine::JsonRecordWriter::Write(CheatReportBody{std::string(reason)}),
+    Post(REST::RECORD_CHEATER,
+         engine::JsonRecordWriter::Write(CheatReportBody{std::string(reason)}),
          std::move(onSuccess), std::move(onError));
 }
 

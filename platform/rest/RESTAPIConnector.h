@@ -41,7 +41,7 @@ class WebRequester;
 // The collaborators are not owned; they must outlive the connector or be unset first.
 // Main thread only.
 class RESTAPIConnector : public engine::Component {
-public:
+  public:
     using Callback = WebRequest::ResponseCallback;
 
     explicit RESTAPIConnector(RESTURL restURL = RESTURL()) : restURL_(std::move(restURL)) {}
@@ -74,8 +74,8 @@ public:
                               Callback onErrorResponse = {});
     // The page of `limit` records from `startIndex` (query limit, then offset); skipped
     // while CanRequestConversionAndPayoutList is false.
-    void GetListOfTransactions(int32_t limit, int32_t startIndex, Callback onSuccessfulResponse = {},
-                               Callback onErrorResponse = {});
+    void GetListOfTransactions(int32_t limit, int32_t startIndex,
+                               Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
     // Resets the paging, then asks for the newest 10.
     void GetMostRecentListOfTransactions(Callback onSuccessfulResponse = {},
                                          Callback onErrorResponse = {});
@@ -93,8 +93,8 @@ public:
     // A JSON array holding the one record.
     void SpendKavoTokens(const SpendTokensData& spendTokensData, Callback onSuccessfulResponse = {},
                          Callback onErrorResponse = {});
-    void ClaimUserStreaks(const ClaimStreakBody& claimStreakBody, Callback onSuccessfulResponse = {},
-                          Callback onErrorResponse = {});
+    void ClaimUserStreaks(const ClaimStreakBody& claimStreakBody,
+                          Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
     void ConvertTokensToIOTA(const CreditConvertBody& body, Callback onSuccessfulResponse = {},
                              Callback onErrorResponse = {});
     void ConvertTokensToUSD(const CreditConvertBody& body, Callback onSuccessfulResponse = {},
@@ -102,8 +102,8 @@ public:
     // The address is sent with surrounding white space removed.
     void UpdateUserIOTAAddress(const UpdateUserIOTAAddressBody& body,
                                Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
-    void UpdateUserCashEmail(const UpdateUserCashEmailBody& body, Callback onSuccessfulResponse = {},
-                             Callback onErrorResponse = {});
+    void UpdateUserCashEmail(const UpdateUserCashEmailBody& body,
+                             Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
     void UpdateUserDefaultCurrency(const UpdateUserDefaultCurrencyBody& body,
                                    Callback onSuccessfulResponse = {},
                                    Callback onErrorResponse = {});
@@ -131,7 +131,7 @@ public:
     // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX.
     static std::string PercentEncode(std::string_view text);
 
-private:
+  private:
     void Get(REST restType, std::string url, Callback onSuccess, Callback onError);
     void Post(REST restType, std::string bodyJson, Callback onSuccess, Callback onError);
 

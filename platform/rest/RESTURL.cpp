@@ -9,7 +9,8 @@ namespace kavo {
 namespace {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
             std::tolower(static_cast<unsigned char>(b[i]))) {
@@ -26,19 +27,25 @@ bool IsLoopbackIPv4(std::string_view host) {
     size_t i = 0;
     while (i <= host.size()) {
         size_t end = host.find('.', i);
-        if (end == std::string_view::npos) end = host.size();
+        if (end == std::string_view::npos)
+            end = host.size();
         std::string_view part = host.substr(i, end - i);
-        if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) return false;
+        if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0'))
+            return false;
         int value = 0;
         for (char c : part) {
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9')
+                return false;
             value = value * 10 + (c - '0');
         }
-        if (value > 255) return false;
-        if (parts == 0) first = value;
+        if (value > 255)
+            return false;
+        if (parts == 0)
+            first = value;
         ++parts;
         i = end + 1;
-        if (end == host.size()) break;
+        if (end == host.size())
+            break;
     }
     return parts == 4 && first == 127;
 }
@@ -72,7 +79,8 @@ engine::Status RESTURL::ValidateDomain(std::string_view restDomain) {
     std::string_view host = authority;
     if (!host.empty() && host.front() == '[') {
         size_t close = host.find(']');
-        if (close == std::string_view::npos) return engine::Failure{"the API base URL's host does not parse"};
+        if (close == std::string_view::npos)
+            return engine::Failure{"the API base URL's host does not parse"};
         std::string_view after = host.substr(close + 1);
         if (!after.empty() && after.front() != ':') {
             return engine::Failure{"the API base URL's host does not parse"};
@@ -81,10 +89,13 @@ engine::Status RESTURL::ValidateDomain(std::string_view restDomain) {
     } else {
         host = host.substr(0, host.find(':'));
     }
-    if (host.empty()) return engine::Failure{"the API base URL has no host"};
-    if (EqualsNoCase(scheme, "https")) return {};
+    if (host.empty())
+        return engine::Failure{"the API base URL has no host"};
+    if (EqualsNoCase(scheme, "https"))
+        return {};
     if (EqualsNoCase(scheme, "http")) {
-        if (IsLoopbackHost(host)) return {};
+        if (IsLoopbackHost(host))
+            return {};
         return engine::Failure{
             "the API base URL must be https; plain http is accepted only for a loopback host"};
     }
@@ -102,42 +113,66 @@ RESTURL::RESTURL(std::string_view restDomain) {
 
 std::string_view RESTURL::GetPath(REST restType) {
     switch (restType) {
-        case REST::GET_USER_DATA: return "/user/me";
-        case REST::USER_LOGIN: return "/user/login";
-        case REST::GET_PROD_INFO: return "/product/";
-        case REST::ADD_KAVO_TOKENS: return "/credit";
-        case REST::GET_TOKEN_VALUE: return "/credit/value/all";
+        case REST::GET_USER_DATA:
+            return "/user/me";
+        case REST::USER_LOGIN:
+            return "/user/login";
+        case REST::GET_PROD_INFO:
+            return "/product/";
+        case REST::ADD_KAVO_TOKENS:
+            return "/credit";
+        case REST::GET_TOKEN_VALUE:
+            return "/credit/value/all";
         case REST::CONVERT_TOKENS_IOTA:
-        case REST::CONVERT_TOKENS_USD: return "/credit/convert";
+        case REST::CONVERT_TOKENS_USD:
+            return "/credit/convert";
         case REST::UPDATE_IOTA_ADDRESS:
         case REST::UPDATE_CASH_EMAIL:
         case REST::UPDATE_DEFAULT_CURRENCY:
-        case REST::UPDATE_POLICY_VERSION: return "/user/me";
+        case REST::UPDATE_POLICY_VERSION:
+            return "/user/me";
         case REST::CASH_PAYOUT:
-        case REST::IOTA_PAYOUT: return "/payout";
-        case REST::GET_TRANSACTIONS_LIST: return "/user/me/conversionsandpayouts";
-        case REST::SEND_FRIENDS_REFERRAL: return "/user/referral";
-        case REST::DELETE_ACCT: return "/user/account/";
-        case REST::GET_SYSTEM_STATUS: return "/system";
-        case REST::GET_EVENT_AMOUNTS: return "/info/events";
-        case REST::SPEND_KAVO_TOKENS: return "/credit/spend";
-        case REST::GET_EVENT_DATA: return "/event/";
-        case REST::GET_USER_STREAKS: return "/user/me/streak";
-        case REST::CLAIM_STREAK_TOKENS: return "/user/me/streak/claim";
-        case REST::GET_CURRENCIES_INFO: return "/info/currencies";
-        case REST::GET_CROSS_PROMO_INFO: return "/product/cross-promo/";
-        case REST::RECORD_CHEATER: return "/user/me/cheat";
-        case REST::GET_USER_NONCE: return "/user/me/nonce";
-        case REST::GET_DEVICE_INTEGRITY: return "/user/me/integrity";
+        case REST::IOTA_PAYOUT:
+            return "/payout";
+        case REST::GET_TRANSACTIONS_LIST:
+            return "/user/me/conversionsandpayouts";
+        case REST::SEND_FRIENDS_REFERRAL:
+            return "/user/referral";
+        case REST::DELETE_ACCT:
+            return "/user/account/";
+        case REST::GET_SYSTEM_STATUS:
+            return "/system";
+        case REST::GET_EVENT_AMOUNTS:
+            return "/info/events";
+        case REST::SPEND_KAVO_TOKENS:
+            return "/credit/spend";
+        case REST::GET_EVENT_DATA:
+            return "/event/";
+        case REST::GET_USER_STREAKS:
+            return "/user/me/streak";
+        case REST::CLAIM_STREAK_TOKENS:
+            return "/user/me/streak/claim";
+        case REST::GET_CURRENCIES_INFO:
+            return "/info/currencies";
+        case REST::GET_CROSS_PROMO_INFO:
+            return "/product/cross-promo/";
+        case REST::RECORD_CHEATER:
+            return "/user/me/cheat";
+        case REST::GET_USER_NONCE:
+            return "/user/me/nonce";
+        case REST::GET_DEVICE_INTEGRITY:
+            return "/user/me/integrity";
         case REST::NONE:
-        case REST::GET_IOTA_INFO: return "";
+        case REST::GET_IOTA_INFO:
+            return "";
     }
     return "";
 }
 
 std::string RESTURL::GetURL(REST restType, std::string_view urlParamaters) const {
     std::string_view path = GetPath(restType);
-    if (path.empty() || domain_.empty()) return {};
+    if (path.empty() || domain_.empty())
+        return {};
     std::string url;
     url.reserve(domain_.size() + path.size() + urlParamaters.size());
     url.append(domain_).append(path);
@@ -145,14 +180,18 @@ std::string RESTURL::GetURL(REST restType, std::string_view urlParamaters) const
         case REST::GET_PROD_INFO:
         case REST::DELETE_ACCT:
         case REST::GET_EVENT_DATA:
-        case REST::GET_CROSS_PROMO_INFO: url.append(urlParamaters); break;
-        default: break;
+        case REST::GET_CROSS_PROMO_INFO:
+            url.append(urlParamaters);
+            break;
+        default:
+            break;
     }
     return url;
 }
 
 std::string RESTURL::GetAccountDeletionCaptchaURL() const {
-    if (domain_.empty()) return {};
+    if (domain_.empty())
+        return {};
     return domain_ + "/user/accountDeletionCaptcha";
 }
 

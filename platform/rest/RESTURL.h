@@ -16,7 +16,7 @@ namespace kavo {
 // travel in the clear. A refused base is logged and leaves the base empty, so every URL is
 // empty and no call can reach anything.
 class RESTURL {
-public:
+  public:
     // The local development back end, the default base.
     static constexpr std::string_view kDefaultDomain = "http://127.0.0.1:8787/v1";
 
@@ -37,7 +37,7 @@ public:
     // The delete-account confirmation picture, signed like a GET with an empty body.
     std::string GetAccountDeletionCaptchaURL() const;
 
-private:
+  private:
     std::string domain_;
 };
 

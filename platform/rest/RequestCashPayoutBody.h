@@ -18,10 +18,9 @@ struct RequestCashPayoutBody {
     static constexpr auto JsonFields() {
         using R = RequestCashPayoutBody;
         using engine::JsonField;
-        return std::tuple{JsonField("amount", &R::amount),
-                          JsonField("productName", &R::productName),
-                          JsonField("currency", &R::currency),
-                          JsonField("cash_email", &R::cash_email)};
+        return std::tuple{
+            JsonField("amount", &R::amount), JsonField("productName", &R::productName),
+            JsonField("currency", &R::currency), JsonField("cash_email", &R::cash_email)};
     }
 };
 

@@ -11,7 +11,8 @@ namespace kavo {
 inline constexpr size_t kMaxLoggedBody = 16 * 1024;
 
 inline std::string RestLogText(std::string_view body) {
-    if (body.size() <= kMaxLoggedBody) return std::string(body);
+    if (body.size() <= kMaxLoggedBody)
+        return std::string(body);
     std::string cut(body.substr(0, kMaxLoggedBody));
     cut += "... (" + std::to_string(body.size()) + " bytes)";
     return cut;

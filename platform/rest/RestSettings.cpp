@@ -41,7 +41,8 @@ engine::Result<std::optional<std::string>> TakeFlag(std::vector<std::string>& ar
             break;
         }
         if (arg == flag) {
-            if (i + 1 >= args.size()) return Failure{std::string(flag) + " needs a value"};
+            if (i + 1 >= args.size())
+                return Failure{std::string(flag) + " needs a value"};
             value = args[++i];
         } else if (arg.size() > flag.size() && arg.starts_with(flag) && arg[flag.size()] == '=') {
             value = arg.substr(flag.size() + 1);
@@ -56,13 +57,16 @@ engine::Result<std::optional<std::string>> TakeFlag(std::vector<std::string>& ar
 std::optional<double> ParseSeconds(std::string_view text) {
     double value = 0.0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
 }  // namespace
 
-std::span<const RS::Entry> RestSettings::Entries() { return {kEntries.data(), kEntries.size()}; }
+std::span<const RS::Entry> RestSettings::Entries() {
+    return {kEntries.data(), kEntries.size()};
+}
 
 double RestSettings::ProbeTimeoutSeconds() const {
     return ParseSeconds(probe_timeout_seconds).value_or(10.0);
@@ -77,12 +81,14 @@ engine::Status RestSettings::Validate() const {
     }
     std::optional<double> seconds = ParseSeconds(probe_timeout_seconds);
     if (!seconds || !(*seconds > 0.0 && *seconds <= 120.0)) {
-        return Failure{"setting probe_timeout_seconds must be a number of seconds above 0 and "
-                       "at most 120"};
+        return Failure{
+            "setting probe_timeout_seconds must be a number of seconds above 0 and "
+            "at most 120"};
     }
     if (digest_secret.empty()) {
-        return Failure{"setting digest_secret is empty: set it in the settings file, with "
-                       "KAVO_DIGEST_SECRET or with --digest-secret"};
+        return Failure{
+            "setting digest_secret is empty: set it in the settings file, with "
+            "KAVO_DIGEST_SECRET or with --digest-secret"};
     }
     if (!engine::Base64::Decode(digest_secret)) {
         return Failure{"setting digest_secret is not storage-cipher text (base64)"};
@@ -109,7 +115,8 @@ engine::Result<RestSettings> RestSettings::Load(const PlatformSettings::Sources&
     }
     std::vector<std::string> probe = args;
     auto fileFlag = TakeFlag(probe, PlatformSettings::kFileFlag);
-    if (!fileFlag) return Failure{fileFlag.Error()};
+    if (!fileFlag)
+        return Failure{fileFlag.Error()};
     if (fileFlag.Value()) {
         file = *fileFlag.Value();
         named = true;
@@ -134,10 +141,13 @@ engine::Result<RestSettings> RestSettings::Load(const PlatformSettings::Sources&
             settings.*entry.member = env;
         }
         auto flag = TakeFlag(args, entry.flag);
-        if (!flag) return Failure{flag.Error()};
-        if (flag.Value()) settings.*entry.member = *flag.Value();
+        if (!flag)
+            return Failure{flag.Error()};
+        if (flag.Value())
+            settings.*entry.member = *flag.Value();
     }
-    if (engine::Status s = settings.Validate(); !s) return Failure{s.Error()};
+    if (engine::Status s = settings.Validate(); !s)
+        return Failure{s.Error()};
     return settings;
 }
 

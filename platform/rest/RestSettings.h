@@ -20,7 +20,7 @@ namespace kavo {
 // The digest secret is held only as storage-cipher text (see Encryption); it is deciphered
 // each time a request is signed.
 class RestSettings {
-public:
+  public:
     // The API base URL; its path ends in "/v1". https, or plain http to a loopback host.
     std::string rest_domain = "http://127.0.0.1:8787/v1";
     // The connectivity probe: a plain GET of this address must answer below 400.

@@ -20,12 +20,10 @@ struct SpendTokensData {
     static constexpr auto JsonFields() {
         using R = SpendTokensData;
         using engine::JsonField;
-        return std::tuple{JsonField("productName", &R::productName),
-                          JsonField("gameName", &R::gameName),
-                          JsonField("eventName", &R::eventName),
-                          JsonField("gamePlayId", &R::gamePlayId),
-                          JsonField("gamePlayTime", &R::gamePlayTime),
-                          JsonField("score", &R::score)};
+        return std::tuple{
+            JsonField("productName", &R::productName),   JsonField("gameName", &R::gameName),
+            JsonField("eventName", &R::eventName),       JsonField("gamePlayId", &R::gamePlayId),
+            JsonField("gamePlayTime", &R::gamePlayTime), JsonField("score", &R::score)};
     }
 };
 

@@ -19,12 +19,15 @@ void WebRequest::Start(std::string_view userToken, std::string_view uniqueID,
 }
 
 void WebRequest::Stop() {
-    if (!_www) return;
+    if (!_www)
+        return;
     if (!_www->IsDone()) {
-        if (ActivityIndicator) ActivityIndicator(true);
+        if (ActivityIndicator)
+            ActivityIndicator(true);
         _www->Abort();
         _www.reset();
-        if (ActivityIndicator) ActivityIndicator(false);
+        if (ActivityIndicator)
+            ActivityIndicator(false);
     }
     _www.reset();
 }
@@ -35,12 +38,14 @@ void WebRequest::LogResult(engine::HttpResultKind kind) const {
     auto line = [&](std::string_view what) {
         std::string text(texts.request);
         text.append(" ").append(what);
-        if (texts.namesKind) text.append(" _restType ").append(name);
+        if (texts.namesKind)
+            text.append(" _restType ").append(name);
         return text;
     };
     switch (kind) {
         case engine::HttpResultKind::Success:
-            if (texts.namesKind) PlatformDebugConsole::Print(line("Success"));
+            if (texts.namesKind)
+                PlatformDebugConsole::Print(line("Success"));
             break;
         case engine::HttpResultKind::ConnectionError:
             PlatformDebugConsole::PrintError(line("ConnectionError"));
@@ -51,38 +56,43 @@ void WebRequest::LogResult(engine::HttpResultKind kind) const {
         case engine::HttpResultKind::DataProcessingError:
             PlatformDebugConsole::PrintError(line("DataProcessingError"));
             break;
-        case engine::HttpResultKind::None: break;
+        case engine::HttpResultKind::None:
+            break;
     }
 }
 
 void WebRequest::ReportSuccess() {
-    if (OnCallSuccess) OnCallSuccess(_restType, _responseData);
-    if (OnSuccessfulResponse) OnSuccessfulResponse(_responseData);
+    if (OnCallSuccess)
+        OnCallSuccess(_restType, _responseData);
+    if (OnSuccessfulResponse)
+        OnSuccessfulResponse(_responseData);
 }
 
 void WebRequest::ReportFailure() {
-    PlatformDebugConsole::PrintError(std::string(Texts().outcome) +
-                                     " ResponseStatusFailed _restType " +
-                                     std::string(RESTName(_restType)) + " _responseData " +
-                                     RestLogText(_responseData));
-    if (OnCallFailed) OnCallFailed(_restType, _responseData);
-    if (OnErrorResponse) OnErrorResponse(_responseData);
+    PlatformDebugConsole::PrintError(
+        std::string(Texts().outcome) + " ResponseStatusFailed _restType " +
+        std::string(RESTName(_restType)) + " _responseData " + RestLogText(_responseData));
+    if (OnCallFailed)
+        OnCallFailed(_restType, _responseData);
+    if (OnErrorResponse)
+        OnErrorResponse(_responseData);
 }
 
 void WebRequest::ReportNoInternet() {
     Stop();
     ++_retryCount;
     // MAX_RETRY is 0: a call is never repeated, so a missing answer ends it at once.
-    PlatformDebugConsole::PrintError(std::string(Texts().outcome) +
-                                     " ResponseStatusNoInternet _restType " +
-                                     std::string(RESTName(_restType)) + " _responseData " +
-                                     RestLogText(_responseData));
-    if (OnCallFailed) OnCallFailed(_restType, _responseData);
-    if (OnErrorResponse) OnErrorResponse(_responseData);
+    PlatformDebugConsole::PrintError(
+        std::string(Texts().outcome) + " ResponseStatusNoInternet _restType " +
+        std::string(RESTName(_restType)) + " _responseData " + RestLogText(_responseData));
+    if (OnCallFailed)
+        OnCallFailed(_restType, _responseData);
+    if (OnErrorResponse)
+        OnErrorResponse(_responseData);
 }
 
-engine::Routine WebRequest::WaitForRequest(std::unique_ptr<WebRequest> request,
-                                           engine::Http& http, const engine::GameTime& time) {
+engine::Routine WebRequest::WaitForRequest(std::unique_ptr<WebRequest> request, engine::Http& http,
+                                           const engine::GameTime& time) {
     WebRequest& r = *request;
     double elapsed = 0.0;
     r._timeout = TIMEOUT;
@@ -92,7 +102,8 @@ engine::Routine WebRequest::WaitForRequest(std::unique_ptr<WebRequest> request,
     send.method = r.Method();
     send.url = r._url;
     for (const NetworkHeader& header : r._headers) {
-        if (!header.name.empty() && header.value) send.headers.emplace_back(header.name, *header.value);
+        if (!header.name.empty() && header.value)
+            send.headers.emplace_back(header.name, *header.value);
     }
     if (!r.Body().empty()) {
         r.BeforeBody();
@@ -107,7 +118,8 @@ engine::Routine WebRequest::WaitForRequest(std::unique_ptr<WebRequest> request,
         co_await engine::EndOfFrame();
         elapsed += time.deltaTime;
     }
-    if (r.ActivityIndicator) r.ActivityIndicator(false);
+    if (r.ActivityIndicator)
+        r.ActivityIndicator(false);
     if (!r._www->Error().empty()) {
         PlatformDebugConsole::PrintError(std::string(r.Texts().request) + " Error " +
                                          r._www->Error() + " _url " + r._url);

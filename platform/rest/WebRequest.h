@@ -28,7 +28,7 @@ namespace kavo {
 // The routine owns the request: it lives until the routine ends, and stopping the routine
 // aborts the transfer, after which nothing is reported. A request is never sent twice.
 class WebRequest {
-public:
+  public:
     // The time allowance, in seconds. Only TIMEOUT is used; the HTTP layer's own limits end
     // every transfer that hangs.
     static constexpr float TIMEOUT = 10.0f;
@@ -77,7 +77,7 @@ public:
     float timeout() const { return _timeout; }
     bool needToken() const { return _needToken; }
 
-protected:
+  protected:
     // What differs between the three forms in the log lines.
     struct LogTexts {
         std::string_view request;  // "GetRequest": the send, result and error lines
@@ -101,7 +101,7 @@ protected:
     REST _restType;
     std::string _url;
 
-private:
+  private:
     // Aborts an unfinished transfer and releases it.
     void Stop();
     void ReportSuccess();

@@ -27,7 +27,8 @@ void LogParseError(std::string_view message, std::string_view where) {
 std::string LowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return lower;
 }
@@ -47,7 +48,8 @@ const engine::IClock& WebRequestDataResponseHandler::Clock() const {
 }
 
 void WebRequestDataResponseHandler::UpdateCurrentUI() {
-    if (_panelManager != nullptr) _panelManager->UpdateUIWithNewNumbers();
+    if (_panelManager != nullptr)
+        _panelManager->UpdateUIWithNewNumbers();
 }
 
 void WebRequestDataResponseHandler::OnGetUserDataSuccess(std::string_view responseData) {
@@ -57,7 +59,8 @@ void WebRequestDataResponseHandler::OnGetUserDataSuccess(std::string_view respon
         OnGetUserDataFailed(responseData);
         return;
     }
-    if (_userData != nullptr) _userData->SetUserData(userData);
+    if (_userData != nullptr)
+        _userData->SetUserData(userData);
     UpdateCurrentUI();
     if (_platformEventResponseManager != nullptr) {
         _platformEventResponseManager->OnGetUserDataSuccess();
@@ -71,27 +74,33 @@ void WebRequestDataResponseHandler::OnGetUserDataFailed(std::string_view) {
 }
 
 void WebRequestDataResponseHandler::OnProductInfoSuccess(std::string_view responseData) {
-    if (_systemManager != nullptr) _systemManager->OnProductInfoSuccess(responseData);
+    if (_systemManager != nullptr)
+        _systemManager->OnProductInfoSuccess(responseData);
 }
 
 void WebRequestDataResponseHandler::OnProductInfoFail(std::string_view responseData) {
-    if (_systemManager != nullptr) _systemManager->OnProductInfoFail(responseData);
+    if (_systemManager != nullptr)
+        _systemManager->OnProductInfoFail(responseData);
 }
 
 void WebRequestDataResponseHandler::OnGetSystemStatusSuccess(std::string_view responseData) {
-    if (_systemManager != nullptr) _systemManager->OnGetSystemStatusSuccess(responseData);
+    if (_systemManager != nullptr)
+        _systemManager->OnGetSystemStatusSuccess(responseData);
 }
 
 void WebRequestDataResponseHandler::OnGetSystemStatusFail(std::string_view responseData) {
-    if (_systemManager != nullptr) _systemManager->OnGetSystemStatusFail(responseData);
+    if (_systemManager != nullptr)
+        _systemManager->OnGetSystemStatusFail(responseData);
 }
 
 void WebRequestDataResponseHandler::OnCrossPromoInfoSuccess(std::string_view responseData) {
-    if (_systemManager != nullptr) _systemManager->OnCrossPromoInfoSuccess(responseData);
+    if (_systemManager != nullptr)
+        _systemManager->OnCrossPromoInfoSuccess(responseData);
 }
 
 void WebRequestDataResponseHandler::OnCrossPromoInfoFail(std::string_view responseData) {
-    if (_systemManager != nullptr) _systemManager->OnCrossPromoInfoFail(responseData);
+    if (_systemManager != nullptr)
+        _systemManager->OnCrossPromoInfoFail(responseData);
 }
 
 void WebRequestDataResponseHandler::OnGetCurrenciesInfoSuccess(std::string_view responseData) {
@@ -113,11 +122,13 @@ void WebRequestDataResponseHandler::OnGetCurrentTokenValue(std::string_view resp
         LogParseError(s.Error(), "WebRequestDataResponseHandler.OnGetCurrentTokenValue");
         return;
     }
-    if (_balanceDataManager != nullptr) _balanceDataManager->UpdateCurrentTokenValue(tokenValueData);
+    if (_balanceDataManager != nullptr)
+        _balanceDataManager->UpdateCurrentTokenValue(tokenValueData);
 }
 
 void WebRequestDataResponseHandler::OnConvertTokenSuccess(std::string_view) {
-    if (_balanceDataManager != nullptr) _balanceDataManager->ResetNextTransactionRequestIndex();
+    if (_balanceDataManager != nullptr)
+        _balanceDataManager->ResetNextTransactionRequestIndex();
 }
 
 void WebRequestDataResponseHandler::OnConvertTokenFail(std::string_view responseData) {
@@ -130,27 +141,32 @@ void WebRequestDataResponseHandler::OnConvertTokenFail(std::string_view response
 
 void WebRequestDataResponseHandler::ApplyUpdateUserResponse(std::string_view responseData,
                                                             std::string_view where) {
-    if (responseData.empty()) return;
+    if (responseData.empty())
+        return;
     UpdateUserResponseData updateUserData;
     if (engine::Status s = engine::JsonRecordReader::Read(responseData, updateUserData); !s) {
         LogParseError(s.Error(), where);
         return;
     }
-    if (_userData != nullptr) _userData->SetUserData(updateUserData);
+    if (_userData != nullptr)
+        _userData->SetUserData(updateUserData);
     UpdateCurrentUI();
 }
 
 void WebRequestDataResponseHandler::OnUpdateUserIOTAddressSuccess(std::string_view responseData) {
-    ApplyUpdateUserResponse(responseData, "WebRequestDataResponseHandler.OnUpdateUserIOTAddressSuccess");
+    ApplyUpdateUserResponse(responseData,
+                            "WebRequestDataResponseHandler.OnUpdateUserIOTAddressSuccess");
 }
 
-void WebRequestDataResponseHandler::OnUpdateUserDefaultCurrencySuccess(std::string_view responseData) {
+void WebRequestDataResponseHandler::OnUpdateUserDefaultCurrencySuccess(
+    std::string_view responseData) {
     ApplyUpdateUserResponse(responseData,
                             "WebRequestDataResponseHandler.OnUpdateUserDefaultCurrencySuccess");
 }
 
 void WebRequestDataResponseHandler::OnUpdatePolicyVersionSuccess(std::string_view responseData) {
-    ApplyUpdateUserResponse(responseData, "WebRequestDataResponseHandler.OnUpdatePolicyVersionSuccess");
+    ApplyUpdateUserResponse(responseData,
+                            "WebRequestDataResponseHandler.OnUpdatePolicyVersionSuccess");
 }
 
 void WebRequestDataResponseHandler::ApplyTokenResponse(std::string_view responseData,
@@ -160,14 +176,17 @@ void WebRequestDataResponseHandler::ApplyTokenResponse(std::string_view response
         LogParseError(s.Error(), where);
         return;
     }
-    if (_userData != nullptr) _userData->SetUserData(userTokenAddData);
+    if (_userData != nullptr)
+        _userData->SetUserData(userTokenAddData);
     UpdateCurrentUI();
-    if (_cheatDetector != nullptr) _cheatDetector->OnCreditResult(true);
+    if (_cheatDetector != nullptr)
+        _cheatDetector->OnCreditResult(true);
 }
 
 void WebRequestDataResponseHandler::OnAddTokenSucess(std::string_view responseData) {
     if (responseData.empty()) {
-        if (_cheatDetector != nullptr) _cheatDetector->OnCreditResult(false);
+        if (_cheatDetector != nullptr)
+            _cheatDetector->OnCreditResult(false);
         return;
     }
     ApplyTokenResponse(responseData, "WebRequestDataResponseHandler.OnAddTokenSucess");
@@ -175,7 +194,8 @@ void WebRequestDataResponseHandler::OnAddTokenSucess(std::string_view responseDa
 
 void WebRequestDataResponseHandler::OnSpendTokensSuccess(std::string_view responseData) {
     if (responseData.empty()) {
-        if (_cheatDetector != nullptr) _cheatDetector->OnCreditResult(false);
+        if (_cheatDetector != nullptr)
+            _cheatDetector->OnCreditResult(false);
         return;
     }
     ApplyTokenResponse(responseData, "WebRequestDataResponseHandler.OnSpendTokensSuccess");
@@ -184,7 +204,8 @@ void WebRequestDataResponseHandler::OnSpendTokensSuccess(std::string_view respon
 void WebRequestDataResponseHandler::OnUserClaimsStreakSuccess(std::string_view responseData) {
     PlatformDebugConsole::Print("OnUserClaimsStreakSuccess: responseData " +
                                 RestLogText(responseData));
-    if (responseData.empty()) return;
+    if (responseData.empty())
+        return;
     ApplyTokenResponse(responseData, "WebRequestDataResponseHandler.OnUserClaimsStreakSuccess");
 }
 
@@ -207,7 +228,8 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                 _restAPI->CanRequestConversionAndPayoutList = false;
             }
             const engine::IClock& clock = Clock();
-            const auto now = clock.UtcNow();
+            // In the record's own millisecond range, which reaches past the system clock's.
+            const engine::DateTime now = engine::DateTime::FromUtcTime(clock.UtcNow());
             bool pendingIOTAPayout = false;
             for (const ConversionsAndPayoutsData& record : page.records) {
                 TransactionData t;
@@ -243,10 +265,11 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                     PlatformDebugConsole::Print(t.transactionTimeStr);
                 }
                 if (!record.iota_address.empty() && record.iota_message_id.empty() &&
-                    createdReads && now < record.created.ToUtcTime() + kPendingPayoutWindow) {
+                    createdReads && now.Utc() < record.created.Utc() + kPendingPayoutWindow) {
                     pendingIOTAPayout = true;
                 }
-                if (_balanceDataManager != nullptr) _balanceDataManager->AddTransactionData(t);
+                if (_balanceDataManager != nullptr)
+                    _balanceDataManager->AddTransactionData(t);
             }
             // A payout still in progress: ask for the list again from the newest.
             if (pendingIOTAPayout && _balanceDataManager != nullptr) {
@@ -258,8 +281,10 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
 }
 
 void WebRequestDataResponseHandler::OnGetUserStreakSuccess(std::string_view responseData) {
-    PlatformDebugConsole::Print("OnGetUserStreakSuccess: responseData " + RestLogText(responseData));
-    if (_streaksInventory == nullptr || responseData.empty()) return;
+    PlatformDebugConsole::Print("OnGetUserStreakSuccess: responseData " +
+                                RestLogText(responseData));
+    if (_streaksInventory == nullptr || responseData.empty())
+        return;
 
     constexpr std::string_view where = "WebRequestDataResponseHandler.OnGetUserStreakSuccess";
     auto elements = JsonArrayElements::Split(responseData);
@@ -285,14 +310,16 @@ void WebRequestDataResponseHandler::OnGetUserStreakSuccess(std::string_view resp
         item.NextRewards = std::move(streak.next_available_streak_rewards);
         items.push_back(std::move(item));
     }
-    if (items.empty()) return;
+    if (items.empty())
+        return;
     _streaksInventory->Initialize(*this);
     _streaksInventory->UpdateInventory(items);
 }
 
 void WebRequestDataResponseHandler::HandleCommonRESTErrors(std::string_view responseData) {
     const std::string body = LowerAscii(responseData);
-    if (_userData == nullptr) return;
+    if (_userData == nullptr)
+        return;
     if (Contains(body, "auth/argument-error") || Contains(body, "firebase id") ||
         Contains(body, "auth/id-token-expired")) {
         if (_firebaseManager != nullptr) {
@@ -303,7 +330,8 @@ void WebRequestDataResponseHandler::HandleCommonRESTErrors(std::string_view resp
     }
     if ((Contains(body, "auth/invalid-device-id") || Contains(body, "auth/invalid-account")) &&
         _userData->UserIsInSystem() && _userData->AccountIsValid()) {
-        if (_platformManager != nullptr) _platformManager->LogoutUser();
+        if (_platformManager != nullptr)
+            _platformManager->LogoutUser();
     }
 }
 

@@ -30,7 +30,7 @@ class RESTAPIConnector;
 // one then do nothing. Collaborators are not owned and must outlive the handler, or be
 // unset first. Main thread only.
 class WebRequestDataResponseHandler : public engine::Component {
-public:
+  public:
     // Wiring (each may be null).
     void SetUserData(UserAccountData* userData) { _userData = userData; }
     void SetRestAPI(RESTAPIConnector* restAPI) { _restAPI = restAPI; }
@@ -83,7 +83,7 @@ public:
     // Shows the new numbers on the open panels.
     void UpdateCurrentUI();
 
-private:
+  private:
     // Applies a user-record reply: nothing for an empty body.
     void ApplyUpdateUserResponse(std::string_view responseData, std::string_view where);
     // Applies a token reply and reports the credit's outcome.

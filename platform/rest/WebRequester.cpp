@@ -27,7 +27,8 @@ bool WebRequester::AppVersionOK() {
 }
 
 void WebRequester::RecordEvent(std::string_view prefix, REST restType) {
-    if (_analytics == nullptr) return;
+    if (_analytics == nullptr)
+        return;
     std::string name(prefix);
     name.append(RESTNameLower(restType));
     _analytics->RecordFirebasePlatformEvent(name);
@@ -50,16 +51,24 @@ void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback 
     request->Start(_userData->UserToken(), uniqueID_ ? uniqueID_() : std::string(), networkHelper_);
     std::weak_ptr<WebRequester*> self = self_;
     request->OnCallSuccess = [self](REST restType, std::string_view data) {
-        if (auto alive = self.lock()) (*alive)->OnCallSucceed(restType, data);
+        if (auto alive = self.lock())
+            (*alive)->OnCallSucceed(restType, data);
     };
     request->OnCallFailed = [self](REST restType, std::string_view data) {
-        if (auto alive = self.lock()) (*alive)->OnCallFailed(restType, data);
+        if (auto alive = self.lock())
+            (*alive)->OnCallFailed(restType, data);
     };
     request->OnSuccessfulResponse = std::move(onRequestSuccesss);
     request->OnErrorResponse = std::move(onRequestError);
     request->ActivityIndicator = _activityIndicator;
 
     TimeManager& host = _timeManager != nullptr ? *_timeManager : TimeManager::Instance(scene());
+    if (!host.gameObject().activeInHierarchy()) {
+        // Nothing could wait for the transfer: refuse the call as the other checks do.
+        const REST restType = request->restType();
+        OnCallFailed(restType, "no timer manager to run the request");
+        return;
+    }
     const engine::GameTime& time = host.Time();
     host.AddTimer(WebRequest::WaitForRequest(std::move(request), http_, time));
 }
@@ -69,27 +78,32 @@ void WebRequester::SendGetRequest(REST restType, std::string url,
                                   ResponseCallback onRequestSuccesss,
                                   ResponseCallback onRequestError) {
     PlatformDebugConsole::Print("WebRequester.SendGetRequest()");
-    if (!CanSend(restType)) return;
+    if (!CanSend(restType))
+        return;
     auto request = std::make_unique<GetWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);
-    for (const WebRequestQueryParam& param : queryParams) request->AddField(param.Key(), param.Value());
+    for (const WebRequestQueryParam& param : queryParams)
+        request->AddField(param.Key(), param.Value());
     Launch(std::move(request), std::move(onRequestSuccesss), std::move(onRequestError));
 }
 
 void WebRequester::SendPostRequest(REST restType, std::string url, std::string bodyJson,
                                    ResponseCallback onRequestSuccesss,
                                    ResponseCallback onRequestError) {
-    if (!CanSend(restType)) return;
+    if (!CanSend(restType))
+        return;
     auto request = std::make_unique<PostWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);
-    if (!bodyJson.empty()) request->AddJsonBody(std::move(bodyJson));
+    if (!bodyJson.empty())
+        request->AddJsonBody(std::move(bodyJson));
     Launch(std::move(request), std::move(onRequestSuccesss), std::move(onRequestError));
 }
 
 void WebRequester::SendDeleteRequest(REST restType, std::string url,
                                      ResponseCallback onRequestSuccesss,
                                      ResponseCallback onRequestError) {
-    if (!CanSend(restType)) return;
+    if (!CanSend(restType))
+        return;
     auto request = std::make_unique<DeleteWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);
     Launch(std::move(request), std::move(onRequestSuccesss), std::move(onRequestError));
@@ -100,47 +114,97 @@ void WebRequester::OnCallSucceed(REST restType, std::string_view data) {
                                 std::string(RESTName(restType)) + " data " + RestLogText(data));
     if (WebRequestDataResponseHandler* h = _webReqDataHandler; h != nullptr) {
         switch (restType) {
-            case REST::GET_USER_DATA: h->OnGetUserDataSuccess(data); break;
-            case REST::GET_PROD_INFO: h->OnProductInfoSuccess(data); break;
-            case REST::ADD_KAVO_TOKENS: h->OnAddTokenSucess(data); break;
-            case REST::GET_TOKEN_VALUE: h->OnGetCurrentTokenValue(data); break;
+            case REST::GET_USER_DATA:
+                h->OnGetUserDataSuccess(data);
+                break;
+            case REST::GET_PROD_INFO:
+                h->OnProductInfoSuccess(data);
+                break;
+            case REST::ADD_KAVO_TOKENS:
+                h->OnAddTokenSucess(data);
+                break;
+            case REST::GET_TOKEN_VALUE:
+                h->OnGetCurrentTokenValue(data);
+                break;
             case REST::CONVERT_TOKENS_IOTA:
-            case REST::CONVERT_TOKENS_USD: h->OnConvertTokenSuccess(data); break;
-            case REST::UPDATE_IOTA_ADDRESS: h->OnUpdateUserIOTAddressSuccess(data); break;
-            case REST::UPDATE_DEFAULT_CURRENCY: h->OnUpdateUserDefaultCurrencySuccess(data); break;
-            case REST::GET_TRANSACTIONS_LIST: h->OnTransactionsListSuccess(data); break;
-            case REST::GET_SYSTEM_STATUS: h->OnGetSystemStatusSuccess(data); break;
-            case REST::GET_DEVICE_INTEGRITY: h->OnGetDeviceIntegritySuccess(data); break;
-            case REST::UPDATE_POLICY_VERSION: h->OnUpdatePolicyVersionSuccess(data); break;
-            case REST::SPEND_KAVO_TOKENS: h->OnSpendTokensSuccess(data); break;
-            case REST::GET_USER_STREAKS: h->OnGetUserStreakSuccess(data); break;
-            case REST::CLAIM_STREAK_TOKENS: h->OnUserClaimsStreakSuccess(data); break;
-            case REST::GET_CURRENCIES_INFO: h->OnGetCurrenciesInfoSuccess(data); break;
-            case REST::GET_CROSS_PROMO_INFO: h->OnCrossPromoInfoSuccess(data); break;
-            default: break;
+            case REST::CONVERT_TOKENS_USD:
+                h->OnConvertTokenSuccess(data);
+                break;
+            case REST::UPDATE_IOTA_ADDRESS:
+                h->OnUpdateUserIOTAddressSuccess(data);
+                break;
+            case REST::UPDATE_DEFAULT_CURRENCY:
+                h->OnUpdateUserDefaultCurrencySuccess(data);
+                break;
+            case REST::GET_TRANSACTIONS_LIST:
+                h->OnTransactionsListSuccess(data);
+                break;
+            case REST::GET_SYSTEM_STATUS:
+                h->OnGetSystemStatusSuccess(data);
+                break;
+            case REST::GET_DEVICE_INTEGRITY:
+                h->OnGetDeviceIntegritySuccess(data);
+                break;
+            case REST::UPDATE_POLICY_VERSION:
+                h->OnUpdatePolicyVersionSuccess(data);
+                break;
+            case REST::SPEND_KAVO_TOKENS:
+                h->OnSpendTokensSuccess(data);
+                break;
+            case REST::GET_USER_STREAKS:
+                h->OnGetUserStreakSuccess(data);
+                break;
+            case REST::CLAIM_STREAK_TOKENS:
+                h->OnUserClaimsStreakSuccess(data);
+                break;
+            case REST::GET_CURRENCIES_INFO:
+                h->OnGetCurrenciesInfoSuccess(data);
+                break;
+            case REST::GET_CROSS_PROMO_INFO:
+                h->OnCrossPromoInfoSuccess(data);
+                break;
+            default:
+                break;
         }
     }
-    if (_networkStatus != nullptr) _networkStatus->OnRestCallSuccess();
+    if (_networkStatus != nullptr)
+        _networkStatus->OnRestCallSuccess();
 }
 
 void WebRequester::OnCallFailed(REST restType, std::string_view data) {
-    PlatformDebugConsole::PrintError("WebRequester OnCallFailed type = " +
-                                     std::string(RESTName(restType)) + " data " + RestLogText(data));
+    PlatformDebugConsole::PrintError(
+        "WebRequester OnCallFailed type = " + std::string(RESTName(restType)) + " data " +
+        RestLogText(data));
     RecordEvent("rest_fail_", restType);
     if (WebRequestDataResponseHandler* h = _webReqDataHandler; h != nullptr) {
         switch (restType) {
-            case REST::GET_USER_DATA: h->OnGetUserDataFailed(data); break;
-            case REST::GET_PROD_INFO: h->OnProductInfoFail(data); break;
+            case REST::GET_USER_DATA:
+                h->OnGetUserDataFailed(data);
+                break;
+            case REST::GET_PROD_INFO:
+                h->OnProductInfoFail(data);
+                break;
             case REST::CONVERT_TOKENS_IOTA:
-            case REST::CONVERT_TOKENS_USD: h->OnConvertTokenFail(data); break;
-            case REST::GET_SYSTEM_STATUS: h->OnGetSystemStatusFail(data); break;
-            case REST::GET_CURRENCIES_INFO: h->OnGetCurrenciesInfoFailed(data); break;
-            case REST::GET_CROSS_PROMO_INFO: h->OnCrossPromoInfoFail(data); break;
-            default: break;
+            case REST::CONVERT_TOKENS_USD:
+                h->OnConvertTokenFail(data);
+                break;
+            case REST::GET_SYSTEM_STATUS:
+                h->OnGetSystemStatusFail(data);
+                break;
+            case REST::GET_CURRENCIES_INFO:
+                h->OnGetCurrenciesInfoFailed(data);
+                break;
+            case REST::GET_CROSS_PROMO_INFO:
+                h->OnCrossPromoInfoFail(data);
+                break;
+            default:
+                break;
         }
-        if (!data.empty()) h->HandleCommonRESTErrors(data);
+        if (!data.empty())
+            h->HandleCommonRESTErrors(data);
     }
-    if (_networkStatus != nullptr) _networkStatus->OnRestCallFailed(data);
+    if (_networkStatus != nullptr)
+        _networkStatus->OnRestCallFailed(data);
 }
 
 }  // namespace kavo

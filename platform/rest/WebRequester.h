@@ -40,14 +40,16 @@ class WebRequestDataResponseHandler;
 // still in flight when the requester goes reports to the caller's callbacks only.
 // Main thread only.
 class WebRequester : public engine::Component {
-public:
+  public:
     // `uniqueID` gives the device's unique identifier.
     WebRequester(engine::Http& http, const NetworkHelper& networkHelper,
                  std::function<std::string()> uniqueID);
     ~WebRequester() override;
 
     void SetUserData(UserAccountData* userData) { _userData = userData; }
-    void SetResponseHandler(WebRequestDataResponseHandler* handler) { _webReqDataHandler = handler; }
+    void SetResponseHandler(WebRequestDataResponseHandler* handler) {
+        _webReqDataHandler = handler;
+    }
     void SetNetworkStatus(NetworkStatus* networkStatus) { _networkStatus = networkStatus; }
     void SetSystemManager(ISystemManager* systemManager) { _systemManager = systemManager; }
     void SetAnalytics(IAnalyticEvents* analytics) { _analytics = analytics; }
@@ -82,7 +84,7 @@ public:
 
     const NetworkHelper& GetNetworkHelper() const { return networkHelper_; }
 
-private:
+  private:
     // The checks before sending; false (and the failure routed) when the call is refused.
     bool CanSend(REST restType);
     // Signs, wires and starts the request.

@@ -12,6 +12,7 @@ KavoTool KavoTool::WithAllCommands() {
     KavoTool tool;
     AddCipherCommands(tool);
     AddPrefsCommands(tool);
+    AddRestCommands(tool);
     return tool;
 }
 

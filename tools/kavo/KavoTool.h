@@ -48,5 +48,6 @@ class KavoTool {
 // Commands, each in its own source file.
 void AddCipherCommands(KavoTool& tool);
 void AddPrefsCommands(KavoTool& tool);
+void AddRestCommands(KavoTool& tool);
 
 }  // namespace kavo
