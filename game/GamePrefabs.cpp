@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRoot.h"
 #include "game/BackgroundFiller.h"
 #include "game/GameManager.h"
@@ -154,9 +155,12 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context) 
         wiring.platformColor = context.settings.platformColor;
         built.gameManager = &game.AddComponent<GameManager>(wiring, context.prefs, context.random,
                                                             context.storageKeys);
-        built.keyboard = &game.AddComponent<KeyboardControls>(
+        // The keyboard's focus must be on an object under a canvas that is always shown.
+        auto& keys = RectTransform::Create(scene, "Keyboard", &built.menus.canvas->rectTransform());
+        keys.SetSizeDelta({0.0f, 0.0f});
+        built.keyboard = &keys.gameObject().AddComponent<KeyboardControls>(
             *built.gameManager, *built.menus.menuGameOver, *built.menus.menuPause,
-            *built.play.raycaster, *built.menus.raycaster);
+            *built.play.raycaster, *built.menus.raycaster, context.ui.Events());
 
         GameManager* manager = built.gameManager;
         built.play.pauseButton->onClick().Subscribe([manager] { manager->PauseGame(); });

@@ -1,6 +1,7 @@
 #include "game/KeyboardControls.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/ButtonAnswer.h"
 #include "game/GameManager.h"
@@ -11,8 +12,42 @@ namespace Numbrawl {
 
 KeyboardControls::KeyboardControls(GameManager& game, MenuGameOver& menuGameOver,
                                    MenuPause& menuPause, engine::GraphicRaycaster& grGame,
-                                   engine::GraphicRaycaster& grUI)
-    : _game(game), _menuGameOver(menuGameOver), _menuPause(menuPause), _grGame(grGame), _grUI(grUI) {}
+                                   engine::GraphicRaycaster& grUI, engine::EventSystem& events)
+    : _game(game),
+      _menuGameOver(menuGameOver),
+      _menuPause(menuPause),
+      _grGame(grGame),
+      _grUI(grUI),
+      _events(events) {}
+
+void KeyboardControls::Update() {
+    if (!_takesKeyboard)
+        return;
+    engine::GameObject* focus = _events.currentSelected();
+    if (_game.IsPlatformOpen()) {
+        if (focus == &gameObject())
+            _events.SetSelected(nullptr);
+        return;
+    }
+    if (focus != &gameObject())
+        _events.SetSelected(&gameObject());
+}
+
+void KeyboardControls::OnTextInput(std::string_view utf8) {
+    for (char c : utf8) {
+        if (c >= '1' && c <= '6')
+            Press(static_cast<GameKey>(static_cast<int>(GameKey::Answer1) + (c - '1')));
+        else if (c == ' ')
+            Press(GameKey::Confirm);
+    }
+}
+
+void KeyboardControls::OnEditKey(engine::EditKey key) {
+    if (key == engine::EditKey::Enter)
+        Press(GameKey::Confirm);
+    else if (key == engine::EditKey::Escape)
+        Press(GameKey::Pause);
+}
 
 bool KeyboardControls::Press(GameKey key) {
     switch (key) {

@@ -454,6 +454,37 @@ TEST_F(GameManagerTest, KeysPressTheAnswerButtonsAndPause) {
     EXPECT_FALSE(gm().IsGameOver());
 }
 
+TEST_F(GameManagerTest, TypedKeysReachTheGameThroughTheKeyboardFocus) {
+    scene.keyboard->SetTakesKeyboard(true);
+    Frame();
+    engine::EventSystem& events = ui.Events();
+    ASSERT_EQ(events.currentSelected(), &scene.keyboard->gameObject());
+    ASSERT_TRUE(events.WantsTextInput()) << "the backend must deliver typed keys";
+
+    events.SendText(std::to_string(gm().CorrectAnswerIndex() + 1));
+    EXPECT_EQ(values().Score(), 1);
+    events.SendText("x9 ");  // neither an answer key nor a menu to confirm: nothing
+    EXPECT_EQ(values().Score(), 1);
+    events.SendKey(engine::EditKey::Escape);
+    EXPECT_TRUE(gm().IsPaused());
+    events.SendKey(engine::EditKey::Enter);
+    EXPECT_FALSE(gm().IsPaused());
+
+    // A tap moves the focus; the next frame takes it back.
+    Tap(RightButton());
+    EXPECT_EQ(values().Score(), 2);
+    Frame();
+    EXPECT_EQ(events.currentSelected(), &scene.keyboard->gameObject());
+
+    // The platform's panels get the keyboard while they are open.
+    platform->connector->OnPlatformHasOpened();
+    Frame();
+    EXPECT_EQ(events.currentSelected(), nullptr);
+    platform->connector->OnPlatformHasClosed();
+    Frame();
+    EXPECT_EQ(events.currentSelected(), &scene.keyboard->gameObject());
+}
+
 TEST(GameManagerWithoutPlatform, EndsWithoutAnAdAndTryAgainIsReadyAtOnce) {
     GameSceneFixture f(false);
     GameManager& gm = *f.scene.gameManager;
