@@ -35,10 +35,11 @@ engine::Selectable::ColorBlock MenuButtonColors() {
     return colors;
 }
 
-// The dimmed backdrop and the card of a menu; returns the card.
+// The backdrop (dimmed by `dim`, 0..1) and the card of a menu; returns the card.
 RectTransform& Card(PrefabKit& kit, const GameSettings::Palette& p, RectTransform& menu,
-                    Vector2 size, Vector2 position) {
-    auto& backdrop = kit.Picture(kit.Fill("Backdrop", menu), nullptr, p.backdrop);
+                    Vector2 size, Vector2 position, float dim) {
+    auto& backdrop = kit.Picture(kit.Fill("Backdrop", menu), nullptr,
+                                 p.backdrop.WithAlpha(p.backdrop.a * dim));
     backdrop.SetRaycastTarget(true);  // nothing behind a menu takes a touch
     auto& shadow = kit.Centre("Shadow", menu, {size.x + 80, size.y + 80}, position + Vector2{0, -18});
     kit.Picture(shadow, engine::ProceduralSprites::SoftShadow(64, 40), Color::Black().WithAlpha(0.55f),
@@ -52,13 +53,13 @@ RectTransform& Card(PrefabKit& kit, const GameSettings::Palette& p, RectTransfor
 
 // A title with its shadow; returns {title, shadow}.
 std::pair<engine::Text*, engine::Text*> Title(PrefabKit& kit, const GameSettings::Palette& p,
-                                              RectTransform& card, const std::string& text,
-                                              float y) {
-    auto& shadow = kit.Centre("TitleShadow", card, {840, 170}, {6, y - 7});
-    auto& shadowText = kit.Label(shadow, text, 124, FontFace::Bold, p.titleShadow);
+                                              RectTransform& parent, const std::string& text,
+                                              float y, float size) {
+    auto& shadow = kit.Centre("TitleShadow", parent, {960, size * 1.4f}, {7, y - 8});
+    auto& shadowText = kit.Label(shadow, text, size, FontFace::Bold, p.titleShadow);
     shadowText.SetAutoShrink(60);
-    auto& title = kit.Centre("Title", card, {840, 170}, {0, y});
-    auto& titleText = kit.Label(title, text, 124, FontFace::Bold, p.accent);
+    auto& title = kit.Centre("Title", parent, {960, size * 1.4f}, {0, y});
+    auto& titleText = kit.Label(title, text, size, FontFace::Bold, p.accent);
     titleText.SetAutoShrink(60);
     return {&titleText, &shadowText};
 }
@@ -93,23 +94,25 @@ void BuildMenuGameOver(PrefabKit& kit, const GameSceneContext& context, RectTran
                        MenuParts& parts) {
     const GameSettings::Palette& p = context.settings.palette;
     auto& menu = kit.Fill("MenuGameOver", root);
-    auto& card = Card(kit, p, menu, {880, 1160}, {0, 40});
-    auto [title, shadow] = Title(kit, p, card, "GAME OVER", 425);
+    // The play screen is gone behind this menu: the background stays bright, and the
+    // operator symbols fountain up from behind the card's top edge under the title.
+    auto& card = Card(kit, p, menu, {880, 1020}, {0, -150}, 0.3f);
+    auto [title, shadow] = Title(kit, p, menu, "GAME OVER", 640, 150);
 
-    kit.Label(kit.Centre("ScoreCaption", card, {600, 60}, {0, 262}), "SCORE", 44, FontFace::Bold,
+    kit.Label(kit.Centre("ScoreCaption", card, {600, 60}, {0, 385}), "SCORE", 44, FontFace::Bold,
               p.mutedText);
-    auto& score = kit.Label(kit.Centre("Score", card, {800, 200}, {0, 140}), "0", 180,
+    auto& score = kit.Label(kit.Centre("Score", card, {800, 200}, {0, 262}), "0", 180,
                             FontFace::Bold, p.text);
     score.SetAutoShrink(80);
-    kit.Picture(kit.Centre("Divider", card, {560, 4}, {0, 30}), nullptr, p.cardBorder.WithAlpha(0.5f));
-    kit.Label(kit.Centre("BestCaption", card, {600, 60}, {0, -40}), "BEST", 44, FontFace::Bold,
+    kit.Picture(kit.Centre("Divider", card, {560, 4}, {0, 140}), nullptr, p.cardBorder.WithAlpha(0.5f));
+    kit.Label(kit.Centre("BestCaption", card, {600, 60}, {0, 72}), "BEST", 44, FontFace::Bold,
               p.mutedText);
-    auto& best = kit.Label(kit.Centre("Best", card, {800, 140}, {0, -135}), "0", 112,
+    auto& best = kit.Label(kit.Centre("Best", card, {800, 140}, {0, -28}), "0", 112,
                            FontFace::Bold, p.text);
     best.SetAutoShrink(60);
 
     // The try-again button fills up, left to right, while the ad countdown runs.
-    MenuButton tryAgain = Button(kit, p, card, "TryAgain", "TRY AGAIN", {0, -395}, p.buttonFill,
+    MenuButton tryAgain = Button(kit, p, card, "TryAgain", "TRY AGAIN", {0, -320}, p.buttonFill,
                                  p.tryAgainFill, p.text);
     auto& fillRt = kit.Fill("Fill", *tryAgain.rt);
     fillRt.gameObject().SetParent(&tryAgain.rt->gameObject(), 0);  // under the label
@@ -138,8 +141,8 @@ void BuildMenuPause(PrefabKit& kit, const GameSceneContext& context, RectTransfo
                     MenuParts& parts) {
     const GameSettings::Palette& p = context.settings.palette;
     auto& menu = kit.Fill("MenuPause", root);
-    auto& card = Card(kit, p, menu, {820, 860}, {0, 0});
-    Title(kit, p, card, "PAUSED", 270);
+    auto& card = Card(kit, p, menu, {820, 860}, {0, 0}, 1.0f);
+    Title(kit, p, card, "PAUSED", 270, 124);
     MenuButton resume = Button(kit, p, card, "Resume", "RESUME", {0, 30}, p.tryAgainFill,
                                p.tryAgainFill, p.text);
     MenuButton newGame = Button(kit, p, card, "NewGame", "NEW GAME", {0, -210}, p.buttonFill,

@@ -78,7 +78,7 @@ void BuildScore(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
     auto& score = kit.Place("Score", panel, kTop, {520, 150}, {0, -165});
     parts.textScore = &kit.Label(score, "0", 128, FontFace::Bold, p.text);
 
-    auto& floating = kit.Place("FloatingScore", panel, kTop, {200, 90}, {190, -150});
+    auto& floating = kit.Place("FloatingScore", panel, kTop, {200, 90}, {-175, -200});
     auto& text = kit.Label(floating, "+1", 64, FontFace::Bold, p.floatingScore);
     parts.floatingTextScore =
         &floating.gameObject().AddComponent<FloatingText>(text, context.settings.floatingText);
@@ -135,7 +135,7 @@ void BuildClock(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
     parts.textTime = &kit.Label(time, "20", 88, FontFace::Bold, p.text);
     parts.clock = &clock.gameObject().AddComponent<Clock>(volume.gameObject(), rotate, s.clock);
 
-    auto& floating = kit.Place("FloatingTime", panel, kTopRight, {200, 90}, {-150, -320});
+    auto& floating = kit.Place("FloatingTime", panel, kTopRight, {200, 90}, {-330, -230});
     auto& text = kit.Label(floating, "+2", 64, FontFace::Bold, p.floatingTime);
     parts.floatingTextTime =
         &floating.gameObject().AddComponent<FloatingText>(text, s.floatingText);

@@ -49,6 +49,13 @@ protected:
         ui.Events().Tap(at.xy());
     }
     std::string TimeText() { return scene.play.textTime->text(); }
+    // The text of a label of the game-over menu, found by its object's name.
+    std::string MenuText(const std::string& name) {
+        for (auto* text : scene.menus.menuGameOver->gameObject().GetComponentsInChildren<engine::Text>(true))
+            if (text->gameObject().Name() == name)
+                return text->text();
+        return "<no " + name + ">";
+    }
     bool MenuGameOverShown() { return scene.menus.menuGameOver->gameObject().activeInHierarchy(); }
     bool MenuPauseShown() { return scene.menus.menuPause->gameObject().activeInHierarchy(); }
     std::string ButtonText() {
@@ -249,10 +256,9 @@ TEST_F(GameManagerTest, AScoreEqualToTheBestIsGameOverAndKeepsTheBest) {
     ReachScore(3);
     LoseByWrongAnswer();
     ASSERT_TRUE(MenuGameOverShown());
-    auto* menu = scene.menus.menuGameOver->gameObject().FindChild("Card");
-    EXPECT_EQ(menu->FindChild("Title")->GetComponent<engine::Text>()->text(), "GAME OVER");
-    EXPECT_EQ(menu->FindChild("TitleShadow")->GetComponent<engine::Text>()->text(), "GAME OVER");
-    EXPECT_EQ(menu->FindChild("Best")->GetComponent<engine::Text>()->text(), "3");
+    EXPECT_EQ(MenuText("Title"), "GAME OVER");
+    EXPECT_EQ(MenuText("TitleShadow"), "GAME OVER");
+    EXPECT_EQ(MenuText("Best"), "3");
     EXPECT_EQ(gm().Best(), 3);
 }
 
@@ -260,10 +266,10 @@ TEST_F(GameManagerTest, AScoreAboveTheBestIsANewBestAndIsKept) {
     prefs_->SetInt(GameManager::KEY_BEST, 2);
     ReachScore(3);
     LoseByWrongAnswer();
-    auto* menu = scene.menus.menuGameOver->gameObject().FindChild("Card");
-    EXPECT_EQ(menu->FindChild("Title")->GetComponent<engine::Text>()->text(), "NEW BEST");
-    EXPECT_EQ(menu->FindChild("Score")->GetComponent<engine::Text>()->text(), "3");
-    EXPECT_EQ(menu->FindChild("Best")->GetComponent<engine::Text>()->text(), "3");
+    EXPECT_EQ(MenuText("Title"), "NEW BEST");
+    EXPECT_EQ(MenuText("TitleShadow"), "NEW BEST");
+    EXPECT_EQ(MenuText("Score"), "3");
+    EXPECT_EQ(MenuText("Best"), "3");
     EXPECT_EQ(prefs_->GetInt(GameManager::KEY_BEST, -1), 3);
 }
 
