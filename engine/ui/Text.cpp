@@ -90,7 +90,11 @@ const RichText& Text::Content(UIRoot* root) const {
 TextLayoutSettings Text::SettingsFor(UIRoot* root, float scale, float size, float maxWidth) const {
     TextLayoutSettings s;
     s.face = face_;
-    s.language = root != nullptr ? root->LanguageCode() : "en";
+    if (!languageOverride_.empty()) {
+        s.language = languageOverride_;
+    } else {
+        s.language = root != nullptr ? root->LanguageCode() : "en";
+    }
     s.fontSize = size;
     s.scale = scale;
     s.maxWidth = maxWidth;

@@ -43,6 +43,10 @@ public:
     void SetLineSpacing(float s) { lineSpacing_ = s > 0.1f ? s : 0.1f; }
     bool richText() const { return rich_; }
     void SetRichText(bool on) { rich_ = on; }
+    // Shows this text in a language of its own (its face and line breaking), whatever the
+    // UI's language: for a language list that names each language in its own script.
+    // Empty: the UI's language.
+    void SetLanguageOverride(std::string language) { languageOverride_ = std::move(language); }
     // Shrinks the font, down to `minSize`, until the text fits its rectangle (0: off).
     void SetAutoShrink(float minSize) { autoShrinkMin_ = minSize; }
 
@@ -88,6 +92,7 @@ private:
     float lineSpacing_ = 1.0f;
     bool rich_ = false;
     float autoShrinkMin_ = 0.0f;
+    std::string languageOverride_;
     uint64_t revision_ = 1;  // bumps on every change of content
 
     // Caches.

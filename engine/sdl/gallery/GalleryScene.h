@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+
+namespace engine {
+class Button;
+class Canvas;
+class InputField;
+class ParticleSystem;
+class RectTransform;
+class Scene;
+class ScrollRect;
+class Text;
+class Toggle;
+class UIRoot;
+}  // namespace engine
+
+namespace engine::gallery {
+
+class GalleryTerms;
+class GalleryTicker;
+
+// The widgets of the gallery that tools and tests reach for. All belong to the scene.
+struct GalleryHandles {
+    Canvas* canvas = nullptr;
+    Button* languageButton = nullptr;
+    Button* playButton = nullptr;
+    Button* busyButton = nullptr;
+    Toggle* soundToggle = nullptr;
+    Toggle* musicToggle = nullptr;
+    Toggle* historyTab = nullptr;
+    InputField* email = nullptr;
+    InputField* password = nullptr;
+    Button* revealButton = nullptr;
+    Text* richText = nullptr;
+    Text* subtitle = nullptr;
+    ScrollRect* history = nullptr;
+    ScrollRect* languages = nullptr;
+    ParticleSystem* sparks = nullptr;
+    GalleryTicker* ticker = nullptr;
+    std::array<Text*, 12> sentences{};  // in the order of LanguageSamples()
+    int playClicks = 0;
+    int linkClicks = 0;
+};
+
+// Builds the gallery screen: every widget of the engine's UI on one canvas, styled as the
+// game's panels are, and the sample sentence in all twelve languages. `handles` is filled in
+// and updated by the widgets' handlers (click counts), so it must outlive the scene's objects.
+void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles& handles);
+
+}  // namespace engine::gallery

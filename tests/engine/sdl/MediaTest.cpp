@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "SdlTestSupport.h"
+#include "engine/sdl/AudioSource.h"
+#include "engine/sdl/DesktopServices.h"
+#include "engine/sdl/ImageCodec.h"
+
+namespace engine {
+namespace {
+
+std::string TempFile(const std::string& name) {
+    return std::string(NUMBRAWL_BINARY_DIR) + "/" + std::to_string(::getpid()) + "_" + name;
+}
+
+PixelBuffer Stripes(int w, int h) {
+    PixelBuffer p(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* px = p.At(x, y);
+            px[0] = static_cast<uint8_t>(x * 255 / w);
+            px[1] = static_cast<uint8_t>(((x / 8 + y / 8) % 2) * 255);
+            px[2] = static_cast<uint8_t>(y * 255 / h);
+            px[3] = 255;
+        }
+    }
+    return p;
+}
+
+class Media : public ::testing::Test {
+protected:
+    SdlSystem sdl{testing::Headless(true)};
+};
+
+TEST_F(Media, JpegQualityTradesSizeForFidelityAndDecodesBack) {
+    PixelBuffer src = Stripes(128, 96);
+    auto high = ImageCodec::EncodeJpeg(src, 95);
+    auto low = ImageCodec::EncodeJpeg(src, 10);
+    ASSERT_FALSE(high.empty());
+    ASSERT_FALSE(low.empty());
+    EXPECT_GT(high.size(), low.size());
+    EXPECT_EQ(high[0], 0xFF);
+    EXPECT_EQ(high[1], 0xD8);  // JPEG start of image
+    auto decoded = ImageCodec::Decode(high);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width, 128);
+    EXPECT_EQ(decoded->height, 96);
+    EXPECT_NEAR(decoded->At(100, 10)[0], src.At(100, 10)[0], 24);
+    EXPECT_TRUE(ImageCodec::EncodeJpeg(PixelBuffer(), 80).empty());
+}
+
+TEST_F(Media, PngAndSvgDecode) {
+    PixelBuffer src = Stripes(40, 30);
+    src.At(3, 4)[3] = 0;  // a transparent pixel survives PNG
+    const std::string png = TempFile("stripes.png");
+    ASSERT_TRUE(ImageCodec::SavePng(src, png));
+    auto back = ImageCodec::DecodeFile(png);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->rgba, src.rgba);
+    std::remove(png.c_str());
+
+    const std::string svg = TempFile("dot.svg");
+    std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='16'>"
+                          "<rect width='32' height='16' fill='#ff0000'/></svg>";
+    auto vector = ImageCodec::DecodeFile(svg);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(vector->width, 32);
+    EXPECT_EQ(vector->height, 16);
+    EXPECT_EQ(vector->At(16, 8)[0], 255);
+    EXPECT_EQ(vector->At(16, 8)[1], 0);
+    std::remove(svg.c_str());
+}
+
+TEST_F(Media, BrokenPicturesAreRefusedWithAReason) {
+    std::string error;
+    EXPECT_EQ(ImageCodec::Decode({1, 2, 3, 4, 5}, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ImageCodec::Decode({}, &error), nullptr);
+}
+
+TEST_F(Media, SoundPlaysFromTheStartAtAVolume) {
+    // Half a second of a 440 Hz tone as a WAV file.
+    const std::string wav = TempFile("tone.wav");
+    {
+        const int rate = 22050, n = rate / 2;
+        std::ofstream f(wav, std::ios::binary);
+        auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+        f.write("RIFF", 4);
+        u32(36 + n * 2);
+        f.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        f.write("data", 4);
+        u32(n * 2);
+        for (int i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159 * 440 / rate))));
+    }
+    ASSERT_TRUE(sdl.AudioOk());
+    SdlAudio audio;
+    ASSERT_TRUE(audio.Ok());
+    AudioSource source(audio);
+    EXPECT_FALSE(source.Load(TempFile("missing.wav")));
+    ASSERT_TRUE(source.Load(wav));
+    source.SetVolume(0.25f);
+    EXPECT_FLOAT_EQ(source.Volume(), 0.25f);
+    source.SetVolume(7.0f);
+    EXPECT_FLOAT_EQ(source.Volume(), 1.0f);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    source.Play();  // again: from the start
+    EXPECT_TRUE(source.IsPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    std::remove(wav.c_str());
+}
+
+TEST(DesktopLinks, OnlyWebMailAndStoreLinksOpen) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {{"https://example.com/terms", true},
+                          {"http://127.0.0.1:8080/", true},
+                          {"market://details?id=com.example.game", true},
+                          {"mailto:support@example.com", true},
+                          {"HTTPS://EXAMPLE.COM", true},
+                          {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},
+                          {"https://exa mple.com", false},
+                          {"https:example.com", false},
+                          {"https://", false},
+                          {"no scheme", false},
+                          {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(SdlDesktopServices::IsOpenableUrl(c.url), c.ok) << c.url;
+}
+
+TEST(DesktopServicesTest, ClipboardDataFolderAndLocales) {
+    setenv("XDG_DATA_HOME", NUMBRAWL_BINARY_DIR, 1);
+    SdlSystem sdl(testing::Headless());
+    SdlWindow window(testing::SmallWindow(64, 64));
+    SdlDesktopServices desktop("numbrawl-tests", "desktop-" + std::to_string(::getpid()));
+    EXPECT_TRUE(desktop.SetClipboardText("REF-1234"));
+    EXPECT_EQ(desktop.ClipboardText(), "REF-1234");
+    std::string folder = desktop.DataFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder.rfind(NUMBRAWL_BINARY_DIR, 0), 0u);
+    EXPECT_FALSE(desktop.OpenUrl("file:///etc/passwd"));
+    desktop.PreferredLocales();  // whatever the machine says, it answers
+    std::remove(folder.c_str());
+}
+
+}  // namespace
+}  // namespace engine
