@@ -17,7 +17,7 @@
 #include "game/Checkmark.h"
 #include "game/Clock.h"
 #include "game/FloatingText.h"
-#include "game/KAVOPlatformGameConnector.h"
+#include "platform/facade/KAVOPlatformGameConnector.h"
 #include "game/MenuGameOver.h"
 #include "game/MenuPause.h"
 #include "game/OperatorParticles.h"

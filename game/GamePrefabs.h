@@ -5,7 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "game/GameSettings.h"
-#include "game/KAVOPlatformGameConnector.h"
+#include "platform/facade/KAVOPlatformGameConnector.h"
 #include "game/QuestionsSettings.h"
 #include "platform/account/StorageKeys.h"
 

@@ -9,7 +9,7 @@
 #include "game/Checkmark.h"
 #include "game/FloatingText.h"
 #include "game/GlowingPiece.h"
-#include "game/KAVOPlatformGameConnector.h"
+#include "platform/facade/KAVOPlatformGameConnector.h"
 
 namespace Numbrawl {
 

@@ -7,12 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "platform/account/AdUnitChoice.h"
-#include "platform/account/GameProductData.h"
 #include "platform/facade/AdPlacementType.h"
 #include "platform/facade/AdUnit.h"
 #include "platform/facade/GameStates.h"
 #include "platform/facade/HandlerSlot.h"
+#include "platform/facade/PlatformFacade.h"
+#include "platform/account/AdUnitChoice.h"
+#include "platform/account/GameProductData.h"
 
 namespace engine {
 class Canvas;
@@ -22,25 +23,23 @@ class GameObject;
 
 namespace kavo {
 
-class KAVOPlatformManager;
-
 // The one component through which a game talks to the KAVO platform. It holds the product
 // settings, loads the platform, forwards the game's reports to the platform facade and hands
 // the platform's replies back through the static handler slots below.
 //
-// The facade (KAVOPlatformManager) and its managers are built by the platform template given
-// at construction, as a child of the connector's object, when the game first loads the
-// platform (see KAVOPlatformPrefab). Without a template (a build without the platform) every
+// The facade (KAVOPlatformManager) and its managers are made by the platform template given
+// at construction (see BuildKAVOPlatform), as a child of the connector's object, when the
+// game first loads the platform. Without a template (a build without the platform) every
 // operation reaches nothing and every question answers no: no ad is ever ready, so a game
 // ends without one. Main thread only.
 class KAVOPlatformGameConnector : public engine::Component {
-  public:
+public:
     using Action = std::function<void()>;
     using LanguageAction = std::function<void(const std::string&)>;
     using InteractionAction = std::function<void(bool)>;
     // Builds the platform under `parent` and returns its facade, which lives as long as
     // `parent`; null when the platform cannot be built.
-    using PlatformTemplate = std::function<KAVOPlatformManager*(engine::GameObject& parent)>;
+    using PlatformTemplate = std::function<PlatformFacade*(engine::GameObject& parent)>;
 
     // The product settings, set with the scene.
     struct Settings {
@@ -87,8 +86,8 @@ class KAVOPlatformGameConnector : public engine::Component {
     void UpdateGameData(float gamePlayTime, float gameScorePercent);
     void EndCurrentGamePlay(float finalGameTime, int64_t finalGameScore, bool prepareToShowAds,
                             GameStates nextGameState, int32_t level);
-    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent, bool prepareToShowAds,
-                            GameStates nextGameState, int32_t level);
+    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent,
+                            bool prepareToShowAds, GameStates nextGameState, int32_t level);
     void UpdateGameState(GameStates nextGameState);
 
     // Whether an ad of the placement can be shown now; false without the platform.
@@ -154,16 +153,16 @@ class KAVOPlatformGameConnector : public engine::Component {
     GameProductData ProductData() const;
     const Settings& GetSettings() const { return _settings; }
     // The facade, once the platform is loaded; null without the platform.
-    KAVOPlatformManager* Platform() const { return _platform; }
+    PlatformFacade* Platform() const { return _platform; }
 
-  protected:
+protected:
     // The handlers point into the scene that is going away: every slot is emptied.
     void OnDestroy() override;
 
-  private:
+private:
     Settings _settings;
     PlatformTemplate _platformTemplate;
-    KAVOPlatformManager* _platform = nullptr;
+    PlatformFacade* _platform = nullptr;
     engine::EventSystem* _gameEventSystem = nullptr;
 };
 

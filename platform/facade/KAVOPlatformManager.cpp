@@ -329,11 +329,11 @@ AdUnitChoice KAVOPlatformManager::AdUnitChoiceForPlacement(AdPlacementType place
 
 // --- Spending and the user ---
 
-bool KAVOPlatformManager::UserIsAMember() const {
+bool KAVOPlatformManager::UserIsAMember() {
     return _userData != nullptr && _userData->UserIsInSystem();
 }
 
-bool KAVOPlatformManager::CanSpendTokens(int32_t itemIndex) const {
+bool KAVOPlatformManager::CanSpendTokens(int32_t itemIndex) {
     return UserIsAMember() && _tokenEventsManager != nullptr &&
            _tokenEventsManager->CanAfford(itemIndex);
 }
@@ -357,7 +357,7 @@ void KAVOPlatformManager::OnSpendTokensFailed() {
         _kavoGameConnector->OnSpendTokenFailed();
 }
 
-int32_t KAVOPlatformManager::GetSpendEventTokenAmount(int32_t itemIndex) const {
+int32_t KAVOPlatformManager::GetSpendEventTokenAmount(int32_t itemIndex) {
     return _tokenEventsManager != nullptr ? _tokenEventsManager->GetSpendEventAmount(itemIndex) : 0;
 }
 
@@ -385,7 +385,7 @@ void KAVOPlatformManager::OnReAuthenticationSuccess() {
         _tokensManager->CheckFailedTokensOnExpireAndRewardTokens();
 }
 
-std::string KAVOPlatformManager::GetUserCurrentLanguageCode() const {
+std::string KAVOPlatformManager::GetUserCurrentLanguageCode() {
     return _userData != nullptr ? _userData->UserLanguageCode() : std::string("en");
 }
 

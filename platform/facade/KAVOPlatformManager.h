@@ -15,6 +15,7 @@
 #include "platform/facade/AdUnit.h"
 #include "platform/facade/GameStates.h"
 #include "platform/facade/PanelTypes.h"
+#include "platform/facade/PlatformFacade.h"
 #include "platform/rest/IKAVOPlatformManager.h"
 
 namespace engine {
@@ -60,7 +61,9 @@ struct ProductInfo;
 // operation that needs a missing one does what is left of it. None is owned: each must
 // outlive the facade or be unset first. The facade lives as long as the scene. Main thread
 // only.
-class KAVOPlatformManager : public engine::Component, public IKAVOPlatformManager {
+class KAVOPlatformManager : public engine::Component,
+                            public PlatformFacade,
+                            public IKAVOPlatformManager {
   public:
     // The depth that means "no platform camera depth was given".
     static constexpr float kNoCameraDepth = -1e9f;
@@ -104,27 +107,27 @@ class KAVOPlatformManager : public engine::Component, public IKAVOPlatformManage
     // Later calls change nothing. `gameConnector` must outlive the facade.
     void LoadPlatform(const std::vector<engine::Canvas*>& cameras, const GameProductData& gpData,
                       KAVOPlatformGameConnector& gameConnector,
-                      engine::EventSystem* gameEventSystem);
+                      engine::EventSystem* gameEventSystem) override;
     // The settings, the last user's stored values and the managers' start (nothing once
     // loaded).
     void InitializeProuctData(const GameProductData& gpData);
     // Asks for the platform's layers to be stacked at this depth.
-    void SetCameraVariables(float platformCameraDepth);
-    void SetPlatformButtonColor(engine::Color color);
+    void SetCameraVariables(float platformCameraDepth) override;
+    void SetPlatformButtonColor(engine::Color color) override;
 
     // --- The game ---
 
-    void StartNewGame(int32_t level);
+    void StartNewGame(int32_t level) override;
     // A time equal to the last one reported means the game is not running (paused).
-    void UpdateGameData(float gamePlayTime, int64_t gameScore);
+    void UpdateGameData(float gamePlayTime, int64_t gameScore) override;
     // The score as a fraction (0 to 1) of the most tokens a game can earn; above 1 ignored.
-    void UpdateGameData(float gamePlayTime, float gameScorePercent);
+    void UpdateGameData(float gamePlayTime, float gameScorePercent) override;
     // Ends the game; nothing is credited until an ad asked to award the tokens completes.
     void EndGame(float finalGameTime, int64_t finalGameScore, bool prepareToShowAds, int32_t level,
-                 GameStates nextGameState);
+                 GameStates nextGameState) override;
     void EndGame(float finalGameTime, float finalGameScorePercent, bool prepareToShowAds,
-                 int32_t level, GameStates nextGameState);
-    void OnGameStateChange(GameStates nextGameState);
+                 int32_t level, GameStates nextGameState) override;
+    void OnGameStateChange(GameStates nextGameState) override;
     // Opens the cross-promotion after a game (only in GameOver); while it is open the game
     // takes no input.
     void ShowAfterGamePlayUI();
@@ -134,10 +137,10 @@ class KAVOPlatformManager : public engine::Component, public IKAVOPlatformManage
     // --- Ads ---
 
     // Whether the placement's ad can be shown now; every question is recorded.
-    bool IsAdReady(AdPlacementType placement);
+    bool IsAdReady(AdPlacementType placement) override;
     // Plays the placement's ad; with awardScoreTokens the game's tokens are credited once it
     // completes. When no ad can be shown the game hears of the failure at once.
-    void ShowAd(AdPlacementType placement, bool awardScoreTokens);
+    void ShowAd(AdPlacementType placement, bool awardScoreTokens) override;
     // Outcomes from the mediation.
     void OnAdClosed(AdUnit adUnit);
     void OnAdRewardSuccess(AdUnit adUnit);
@@ -148,14 +151,14 @@ class KAVOPlatformManager : public engine::Component, public IKAVOPlatformManage
     // --- Spending and the user ---
 
     // A signed-in user: an account record whose user is a member, verified or not.
-    bool UserIsAMember() const;
-    bool CanSpendTokens(int32_t itemIndex) const;
+    bool UserIsAMember() override;
+    bool CanSpendTokens(int32_t itemIndex) override;
     // For a member, asks the tokens manager to spend; otherwise the game hears at once that
     // the spend failed.
-    void SpendTokens(int32_t itemIndex);
+    void SpendTokens(int32_t itemIndex) override;
     void OnSpendTokensSuccess();
     void OnSpendTokensFailed();
-    int32_t GetSpendEventTokenAmount(int32_t itemIndex) const;
+    int32_t GetSpendEventTokenAmount(int32_t itemIndex) override;
     std::string GetSpendEventTokenName(int32_t itemIndex) const;
     int64_t GetUserRefersOthersTokenAmount() const;
     int64_t GetUserReferredTokenAmount() const;
@@ -164,7 +167,7 @@ class KAVOPlatformManager : public engine::Component, public IKAVOPlatformManage
     // The sign-in token was renewed: credits refused for an expired token are sent again.
     void OnReAuthenticationSuccess();
     // The account record's language code; "en" without a record.
-    std::string GetUserCurrentLanguageCode() const;
+    std::string GetUserCurrentLanguageCode() override;
     void OnLocalizationLanguageChange(const std::string& languageCode);
     // Clears the account and balance data; the panels log out towards destPanel.
     void LogoutUser(PanelTypes destPanel);

@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/KAVOPlatformGameConnector.h"
-#include "game/PlatformFacade.h"
+#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/facade/PlatformFacade.h"
 
 namespace Numbrawl::testing {
 

@@ -76,7 +76,7 @@ class PlatformRig {
         settings.adUnitOnSecondChances = AdUnitChoice::REWARDVIDEO_ONLY;
         engine::GameObject& game = engine.GetScene().CreateObject("Game");
         connector = &game.AddComponent<KAVOPlatformGameConnector>(
-            settings, [this](engine::GameObject& parent) {
+            settings, [this](engine::GameObject& parent) -> PlatformFacade* {
                 parts = BuildKAVOPlatform(parent, services);
                 return parts.facade;
             });

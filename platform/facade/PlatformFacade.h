@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/AdPlacementType.h"
-#include "game/GameStates.h"
+#include "platform/facade/AdPlacementType.h"
+#include "platform/facade/GameStates.h"
 #include "platform/account/GameProductData.h"
 
 namespace engine {
