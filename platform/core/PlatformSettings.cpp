@@ -15,10 +15,14 @@ namespace {
 using engine::Failure;
 using PS = PlatformSettings;
 
-const std::array<PS::Entry, 3> kEntries = {{
+const std::array<PS::Entry, 5> kEntries = {{
     {"KEY_1", "KAVO_KEY_1", "--key1", &PS::KEY_1, true, "storage password (cipher key text)"},
     {"KEY_2", "KAVO_KEY_2", "--key2", &PS::KEY_2, true, "storage salt (cipher IV text)"},
     {"data_dir", "KAVO_DATA_DIR", "--data-dir", &PS::data_dir, false, "the app's data folder"},
+    {"ping_china_url", "KAVO_PING_CHINA_URL", "--ping-china-url", &PS::ping_china_url, false,
+     "reachability ping address on a Chinese-language device"},
+    {"ping_china_echo_url", "KAVO_PING_CHINA_ECHO_URL", "--ping-china-echo-url",
+     &PS::ping_china_echo_url, false, "reachability echo address on a Chinese-language device"},
 }};
 
 // Takes "--flag VALUE" or "--flag=VALUE" out of the arguments; the last one given wins.

@@ -31,12 +31,19 @@ class PlatformSettings {
     // The app's data folder (preference store, device identifier, image cache); empty for
     // the platform's default.
     std::string data_dir;
+    // On a device whose system language is Chinese, the reachability ping goes to these
+    // addresses instead of the one asked for (the ping's own, then its echo); empty: no
+    // replacement.
+    std::string ping_china_url;
+    std::string ping_china_echo_url;
 
     static constexpr auto JsonFields() {
         using engine::JsonField;
         return std::tuple{JsonField("KEY_1", &PlatformSettings::KEY_1),
                           JsonField("KEY_2", &PlatformSettings::KEY_2),
-                          JsonField("data_dir", &PlatformSettings::data_dir)};
+                          JsonField("data_dir", &PlatformSettings::data_dir),
+                          JsonField("ping_china_url", &PlatformSettings::ping_china_url),
+                          JsonField("ping_china_echo_url", &PlatformSettings::ping_china_echo_url)};
     }
 
     // How each setting can be overridden.

@@ -7,13 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "platform/account/AdUnitChoice.h"
+#include "platform/account/GameProductData.h"
 #include "platform/facade/AdPlacementType.h"
 #include "platform/facade/AdUnit.h"
 #include "platform/facade/GameStates.h"
 #include "platform/facade/HandlerSlot.h"
 #include "platform/facade/PlatformFacade.h"
-#include "platform/account/AdUnitChoice.h"
-#include "platform/account/GameProductData.h"
 
 namespace engine {
 class Canvas;
@@ -33,7 +33,7 @@ namespace kavo {
 // operation reaches nothing and every question answers no: no ad is ever ready, so a game
 // ends without one. Main thread only.
 class KAVOPlatformGameConnector : public engine::Component {
-public:
+  public:
     using Action = std::function<void()>;
     using LanguageAction = std::function<void(const std::string&)>;
     using InteractionAction = std::function<void(bool)>;
@@ -86,8 +86,8 @@ public:
     void UpdateGameData(float gamePlayTime, float gameScorePercent);
     void EndCurrentGamePlay(float finalGameTime, int64_t finalGameScore, bool prepareToShowAds,
                             GameStates nextGameState, int32_t level);
-    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent,
-                            bool prepareToShowAds, GameStates nextGameState, int32_t level);
+    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent, bool prepareToShowAds,
+                            GameStates nextGameState, int32_t level);
     void UpdateGameState(GameStates nextGameState);
 
     // Whether an ad of the placement can be shown now; false without the platform.
@@ -155,11 +155,11 @@ public:
     // The facade, once the platform is loaded; null without the platform.
     PlatformFacade* Platform() const { return _platform; }
 
-protected:
+  protected:
     // The handlers point into the scene that is going away: every slot is emptied.
     void OnDestroy() override;
 
-private:
+  private:
     Settings _settings;
     PlatformTemplate _platformTemplate;
     PlatformFacade* _platform = nullptr;

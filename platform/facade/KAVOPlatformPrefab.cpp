@@ -33,6 +33,12 @@ KAVOPlatformParts BuildKAVOPlatform(engine::GameObject& parent,
 
     parts.timeManager = &TimeManager::Instance(scene);
     parts.timeManager->SetWallClock(*services.clock);
+    TimeManager::PingSetup ping;
+    ping.http = services.http;
+    ping.chinaPingUrl = services.pingChinaUrl;
+    ping.chinaEchoUrl = services.pingChinaEchoUrl;
+    ping.systemLanguage = services.systemLanguage;
+    parts.timeManager->SetPingSetup(std::move(ping));
 
     engine::GameObject& root = scene.CreateObject("IOTAPlatformBuiltIn", &parent);
     parts.root = &root;

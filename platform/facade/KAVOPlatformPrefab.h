@@ -62,6 +62,11 @@ struct KAVOPlatformServices {
     std::function<std::string()> uniqueID;
     // The window's frame-rate control; null in a headless run.
     IFrameRateControl* frameRate = nullptr;
+    // The device's system language (BCP 47), and the ping addresses used instead of the one
+    // asked for on a Chinese-language device (empty: none).
+    std::function<std::string()> systemLanguage;
+    std::string pingChinaUrl;
+    std::string pingChinaEchoUrl;
     // Adds and wires the managers of the other subsystems (tokens, ads, panels, pop-ups,
     // analytics, cross-promotion, sign-in); runs before anything is awoken. May be empty.
     std::function<void(KAVOPlatformParts&)> addManagers;

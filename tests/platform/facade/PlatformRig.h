@@ -46,6 +46,8 @@ class PlatformRig {
         bool balance = true;
         bool auth = true;
         bool crossPromo = true;
+        // A connector of the rig's own, on "Game"; false for a test that builds its scene.
+        bool connector = true;
     };
 
     PlatformRig() : PlatformRig(Options()) {}
@@ -66,6 +68,14 @@ class PlatformRig {
         services.uniqueID = [] { return std::string("device-1"); };
         services.addManagers = [this](KAVOPlatformParts& p) { Wire(p); };
 
+        if (!options_.connector)
+            return;
+        engine::GameObject& game = engine.GetScene().CreateObject("Game");
+        connector = &game.AddComponent<KAVOPlatformGameConnector>(Settings(), Template());
+    }
+
+    // The product settings of the rig's game.
+    static KAVOPlatformGameConnector::Settings Settings() {
         KAVOPlatformGameConnector::Settings settings;
         settings.productName = std::string(kProduct);
         settings.gameName = "numbrawl";
@@ -74,12 +84,15 @@ class PlatformRig {
         settings.spendEvent = "numbrawl-spend";
         settings.adUnitOnGameOver = AdUnitChoice::INTERSTITIAL_ONLY;
         settings.adUnitOnSecondChances = AdUnitChoice::REWARDVIDEO_ONLY;
-        engine::GameObject& game = engine.GetScene().CreateObject("Game");
-        connector = &game.AddComponent<KAVOPlatformGameConnector>(
-            settings, [this](engine::GameObject& parent) -> PlatformFacade* {
-                parts = BuildKAVOPlatform(parent, services);
-                return parts.facade;
-            });
+        return settings;
+    }
+
+    // The platform's template over the rig's services.
+    KAVOPlatformGameConnector::PlatformTemplate Template() {
+        return [this](engine::GameObject& parent) -> PlatformFacade* {
+            parts = BuildKAVOPlatform(parent, services);
+            return parts.facade;
+        };
     }
 
     ~PlatformRig() {
