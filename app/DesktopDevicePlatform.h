@@ -10,7 +10,7 @@
 // The device services on the desktop, over SDL's desktop services. The services must outlive
 // it.
 class DesktopDevicePlatform final : public engine::DevicePlatform {
-public:
+  public:
     explicit DesktopDevicePlatform(engine::IDesktopServices& desktop) : desktop_(desktop) {}
 
     std::string ClipboardText() const override { return desktop_.ClipboardText(); }
@@ -23,6 +23,6 @@ public:
     }
     void RequestQuit() override { desktop_.Quit(); }
 
-private:
+  private:
     engine::IDesktopServices& desktop_;
 };

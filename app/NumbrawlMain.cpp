@@ -2,9 +2,13 @@
 //
 //   numbrawl                           plays in a window (540 x 960; mouse, touch or keys)
 //   numbrawl --screenshot FILE.png     draws the play screen offscreen and saves it
+//   numbrawl --scene demo              the platform's sample integration instead of the game
+//   numbrawl --scene platform-only     the platform without a game
 //   options: --size WxH, --frames N (frames before the screenshot), --seconds S (close after
-//            S seconds), and the platform's settings flags (--settings, --key1, --key2,
-//            --data-dir).
+//            S seconds), --platform-log (the platform's debug lines on standard error),
+//            --no-platform (the game on its own), and the platform's settings flags
+//            (--settings, --key1, --key2, --data-dir, --rest-domain, --probe-url,
+//            --probe-timeout, --digest-secret).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,6 +29,10 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Culture.h"
+#include "engine/services/CurlHttpTransport.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/Device.h"
+#include "engine/services/LaunchArguments.h"
 #include "engine/services/MemoryPrefs.h"
 #include "engine/services/SqlitePrefs.h"
 #include "engine/ui/UIRoot.h"
@@ -33,13 +41,24 @@
 #include "game/GameSettings.h"
 #include "game/KeyboardControls.h"
 #include "game/QuestionsSettings.h"
+#include "platform/core/PlatformDebugConsole.h"
 #include "platform/core/PlatformSettings.h"
+#include "platform/facade/KAVOPlatformHost.h"
+#include "platform/facade/SampleScenes.h"
+#include "platform/rest/RestSettings.h"
+#include "DesktopDevicePlatform.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: numbrawl [--screenshot FILE.png] [--size WxH] [--frames N] [--seconds S]\n"
-    "                [--settings FILE] [--key1 TEXT] [--key2 TEXT] [--data-dir DIR]\n";
+    "                [--scene numbrawl|demo|platform-only] [--platform-log] [--no-platform]\n"
+    "                [--settings FILE] [--key1 TEXT] [--key2 TEXT] [--data-dir DIR]\n"
+    "                [--rest-domain URL] [--probe-url URL] [--probe-timeout S]\n"
+    "                [--digest-secret TEXT]\n";
+
+// Which scene the program shows.
+enum class SceneChoice { Numbrawl, Demo, PlatformOnly };
 
 struct Args {
     std::string screenshot;
@@ -47,6 +66,9 @@ struct Args {
     int height = 0;
     int frames = 90;
     double seconds = 0.0;
+    SceneChoice scene = SceneChoice::Numbrawl;
+    bool platformLog = false;
+    bool noPlatform = false;
 };
 
 // Takes the game's own flags out of `rest`; false (with a message) on a bad one.
@@ -68,11 +90,26 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
                 std::fprintf(stderr, "numbrawl: --size wants WIDTHxHEIGHT, at least 64x64\n");
                 return false;
             }
+        } else if (flag == "--scene" && (v = value())) {
+            if (*v == "numbrawl") {
+                args.scene = SceneChoice::Numbrawl;
+            } else if (*v == "demo") {
+                args.scene = SceneChoice::Demo;
+            } else if (*v == "platform-only") {
+                args.scene = SceneChoice::PlatformOnly;
+            } else {
+                std::fprintf(stderr, "numbrawl: --scene wants numbrawl, demo or platform-only\n");
+                return false;
+            }
+        } else if (flag == "--platform-log") {
+            args.platformLog = true;
+        } else if (flag == "--no-platform") {
+            args.noPlatform = true;
         } else if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
         } else if (flag == "--screenshot" || flag == "--frames" || flag == "--seconds" ||
-                   flag == "--size") {
+                   flag == "--size" || flag == "--scene") {
             std::fprintf(stderr, "numbrawl: %s needs a value\n%s", flag.c_str(), kUsage);
             return false;
         } else {
@@ -131,6 +168,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "numbrawl: %s\n", settings.Error().c_str());
         return 2;
     }
+    // The back end's settings; without them the game runs on its own, and says why.
+    auto restSettings = kavo::RestSettings::Load(sources);
     if (!rest.empty()) {
         std::fprintf(stderr, "numbrawl: unknown argument \"%s\"\n%s", rest.front().c_str(), kUsage);
         return 2;
@@ -141,6 +180,22 @@ int Run(int argc, char** argv) {
         assets + "/" + std::string(Numbrawl::QuestionsSettings::kFileName));
 
     const bool offscreen = !args.screenshot.empty();
+    // A screenshot shows the game as it is drawn, without talking to any back end.
+    bool withPlatform = !args.noPlatform && !offscreen;
+    if (withPlatform && !restSettings) {
+        std::fprintf(stderr, "numbrawl: the KAVO platform is off (%s); the game runs on its own\n",
+                     restSettings.Error().c_str());
+        withPlatform = false;
+    }
+    if (!withPlatform && args.scene != SceneChoice::Numbrawl) {
+        std::fprintf(stderr, "numbrawl: the sample scenes need the KAVO platform\n");
+        return 2;
+    }
+    if (args.platformLog) {
+        // The platform's diagnostic lines go to the engine log at the information level.
+        kavo::PlatformDebugConsole::_showDebug = true;
+        Log::SetConsoleLevel(LogLevel::Log);
+    }
     if (args.width == 0) {
         args.width = offscreen ? 1080 : 540;
         args.height = offscreen ? 1920 : 960;
@@ -179,10 +234,11 @@ int Run(int argc, char** argv) {
     // The best score lives in the preference store of the app's data folder; a screenshot
     // run keeps nothing.
     std::unique_ptr<Prefs> prefs;
+    std::filesystem::path folder;
     if (offscreen) {
         prefs = std::make_unique<MemoryPrefs>();
     } else {
-        std::filesystem::path folder =
+        folder =
             settings.Value().data_dir.empty() ? desktop.DataFolder() : settings.Value().data_dir;
         if (folder.empty()) {
             std::fprintf(stderr, "numbrawl: no data folder; pass --data-dir DIR\n");
@@ -207,9 +263,55 @@ int Run(int argc, char** argv) {
     UIRoot ui;
     SystemClock clock;
     Engine engine(clock);
-    Numbrawl::GameSceneContext context{ui,         *prefs,       random, keys, culture, questions,
-                                       gameSettings, assets,      {}};
-    Numbrawl::GameScene scene = Numbrawl::BuildGameScene(engine.GetScene(), context);
+
+    // The KAVO platform: built under the game's connector when the game loads it. The host
+    // is made after the engine and goes before it.
+    CurlHttpTransport transport;
+    DesktopDevicePlatform devicePlatform(desktop);
+    std::unique_ptr<DataFolder> dataFolder;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<kavo::KAVOPlatformHost> platform;
+    kavo::KAVOPlatformGameConnector::PlatformTemplate platformTemplate;
+    if (withPlatform) {
+        auto opened = DataFolder::Open(folder);
+        if (!opened) {
+            std::fprintf(stderr, "numbrawl: cannot use the data folder %s: %s\n",
+                         folder.string().c_str(), opened.Error().c_str());
+            return 1;
+        }
+        dataFolder = std::make_unique<DataFolder>(std::move(opened).Value());
+        device = std::make_unique<Device>(devicePlatform, *dataFolder, NUMBRAWL_APP_VERSION,
+                                          LaunchArguments::FromMain(argc, argv));
+        kavo::KAVOPlatformHost::Options options;
+        options.engine = &engine;
+        options.transport = &transport;
+        options.prefs = prefs.get();
+        options.clock = &clock;
+        options.storageKeys = keys;
+        options.rest = restSettings.Value();
+        options.appVersion = device->AppVersion();
+        Device* d = device.get();
+        options.uniqueID = [d] { return d->UniqueIdentifier(); };
+        options.systemLanguage = [d] { return d->SystemLanguage(); };
+        options.pingChinaUrl = settings.Value().ping_china_url;
+        options.pingChinaEchoUrl = settings.Value().ping_china_echo_url;
+        platform = std::make_unique<kavo::KAVOPlatformHost>(std::move(options));
+        platformTemplate = platform->Template();
+    }
+
+    Numbrawl::GameScene scene;
+    if (args.scene == SceneChoice::Numbrawl) {
+        Numbrawl::GameSceneContext context{ui,           *prefs, random,          keys,
+                                           culture,      questions, gameSettings, assets,
+                                           platformTemplate};
+        scene = Numbrawl::BuildGameScene(engine.GetScene(), context);
+    } else if (args.scene == SceneChoice::Demo) {
+        kavo::BuildDemoExampleScene(engine.GetScene(),
+                                    {ui, gameSettings.connector, platformTemplate});
+    } else {
+        kavo::BuildPlatformOnlyScene(engine.GetScene(),
+                                     {ui, gameSettings.connector, platformTemplate});
+    }
     SdlFrontend frontend(engine, ui, window, fonts);
     ui.SetScreenSize(window.PixelSize());
 
@@ -222,9 +324,11 @@ int Run(int argc, char** argv) {
         return 0;
     }
 
-    scene.keyboard->SetTakesKeyboard(true);
-    Numbrawl::KeyboardControls* keyboard = scene.keyboard;
-    frontend.Input().BackPressed().Subscribe([keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
+    if (Numbrawl::KeyboardControls* keyboard = scene.keyboard; keyboard != nullptr) {
+        keyboard->SetTakesKeyboard(true);
+        frontend.Input().BackPressed().Subscribe(
+            [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
+    }
     ApplicationShell shell(engine, 60.0);
     shell.Run(args.seconds);
     return 0;

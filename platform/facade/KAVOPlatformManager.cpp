@@ -584,6 +584,15 @@ void KAVOPlatformManager::Update() {
     if (_playingGame && _tokensManager != nullptr)
         _tokensManager->UpdateGameTime(static_cast<float>(Time().deltaTime));
 
+    // Without an authentication manager nobody can sign in: the user is a guest. (The
+    // stored credentials stay for a build that can use them.)
+    if (_authenticationManager == nullptr && _initialized && _userData != nullptr &&
+        _userData->userType() == UserType::Unknown) {
+        PlatformDebugConsole::Print("KAVOPlatformManager no sign-in: the user plays as a guest");
+        _userData->userType(UserType::Guest);
+        _userData->UserID(-1);
+    }
+
     if (NeedToRunSDKAndDataInitialization() && _userData != nullptr) {
         switch (_userData->userType()) {
             case UserType::Guest:

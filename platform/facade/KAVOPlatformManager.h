@@ -55,7 +55,8 @@ struct ProductInfo;
 // missing waits; a skipped step moves on at once):
 //   0 product information, 1 system status, 2 token event data (these three only for a user
 //   with a back-end ID), 3 the ad SDK, 4 cross-promotion data, 5 the end.
-// A member starts it at once; a guest after two seconds of play; an unknown user waits.
+// A member starts it at once; a guest after two seconds of play; an unknown user waits (a
+// platform without an authentication manager takes the user for a guest).
 //
 // The managers are wired by the platform prefab; every one of them may be missing, and each
 // operation that needs a missing one does what is left of it. None is owned: each must

@@ -137,6 +137,23 @@ TEST_F(StartUpTest, AGuestWhoPlaysLongerRunsTheAdPromotionAndEndStepsOnly) {
     EXPECT_TRUE(rig.facade->SDKAndDataInitializationComplete);
 }
 
+TEST_F(StartUpTest, WithoutSignInTheUserPlaysAsAGuest) {
+    PlatformRig alone(PlatformRig::Options{.auth = false});
+    alone.ads.onInitialize = [&alone] { alone.facade->CheckSDKAndDataInitComplete(); };
+    alone.transport.SetResponder(
+        [](const engine::HttpRequest&) { return engine::HttpResult::FromResponse(200, {}, "[]"); });
+    alone.store.SetString("lue_k", "kept");  // stored values are not cleared
+    alone.Load();
+    alone.Step();
+    EXPECT_EQ(alone.user.userType(), UserType::Guest);
+    EXPECT_FALSE(alone.user.AccountIsValid());
+    EXPECT_EQ(alone.store.GetString("lue_k"), "kept");
+    alone.facade->UpdateGameData(2.5f, int64_t{1});
+    alone.Step(20);
+    EXPECT_THAT(alone.SentPaths(), ElementsAre("/product/cross-promo/numbrawl-1"));
+    EXPECT_TRUE(alone.facade->SDKAndDataInitializationComplete);
+}
+
 TEST_F(StartUpTest, ANewSignInRunsTheSequenceAgain) {
     AnswerEverything();
     rig.Load();
