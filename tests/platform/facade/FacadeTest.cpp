@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "PlatformRig.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/facade/CameraManager.h"
 #include "platform/facade/EventSystemController.h"
+#include "platform/facade/IFrameRateControl.h"
+#include "platform/facade/QualityManager.h"
 
 namespace kavo::testing {
 namespace {
@@ -382,6 +386,72 @@ TEST_F(PotClockTest, TheDeviceTimePopUpOpensAtMostOncePerRun) {
     facade().ShowDeviceTimeErrorMessage();
     EXPECT_EQ(rig.log.Count("popups.OneButton:42"), 1u);
     EXPECT_TRUE(facade().ShownDeviceTimeErrorMessage);
+}
+
+}  // namespace
+}  // namespace kavo::testing
+
+namespace kavo::testing {
+namespace {
+
+// --- Cameras and frame rate ---
+
+TEST(CameraStack, PutsThePlatformAboveTheGameOnlyWhenAsked) {
+    engine::UIRoot ui;
+    PlatformRig rig;
+    engine::Scene& scene = rig.engine.GetScene();
+    auto& platform = scene.CreateObject("PlatformCanvas").AddComponent<engine::Canvas>(ui);
+    auto& front = scene.CreateObject("FrontCanvas").AddComponent<engine::Canvas>(ui);
+    auto& game = scene.CreateObject("GameCanvas").AddComponent<engine::Canvas>(ui);
+    platform.SetSortingOrder(3);
+    front.SetSortingOrder(4);
+    rig.Load();
+    CameraManager& cameras = *rig.parts.cameraManager;
+    cameras.SetPlatformCameras(&platform, &front, nullptr);
+
+    cameras.SetCameras({&game});  // not asked to adjust: nothing moves
+    EXPECT_EQ(platform.sortingOrder(), 3);
+    EXPECT_EQ(cameras.GameCameras().size(), 1u);
+    cameras.SetCameras({});  // an empty list keeps the last one
+    EXPECT_EQ(cameras.GameCameras().size(), 1u);
+
+    rig.facade->SetCameraVariables(40.0f);
+    cameras.SetDevelopmentTools(nullptr);
+    EXPECT_EQ(platform.sortingOrder(), 40);
+    EXPECT_EQ(front.sortingOrder(), 38);
+
+    rig.facade->SetCameraVariables(KAVOPlatformManager::kNoCameraDepth);
+    platform.SetSortingOrder(1);
+    cameras.Restack();  // no depth given: nothing moves
+    EXPECT_EQ(platform.sortingOrder(), 1);
+}
+
+class FakeFrameRate final : public IFrameRateControl {
+  public:
+    int target = 60;
+    int refresh = 0;
+    int sets = 0;
+    int TargetFrameRate() const override { return target; }
+    void SetTargetFrameRate(int fps) override {
+        target = fps;
+        ++sets;
+    }
+    int ScreenRefreshRate() const override { return refresh; }
+};
+
+TEST(FrameRate, FollowsTheScreensRefreshRate) {
+    engine::FakeClock clock;
+    engine::Engine engine(clock);
+    FakeFrameRate rate;
+    auto& quality = engine.GetScene().CreateObject("Quality").AddComponent<QualityManager>();
+    quality.SetFrameRateControl(&rate);
+    engine.StepFrame(1.0 / 64);
+    EXPECT_EQ(rate.sets, 0);  // an unknown refresh rate changes nothing
+    rate.refresh = 90;
+    engine.StepFrame(1.0 / 64);
+    engine.StepFrame(1.0 / 64);
+    EXPECT_EQ(rate.target, 90);
+    EXPECT_EQ(rate.sets, 1);
 }
 
 }  // namespace
