@@ -20,8 +20,9 @@ TimeManager& TimeManager::Instance(engine::Scene& scene) {
     return scene.Instance<TimeManager>();
 }
 
+// The first manager of the scene stays the one; a later one does not take its place.
 void TimeManager::Awake() {
-    scene().RegisterInstance<TimeManager>(this);
+    scene().Instance<TimeManager>();
 }
 
 engine::RoutineHandle TimeManager::AddTimer(engine::Routine routine) {

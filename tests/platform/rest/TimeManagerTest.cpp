@@ -25,6 +25,9 @@ class TimeManagerTest : public ::testing::Test {
 TEST_F(TimeManagerTest, InstanceIsOneObjectNamedTimeManager) {
     EXPECT_EQ(&TimeManager::Instance(engine_.GetScene()), &manager_);
     EXPECT_EQ(manager_.gameObject().Name(), "TimeManager");
+    engine::GameObject& other = engine_.GetScene().CreateObject("Other");
+    other.AddComponent<TimeManager>();
+    EXPECT_EQ(&TimeManager::Instance(engine_.GetScene()), &manager_) << "the first one stays";
 }
 
 TEST_F(TimeManagerTest, AHalfSecondTimerFiresOnceAfterHalfASecondOfGameTime) {
