@@ -22,7 +22,7 @@ Brain::Brain(engine::GameObject& volume, Rotate& rotate, Settings settings, floa
 
 void Brain::Awake() {
     GlowingPiece::Awake();
-    _initialLocalPosition = engine::RectTransform::Of(gameObject()).localPosition();
+    _initialLocalPosition = engine::RectTransform::Of(gameObject()).anchoredPosition();
 }
 
 void Brain::StartRotate() { _rotate->SetEnabled(true); }
@@ -38,7 +38,7 @@ void Brain::Reset() {
         _bloom->SetIntensity(0.0f);
         _bloom->SetColor(_colorDefault);
     }
-    engine::RectTransform::Of(gameObject()).SetLocalPosition(_initialLocalPosition);
+    engine::RectTransform::Of(gameObject()).SetAnchoredPosition(_initialLocalPosition);
     StopPulse();
 }
 
@@ -59,8 +59,9 @@ engine::Vector3 Brain::RandomOnUnitSphere() {
 }
 
 void Brain::ApplyExplosion(float p) {
+    // The shake's depth does not show on a flat screen; its other two axes move the brain.
     const engine::Vector3 shake = RandomOnUnitSphere() * (kShakeDistance * _shakeUnit * p);
-    engine::RectTransform::Of(gameObject()).SetLocalPosition(_initialLocalPosition + shake);
+    engine::RectTransform::Of(gameObject()).SetAnchoredPosition(_initialLocalPosition + shake.xy());
     if (_bloom != nullptr) {
         _bloom->SetIntensity(p * _maxIntensity);
         _bloom->SetColor(engine::Color::Lerp(_colorDefault, _colorExplode, p));

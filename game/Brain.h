@@ -53,7 +53,8 @@ private:
     Rotate* _rotate;
     engine::Color _colorDefault;
     engine::Color _colorExplode;
-    engine::Vector3 _initialLocalPosition;
+    // Where the brain rests, from its anchor: a place that holds when the screen changes size.
+    engine::Vector2 _initialLocalPosition;
     float _shakeUnit;
     engine::Random& _random;
     engine::RoutineHandle _explosion;

@@ -38,7 +38,8 @@ private:
     float _localMoveDistance;
     engine::AnimationCurve _animCurvePosY;
     engine::AnimationCurve _animCurveAlpha;
-    engine::Vector3 _initialLocalPosition;
+    // Where it starts, from its anchor: a place that holds when the screen changes size.
+    engine::Vector2 _initialLocalPosition;
     engine::Color _color;
     float _percent = 0.0f;
     float _duration = 1.0f;

@@ -32,8 +32,8 @@ using engine::Vector2;
 // The operator symbols, in the order of the settings' particle colours.
 constexpr std::array<const char*, 4> kOperatorArt{"plus.svg", "minus.svg", "times.svg",
                                                   "divide.svg"};
-// Where the symbols burst from: the brain, measured from the top centre of the screen.
-constexpr Vector2 kBurstPosition{0.0f, -590.0f};
+// Where the symbols burst from: the brain, measured from the centre of the screen.
+constexpr Vector2 kBurstPosition{0.0f, 370.0f};
 
 }  // namespace
 
@@ -52,7 +52,7 @@ engine::Canvas& BuildBackground(PrefabKit& kit, const GameSceneContext& context)
                                                        s.background.lerpLength);
 
     // A soft light behind the brain, and faint symbols in the dark.
-    auto& spot = kit.Place("Spot", root, {0.5f, 1.0f}, {1, 1}, kBurstPosition);
+    auto& spot = kit.Place("Spot", root, {0.5f, 0.5f}, {1, 1}, kBurstPosition);
     kit.Light("Light", spot, 1500, s.brain.colorDefault.WithAlpha(0.16f));
     struct Deco {
         int art;
@@ -83,7 +83,7 @@ OperatorParticles& BuildOperatorParticles(PrefabKit& kit, const GameSceneContext
     canvas = &root.gameObject().AddComponent<engine::Canvas>(context.ui);
     canvas->SetSortingOrder(20);  // over the play screen, under the menus; takes no touches
 
-    auto& burst = kit.Place("OperatorParticles", root, {0.5f, 1.0f}, {40, 40}, kBurstPosition);
+    auto& burst = kit.Place("OperatorParticles", root, {0.5f, 0.5f}, {40, 40}, kBurstPosition);
     std::vector<engine::ParticleSystem*> systems;
     for (size_t i = 0; i < kOperatorArt.size(); ++i) {
         auto& rt = kit.Fill(std::string("Symbols") + std::to_string(i), burst);

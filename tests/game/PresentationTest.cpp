@@ -137,7 +137,8 @@ class BrainTest : public Presentation {
 protected:
     BrainTest() {
         auto& rt = Node("Brain");
-        rt.SetAnchoredPosition({10, 300});
+        rt.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rt.SetAnchoredPosition({10, -300});
         glow = &Volume(rt);
         spin = &Node("Spin", &rt);
         rotate = &spin->gameObject().AddComponent<Rotate>(Vector3{0, 40, 0});
@@ -146,16 +147,16 @@ protected:
         s.colorDefault = Color::FromHex(0xFF5CD6);
         s.colorExplode = Color::FromHex(0xFF3B2F);
         brain = &rt.gameObject().AddComponent<Brain>(glow->gameObject(), *rotate, s, 400.0f, random);
-        start = rt.localPosition();
+        start = rt.anchoredPosition();
         Frame();
     }
-    Vector3 Position() { return RectTransform::Of(brain->gameObject()).localPosition(); }
+    engine::Vector2 Position() { return RectTransform::Of(brain->gameObject()).anchoredPosition(); }
 
     Glow* glow = nullptr;
     RectTransform* spin = nullptr;
     Rotate* rotate = nullptr;
     Brain* brain = nullptr;
-    Vector3 start;
+    engine::Vector2 start;
 };
 
 TEST_F(BrainTest, ExplodingShakesBurnsAndComesBackToRest) {
@@ -167,8 +168,9 @@ TEST_F(BrainTest, ExplodingShakesBurnsAndComesBackToRest) {
     EXPECT_NEAR(glow->intensity(), 1.5f, 0.05f) << "halfway up: half the peak";
     EXPECT_NE(Position(), start);
     // The shake grows with the explosion, up to a tenth of the brain's size.
-    const Vector3 d = Position() - start;
-    EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 0.1f * 400.0f * 0.5f, 1.0f);
+    // On screen the shake shows its two flat axes: at most a tenth of the brain's size times
+    // how far the explosion has gone.
+    EXPECT_LE((Position() - start).Length(), 0.1f * 400.0f * 0.5f + 1.0f);
     Seconds(1.0);
     EXPECT_TRUE(brain->IsExploding());
     EXPECT_NEAR(glow->color().b, Color::FromHex(0xFF3B2F).b, 0.03f) << "burnt to the explosion colour";
@@ -194,6 +196,15 @@ TEST_F(BrainTest, ResetDuringAnExplosionStopsItWhereItStarted) {
     Seconds(2.0);
     EXPECT_EQ(Position(), start) << "the stopped explosion must not move the brain again";
     EXPECT_EQ(glow->intensity(), 0.0f);
+}
+
+TEST_F(BrainTest, ResetKeepsItsPlaceWhenTheScreenChangesSize) {
+    auto& rt = RectTransform::Of(brain->gameObject());
+    ui.SetScreenSize({720, 1600});  // a taller screen: the canvas grows, the anchor moves
+    brain->Explode(2.0f);
+    Seconds(0.5);
+    brain->Reset();
+    EXPECT_EQ(rt.anchoredPosition(), start);
 }
 
 TEST_F(Presentation, TheCheckmarkTurnsIntoACrossAndBack) {
@@ -278,7 +289,7 @@ TEST_F(Presentation, AFloatingTextRisesFadesAndHides) {
     s.localMoveDistance = 120.0f;
     s.animCurvePosY = engine::AnimationCurve::Linear(0, 0, 1, 1);
     s.animCurveAlpha = engine::AnimationCurve::Linear(0, 1, 1, 0);
-    const Vector3 start = rt.localPosition();
+    const engine::Vector2 start = rt.anchoredPosition();
     auto& floating = rt.gameObject().AddComponent<FloatingText>(text, s);
     floating.Despawn();
     Frame();
@@ -286,14 +297,14 @@ TEST_F(Presentation, AFloatingTextRisesFadesAndHides) {
     floating.Spawn(1.0f);
     EXPECT_TRUE(rt.gameObject().activeSelf());
     Seconds(0.5);
-    EXPECT_NEAR(rt.localPosition().y - start.y, 60.0f, 0.5f);
+    EXPECT_NEAR(rt.anchoredPosition().y - start.y, 60.0f, 0.5f);
     EXPECT_NEAR(text.color().a, 0.5f, 0.02f);
     EXPECT_EQ(text.color().WithAlpha(1.0f), Color::FromHex(0xFFD34D));
     Seconds(0.5);
     EXPECT_FALSE(rt.gameObject().activeSelf());
     // A new spawn starts from the first place again.
     floating.Spawn(1.0f);
-    EXPECT_EQ(rt.localPosition(), start);
+    EXPECT_EQ(rt.anchoredPosition(), start);
 }
 
 TEST_F(Presentation, TheBackgroundSwingsBetweenItsColours) {
