@@ -20,7 +20,7 @@ namespace kavo {
 // lengths are 32-bit. Reading checks every length against the bytes that remain and requires
 // the input to be used up exactly, so damaged bytes are refused rather than half-read.
 class BinaryObjectSerializer {
-public:
+  public:
     static constexpr uint8_t kFormatMark = 0x4B;
 
     template <class T>
@@ -34,13 +34,14 @@ public:
     // Fills `value` and returns true, or returns false (value then unspecified).
     template <class T>
     static bool Deserialize(std::span<const uint8_t> bytes, T& value) {
-        if (bytes.empty() || bytes[0] != kFormatMark) return false;
+        if (bytes.empty() || bytes[0] != kFormatMark)
+            return false;
         Reader reader{bytes.subspan(1)};
         reader(value);
         return reader.ok && reader.rest.empty();
     }
 
-private:
+  private:
     template <class T>
     static constexpr bool kIsScalar = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
@@ -59,9 +60,14 @@ private:
             } else if constexpr (std::is_same_v<T, std::string>) {
                 WriteCount(value.size());
                 bytes.insert(bytes.end(), value.begin(), value.end());
-            } else if constexpr (requires { typename T::value_type; value.begin(); value.size(); }) {
+            } else if constexpr (requires {
+                                     typename T::value_type;
+                                     value.begin();
+                                     value.size();
+                                 }) {
                 WriteCount(value.size());
-                for (const auto& item : value) WriteItem(item);
+                for (const auto& item : value)
+                    WriteItem(item);
             } else {
                 const_cast<T&>(value).Serialize(*this);
             }
@@ -86,7 +92,8 @@ private:
             uint8_t raw[sizeof(U)];
             std::memcpy(raw, &v, sizeof(U));
             if constexpr (std::endian::native == std::endian::big) {
-                for (size_t i = sizeof(U); i-- > 0;) bytes.push_back(raw[i]);
+                for (size_t i = sizeof(U); i-- > 0;)
+                    bytes.push_back(raw[i]);
             } else {
                 bytes.insert(bytes.end(), raw, raw + sizeof(U));
             }
@@ -104,12 +111,14 @@ private:
 
         template <class T>
         void Read(T& value) {
-            if (!ok) return;
+            if (!ok)
+                return;
             if constexpr (kIsScalar<T>) {
                 ReadScalar(value);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 size_t count = ReadCount();
-                if (!ok) return;
+                if (!ok)
+                    return;
                 value.assign(reinterpret_cast<const char*>(rest.data()), count);
                 rest = rest.subspan(count);
             } else if constexpr (requires { typename T::mapped_type; }) {
@@ -120,15 +129,20 @@ private:
                     typename T::mapped_type m{};
                     Read(k);
                     Read(m);
-                    if (ok) value.emplace(std::move(k), std::move(m));
+                    if (ok)
+                        value.emplace(std::move(k), std::move(m));
                 }
-            } else if constexpr (requires { typename T::value_type; value.push_back({}); }) {
+            } else if constexpr (requires {
+                                     typename T::value_type;
+                                     value.push_back({});
+                                 }) {
                 size_t count = ReadCount();
                 value.clear();
                 for (size_t i = 0; ok && i < count; ++i) {
                     typename T::value_type item{};
                     Read(item);
-                    if (ok) value.push_back(std::move(item));
+                    if (ok)
+                        value.push_back(std::move(item));
                 }
             } else {
                 value.Serialize(*this);
@@ -140,7 +154,8 @@ private:
         size_t ReadCount() {
             uint32_t count = 0;
             ReadScalar(count);
-            if (ok && count > rest.size()) ok = false;
+            if (ok && count > rest.size())
+                ok = false;
             return ok ? count : 0;
         }
 
@@ -153,7 +168,8 @@ private:
             }
             uint8_t raw[sizeof(U)];
             if constexpr (std::endian::native == std::endian::big) {
-                for (size_t i = 0; i < sizeof(U); ++i) raw[i] = rest[sizeof(U) - 1 - i];
+                for (size_t i = 0; i < sizeof(U); ++i)
+                    raw[i] = rest[sizeof(U) - 1 - i];
             } else {
                 std::memcpy(raw, rest.data(), sizeof(U));
             }
@@ -161,7 +177,8 @@ private:
             U v{};
             std::memcpy(&v, raw, sizeof(U));
             if constexpr (std::is_same_v<T, bool>) {
-                if (v > 1) ok = false;
+                if (v > 1)
+                    ok = false;
                 value = v == 1;
             } else {
                 value = static_cast<T>(v);

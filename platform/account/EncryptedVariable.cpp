@@ -18,48 +18,62 @@ std::string Reformat(std::string_view value, Parse parse) {
 
 std::string EncryptedVariable::Normalised(std::string_view value) const {
     switch (_type) {
-        case ENCRYPTTYPE::DOUBLE: return Reformat(value, StorageNumberText::ParseDouble);
-        case ENCRYPTTYPE::FLOAT: return Reformat(value, StorageNumberText::ParseFloat);
-        case ENCRYPTTYPE::INT: return Reformat(value, StorageNumberText::ParseInt);
-        case ENCRYPTTYPE::LONG: return Reformat(value, StorageNumberText::ParseLong);
-        case ENCRYPTTYPE::STRING: return std::string(value);
-        case ENCRYPTTYPE::NONE: break;
+        case ENCRYPTTYPE::DOUBLE:
+            return Reformat(value, StorageNumberText::ParseDouble);
+        case ENCRYPTTYPE::FLOAT:
+            return Reformat(value, StorageNumberText::ParseFloat);
+        case ENCRYPTTYPE::INT:
+            return Reformat(value, StorageNumberText::ParseInt);
+        case ENCRYPTTYPE::LONG:
+            return Reformat(value, StorageNumberText::ParseLong);
+        case ENCRYPTTYPE::STRING:
+            return std::string(value);
+        case ENCRYPTTYPE::NONE:
+            break;
     }
     return {};
 }
 
 void EncryptedVariable::Encrypt(std::string_view value) {
-    if (value.empty()) return;
+    if (value.empty())
+        return;
     std::string text = Normalised(value);
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     auto cipher = Encryption::Encrypt(keys_->key1, keys_->key2, text);
     // Only an empty key text fails here, which the settings never let through; the holder
     // then keeps what it had.
-    if (cipher) _encryptedVariable = std::move(cipher).Value();
+    if (cipher)
+        _encryptedVariable = std::move(cipher).Value();
 }
 
 engine::Result<std::string> EncryptedVariable::GetDecrypted() const {
-    if (!HasValue()) return engine::Failure{kNoValue};
+    if (!HasValue())
+        return engine::Failure{kNoValue};
     return Encryption::Decrypt(keys_->key1, keys_->key2, _encryptedVariable);
 }
 
 engine::Result<int32_t> EncryptedVariable::GetDecryptedInt() const {
-    if (!HasValue()) return engine::Failure{kNoValue};
+    if (!HasValue())
+        return engine::Failure{kNoValue};
     return Encryption::DecryptInt(keys_->key1, keys_->key2, _encryptedVariable);
 }
 
 engine::Result<int64_t> EncryptedVariable::GetDecryptedLong() const {
-    if (!HasValue()) return engine::Failure{kNoValue};
+    if (!HasValue())
+        return engine::Failure{kNoValue};
     return Encryption::DecryptLong(keys_->key1, keys_->key2, _encryptedVariable);
 }
 
 engine::Result<float> EncryptedVariable::GetDecryptedFloat() const {
-    if (!HasValue()) return engine::Failure{kNoValue};
+    if (!HasValue())
+        return engine::Failure{kNoValue};
     return Encryption::DecryptFloat(keys_->key1, keys_->key2, _encryptedVariable);
 }
 
 engine::Result<double> EncryptedVariable::GetDecryptedDouble() const {
-    if (!HasValue()) return engine::Failure{kNoValue};
+    if (!HasValue())
+        return engine::Failure{kNoValue};
     return Encryption::DecryptDouble(keys_->key1, keys_->key2, _encryptedVariable);
 }
 

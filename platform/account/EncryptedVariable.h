@@ -17,7 +17,7 @@ namespace kavo {
 // one StorageKeys lives as long as the app). It starts without a value, holds one from its
 // first accepted Encrypt on, and never returns to holding none.
 class EncryptedVariable {
-public:
+  public:
     EncryptedVariable(ENCRYPTTYPE type, const StorageKeys& keys) : _type(type), keys_(&keys) {}
 
     // Stores a new value, given as text. A number holder keeps the value's stored decimal text
@@ -39,7 +39,7 @@ public:
     bool HasValue() const { return !_encryptedVariable.empty(); }
     ENCRYPTTYPE Type() const { return _type; }
 
-private:
+  private:
     // The value's stored text for this holder's type, or "" when it does not read.
     std::string Normalised(std::string_view value) const;
 

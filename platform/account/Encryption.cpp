@@ -16,9 +16,11 @@ struct CipherKeys {
 
 Result<CipherKeys> MakeKeys(std::string_view key1, std::string_view key2) {
     auto key = Encryption::ConvertTo128BitsString(key1);
-    if (!key) return Failure{"storage key: " + key.Error()};
+    if (!key)
+        return Failure{"storage key: " + key.Error()};
     auto iv = Encryption::ConvertTo128BitsString(key2);
-    if (!iv) return Failure{"storage salt: " + iv.Error()};
+    if (!iv)
+        return Failure{"storage salt: " + iv.Error()};
     return CipherKeys{key.Value(), iv.Value()};
 }
 
@@ -26,9 +28,11 @@ template <class T, class Parse>
 Result<T> DecryptNumber(std::string_view key1, std::string_view key2, std::string_view input,
                         Parse parse, const char* typeName) {
     auto plain = Encryption::Decrypt(key1, key2, input);
-    if (!plain) return Failure{plain.Error()};
+    if (!plain)
+        return Failure{plain.Error()};
     auto value = parse(plain.Value());
-    if (!value) return Failure{std::string("the deciphered text is not ") + typeName};
+    if (!value)
+        return Failure{std::string("the deciphered text is not ") + typeName};
     return *value;
 }
 
@@ -40,9 +44,11 @@ Result<std::string> EncryptNumber(std::string_view key1, std::string_view key2, 
 }  // namespace
 
 Result<Encryption::Bytes16> Encryption::ConvertTo128BitsString(std::string_view input) {
-    if (input.empty()) return Failure{"the key text is empty"};
+    if (input.empty())
+        return Failure{"the key text is empty"};
     auto units = TextEncoding::ToUtf16(input);
-    if (!units) return Failure{"the key text is not valid UTF-8"};
+    if (!units)
+        return Failure{"the key text is not valid UTF-8"};
     const std::u16string& text = *units;
     Bytes16 bytes{};
     for (size_t i = 0; i < 8; ++i) {
@@ -56,7 +62,8 @@ Result<Encryption::Bytes16> Encryption::ConvertTo128BitsString(std::string_view 
 Result<std::string> Encryption::Encrypt(std::string_view key1, std::string_view key2,
                                         std::string_view input) {
     auto keys = MakeKeys(key1, key2);
-    if (!keys) return Failure{keys.Error()};
+    if (!keys)
+        return Failure{keys.Error()};
     return engine::Base64::Encode(
         engine::Aes128Cbc::Encrypt(keys.Value().key, keys.Value().iv, input));
 }
@@ -81,11 +88,14 @@ Result<std::string> Encryption::Encrypt(std::string_view key1, std::string_view 
 Result<std::string> Encryption::Decrypt(std::string_view key1, std::string_view key2,
                                         std::string_view base64Input) {
     auto keys = MakeKeys(key1, key2);
-    if (!keys) return Failure{keys.Error()};
+    if (!keys)
+        return Failure{keys.Error()};
     auto cipher = engine::Base64::Decode(base64Input);
-    if (!cipher) return Failure{"not a stored value: " + cipher.Error()};
+    if (!cipher)
+        return Failure{"not a stored value: " + cipher.Error()};
     auto plain = engine::Aes128Cbc::Decrypt(keys.Value().key, keys.Value().iv, cipher.Value());
-    if (!plain) return Failure{"the stored value does not decipher: " + plain.Error()};
+    if (!plain)
+        return Failure{"the stored value does not decipher: " + plain.Error()};
     return TextEncoding::DecodeBytes(plain.Value());
 }
 
@@ -117,7 +127,8 @@ std::string Encryption::StripKeyMarks(std::string_view stored, std::string_view 
     size_t pos = 0;
     while (true) {
         size_t hit = stored.find(mark, pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::string_view::npos)
+            break;
         out.append(stored.substr(pos, hit - pos));
         pos = hit + mark.size();
     }

@@ -21,7 +21,7 @@ namespace kavo {
 // aside, which work on the given store) and keeps no state, so calls may nest freely.
 // Failures are returned, never thrown.
 class Encryption {
-public:
+  public:
     using Bytes16 = engine::Aes128Cbc::Key;
 
     // The base64 cipher text of `input`. Fails for an empty key text.
@@ -69,7 +69,7 @@ public:
     template <class T>
     static T LoadSerializeObject(engine::Prefs& prefs, std::string_view key);
 
-private:
+  private:
     // The stored text with every occurrence of key + "_" removed.
     static std::string StripKeyMarks(std::string_view stored, std::string_view key);
 };
@@ -84,11 +84,13 @@ bool Encryption::SaveSerializeObject(engine::Prefs& prefs, const T& obj, std::st
 template <class T>
 T Encryption::LoadSerializeObject(engine::Prefs& prefs, std::string_view key) {
     std::string stored = prefs.GetString(key, "");
-    if (stored.empty()) return T{};
+    if (stored.empty())
+        return T{};
     auto bytes = engine::Base64::Decode(StripKeyMarks(stored, key));
     if (bytes.Ok()) {
         T value{};
-        if (BinaryObjectSerializer::Deserialize(bytes.Value(), value)) return value;
+        if (BinaryObjectSerializer::Deserialize(bytes.Value(), value))
+            return value;
     }
     prefs.DeleteKey(key);
     return T{};

@@ -18,9 +18,9 @@ GameProductData::GameProductData(
     std::string interstitialEvent, std::string spendEvent, std::string androidPackage,
     std::string iosPackage, std::string androidAdKey, std::string iosAdKey,
     std::string anyBrainGameKey, std::string anyBrainGameSecret, bool enableInterstitials,
-    bool enableRewardedVideos, AdUnitChoice gameOverAdUnitChoice,
-    AdUnitChoice tryAgainAdUnitChoice, AdUnitChoice midGameAdUnitChoice,
-    AdUnitChoice levelCompleteAdUnitChoice, AdUnitChoice gameRewardAdUnitChoice)
+    bool enableRewardedVideos, AdUnitChoice gameOverAdUnitChoice, AdUnitChoice tryAgainAdUnitChoice,
+    AdUnitChoice midGameAdUnitChoice, AdUnitChoice levelCompleteAdUnitChoice,
+    AdUnitChoice gameRewardAdUnitChoice)
     : _productName(std::move(productName)),
       _gameName(std::move(gameName)),
       _scoreEvent(std::move(scoreEvent)),

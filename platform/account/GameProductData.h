@@ -8,7 +8,7 @@ namespace kavo {
 
 // The product settings the game hands to the platform when it loads it. A plain value.
 class GameProductData {
-public:
+  public:
     // Missing player-behaviour SDK credentials become PlatformConstants::ANYBRAIN_NO_ID.
     GameProductData(std::string productName, std::string gameName, std::string scoreEvent,
                     std::string interstitialEvent, std::string spendEvent,
@@ -53,7 +53,7 @@ public:
     AdUnitChoice AdUnitChoiceOnGameRewards() const { return _adUnitChoiceOnGameRewards; }
     void AdUnitChoiceOnGameRewards(AdUnitChoice value) { _adUnitChoiceOnGameRewards = value; }
 
-private:
+  private:
     std::string _productName;
     std::string _gameName;
     std::string _scoreEvent;

@@ -50,9 +50,11 @@ const PreferenceKey* PreferenceKeys::Find(std::string_view key) {
     const PreferenceKey* best = nullptr;
     for (const PreferenceKey& row : kKeys) {
         if (!row.isPrefix) {
-            if (row.key == key) return &row;
+            if (row.key == key)
+                return &row;
         } else if (key.size() > row.key.size() && key.starts_with(row.key)) {
-            if (best == nullptr || row.key.size() > best->key.size()) best = &row;
+            if (best == nullptr || row.key.size() > best->key.size())
+                best = &row;
         }
     }
     return best;
@@ -60,10 +62,14 @@ const PreferenceKey* PreferenceKeys::Find(std::string_view key) {
 
 std::string_view PreferenceKeys::FormName(PreferenceForm form) {
     switch (form) {
-        case PreferenceForm::EncryptedInt: return "encrypted int";
-        case PreferenceForm::EncryptedLong: return "encrypted 64-bit int";
-        case PreferenceForm::EncryptedText: return "encrypted text";
-        case PreferenceForm::PlainInt: return "plain int";
+        case PreferenceForm::EncryptedInt:
+            return "encrypted int";
+        case PreferenceForm::EncryptedLong:
+            return "encrypted 64-bit int";
+        case PreferenceForm::EncryptedText:
+            return "encrypted text";
+        case PreferenceForm::PlainInt:
+            return "plain int";
     }
     return "unknown";
 }

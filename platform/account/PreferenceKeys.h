@@ -15,18 +15,19 @@ enum class PreferenceForm {
 
 // One row of the preference layout on the device.
 struct PreferenceKey {
-    std::string_view key;           // the key, or the prefix when isPrefix
-    std::string_view constant;      // the name of its constant, or "" when it has none
+    std::string_view key;       // the key, or the prefix when isPrefix
+    std::string_view constant;  // the name of its constant, or "" when it has none
     PreferenceForm form;
-    std::string_view defaultValue;  // the value read when absent; "" for text keys that load nothing
-    bool isPrefix;                  // the key is this text followed by a variable part
-    bool isSecret;                  // holds a credential: shown only on explicit request
+    std::string_view
+        defaultValue;  // the value read when absent; "" for text keys that load nothing
+    bool isPrefix;     // the key is this text followed by a variable part
+    bool isSecret;     // holds a credential: shown only on explicit request
 };
 
 // The complete set of preference keys the system uses. Nothing else is ever stored, apart
 // from values saved with Encryption::SaveSerializeObject under a caller's own key.
 class PreferenceKeys {
-public:
+  public:
     static std::span<const PreferenceKey> All();
     // The row that describes `key` (an exact key, else the longest matching prefix), or null.
     static const PreferenceKey* Find(std::string_view key);

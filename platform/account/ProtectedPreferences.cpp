@@ -8,12 +8,14 @@ namespace kavo {
 
 std::optional<std::string> ProtectedPreferences::Stored(std::string_view key) const {
     std::string stored = prefs_->GetString(key, "");
-    if (stored.empty()) return std::nullopt;
+    if (stored.empty())
+        return std::nullopt;
     return stored;
 }
 
 void ProtectedPreferences::ReportDamaged(std::string_view key, std::string_view why) const {
-    if (reported_.find(key) != reported_.end()) return;
+    if (reported_.find(key) != reported_.end())
+        return;
     reported_.emplace(key);
     engine::Log::Warning("Preference " + std::string(key) +
                          " is damaged and is read as absent: " + std::string(why));
@@ -21,7 +23,8 @@ void ProtectedPreferences::ReportDamaged(std::string_view key, std::string_view 
 
 std::optional<std::string> ProtectedPreferences::ReadText(std::string_view key) const {
     auto stored = Stored(key);
-    if (!stored) return std::nullopt;
+    if (!stored)
+        return std::nullopt;
     auto plain = Encryption::Decrypt(keys_->key1, keys_->key2, *stored);
     if (!plain) {
         ReportDamaged(key, plain.Error());
@@ -32,7 +35,8 @@ std::optional<std::string> ProtectedPreferences::ReadText(std::string_view key) 
 
 int32_t ProtectedPreferences::ReadInt(std::string_view key, int32_t defaultValue) const {
     auto stored = Stored(key);
-    if (!stored) return defaultValue;
+    if (!stored)
+        return defaultValue;
     auto value = Encryption::DecryptInt(keys_->key1, keys_->key2, *stored);
     if (!value) {
         ReportDamaged(key, value.Error());
@@ -43,7 +47,8 @@ int32_t ProtectedPreferences::ReadInt(std::string_view key, int32_t defaultValue
 
 int64_t ProtectedPreferences::ReadLong(std::string_view key, int64_t defaultValue) const {
     auto stored = Stored(key);
-    if (!stored) return defaultValue;
+    if (!stored)
+        return defaultValue;
     auto value = Encryption::DecryptLong(keys_->key1, keys_->key2, *stored);
     if (!value) {
         ReportDamaged(key, value.Error());
@@ -54,7 +59,8 @@ int64_t ProtectedPreferences::ReadLong(std::string_view key, int64_t defaultValu
 
 bool ProtectedPreferences::Write(std::string_view key, std::string_view plain) {
     // A damaged value that is replaced is news again if it is ever damaged again.
-    if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
+    if (auto it = reported_.find(key); it != reported_.end())
+        reported_.erase(it);
     auto cipher = Encryption::Encrypt(keys_->key1, keys_->key2, plain);
     if (!cipher) {
         engine::Log::Error("Preference " + std::string(key) + " not stored: " + cipher.Error());

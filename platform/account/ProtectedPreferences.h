@@ -20,7 +20,7 @@ namespace kavo {
 //
 // Holds references to the store and the keys; both must outlive it. Main thread only.
 class ProtectedPreferences {
-public:
+  public:
     ProtectedPreferences(engine::Prefs& prefs, const StorageKeys& keys)
         : prefs_(&prefs), keys_(&keys) {}
 
@@ -40,7 +40,7 @@ public:
     engine::Prefs& Store() const { return *prefs_; }
     const StorageKeys& Keys() const { return *keys_; }
 
-private:
+  private:
     // The stored cipher text, or nothing when absent or empty.
     std::optional<std::string> Stored(std::string_view key) const;
     void ReportDamaged(std::string_view key, std::string_view why) const;

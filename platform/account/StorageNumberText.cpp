@@ -8,25 +8,32 @@
 namespace kavo {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 template <class T>
 std::string FormatGeneral(T value, int precision) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
     char buffer[64];
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     std::string text(buffer, ec == std::errc() ? end : buffer);
     // The exponent is written with a capital E, as the general format has it.
     for (char& c : text) {
-        if (c == 'e') c = 'E';
+        if (c == 'e')
+            c = 'E';
     }
     return text;
 }
@@ -36,12 +43,15 @@ std::optional<T> ParseInteger(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
+        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+            return std::nullopt;
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -54,7 +64,8 @@ std::optional<T> ParseFloating(std::string_view text) {
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (body == "NaN") return std::numeric_limits<T>::quiet_NaN();
+    if (body == "NaN")
+        return std::numeric_limits<T>::quiet_NaN();
     if (body == "Infinity") {
         return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     }
@@ -66,16 +77,25 @@ std::optional<T> ParseFloating(std::string_view text) {
     T value{};
     auto [end, ec] =
         std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    if (ec != std::errc() || end != body.data() + body.size())
+        return std::nullopt;
     return negative ? -value : value;
 }
 
 }  // namespace
 
-std::string StorageNumberText::Format(int32_t value) { return std::to_string(value); }
-std::string StorageNumberText::Format(int64_t value) { return std::to_string(value); }
-std::string StorageNumberText::Format(float value) { return FormatGeneral(value, 7); }
-std::string StorageNumberText::Format(double value) { return FormatGeneral(value, 15); }
+std::string StorageNumberText::Format(int32_t value) {
+    return std::to_string(value);
+}
+std::string StorageNumberText::Format(int64_t value) {
+    return std::to_string(value);
+}
+std::string StorageNumberText::Format(float value) {
+    return FormatGeneral(value, 7);
+}
+std::string StorageNumberText::Format(double value) {
+    return FormatGeneral(value, 15);
+}
 
 std::optional<int32_t> StorageNumberText::ParseInt(std::string_view text) {
     return ParseInteger<int32_t>(text);

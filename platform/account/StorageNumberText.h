@@ -17,7 +17,7 @@ namespace kavo {
 // Reading accepts surrounding white space and a leading "+" or "-"; a number outside the
 // type's range, trailing garbage or the empty text does not read. Stateless.
 class StorageNumberText {
-public:
+  public:
     static std::string Format(int32_t value);
     static std::string Format(int64_t value);
     static std::string Format(float value);

@@ -11,7 +11,7 @@ namespace kavo {
 // Conversions between the platform's UTF-8 texts and the byte forms the storage cipher uses.
 // Stateless.
 class TextEncoding {
-public:
+  public:
     // The UTF-16 code units of `text`, or nothing when it is not valid UTF-8.
     static std::optional<std::u16string> ToUtf16(std::string_view text);
 

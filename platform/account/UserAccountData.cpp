@@ -26,11 +26,16 @@ UserAccountData::UserAccountData(ProtectedPreferences& prefs, Links links)
 
 void UserAccountData::LoadLastUserValues() {
     // A damaged value reads as absent and leaves its field as it was.
-    if (auto v = prefs_->ReadText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY)) _userToken = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_USER_EMAIL_KEY)) _userEmail = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_USER_PASS_KEY)) _refreshToken = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY)) _lastIOTAAddressEntry = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_CASH_EMAIL_ENTRY_KEY)) _lastCashEmailEntry = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY))
+        _userToken = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_USER_EMAIL_KEY))
+        _userEmail = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_USER_PASS_KEY))
+        _refreshToken = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY))
+        _lastIOTAAddressEntry = *v;
+    if (auto v = prefs_->ReadText(PC::LAST_CASH_EMAIL_ENTRY_KEY))
+        _lastCashEmailEntry = *v;
     LoadLanguageChoice();
 }
 
@@ -39,29 +44,35 @@ void UserAccountData::LoadLanguageChoice() {
     const int count = static_cast<int>(PC::LanguagesAvailable.size());
     // No choice yet (-1), or an index this build does not know: English, stored back so the
     // next start reads a valid choice.
-    if (index < 0 || index >= count) index = PC::ENGLISH_LANGUAGE_INDEX;
+    if (index < 0 || index >= count)
+        index = PC::ENGLISH_LANGUAGE_INDEX;
     SetNewLanguageChoice(index, PC::LanguagesAvailable[static_cast<size_t>(index)]);
 }
 
-void UserAccountData::SetNewLanguageChoice(int index, std::string_view languageCodeStr,
-                                           const std::function<void()>& onLocalizationLanguageChange) {
+void UserAccountData::SetNewLanguageChoice(
+    int index, std::string_view languageCodeStr,
+    const std::function<void()>& onLocalizationLanguageChange) {
     _languageCode = std::string(languageCodeStr);
     _languageIndex = index;
     prefs_->WriteInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, index);
-    if (links_.setLanguage) links_.setLanguage(_languageCode);
-    if (onLocalizationLanguageChange) onLocalizationLanguageChange();
+    if (links_.setLanguage)
+        links_.setLanguage(_languageCode);
+    if (onLocalizationLanguageChange)
+        onLocalizationLanguageChange();
 }
 
 void UserAccountData::SetUserData(std::string_view token, std::string_view email,
                                   std::string_view password) {
     _userToken = std::string(token);
-    if (!token.empty()) prefs_->WriteText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY, token);
+    if (!token.empty())
+        prefs_->WriteText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY, token);
     if (!email.empty()) {
         _userEmail = std::string(email);
         SetLastUserEmail(email);
     }
     // The password stays in memory for the sign-in that uses it; it is never stored.
-    if (!password.empty()) _userPass = std::string(password);
+    if (!password.empty())
+        _userPass = std::string(password);
     _userType = UserType::UnVerifiedMember;
 }
 
@@ -69,17 +80,20 @@ void UserAccountData::SetUserData(std::string_view token, std::string_view email
                                   std::string_view password, bool emailIsVerified) {
     SetUserData(token, email, password);
     _userEmailIsVerified = emailIsVerified;
-    if (emailIsVerified) _userType = UserType::VerifiedMember;
+    if (emailIsVerified)
+        _userType = UserType::VerifiedMember;
 }
 
 void UserAccountData::SetRefreshToken(std::string_view refreshToken) {
-    if (refreshToken.empty()) return;
+    if (refreshToken.empty())
+        return;
     _refreshToken = std::string(refreshToken);
     prefs_->WriteText(PC::LAST_USER_PASS_KEY, refreshToken);
 }
 
 void UserAccountData::SetLastUserEmail(std::string_view userEmail) {
-    if (!userEmail.empty()) prefs_->WriteText(PC::LAST_USER_EMAIL_KEY, userEmail);
+    if (!userEmail.empty())
+        prefs_->WriteText(PC::LAST_USER_EMAIL_KEY, userEmail);
 }
 
 std::string UserAccountData::GetLastUsedEmail() const {
@@ -88,7 +102,8 @@ std::string UserAccountData::GetLastUsedEmail() const {
 
 void UserAccountData::SetUserEmailIsVerified(bool verified) {
     _userEmailIsVerified = verified;
-    if (verified) _userType = UserType::VerifiedMember;
+    if (verified)
+        _userType = UserType::VerifiedMember;
 }
 
 void UserAccountData::TakeBalances(int64_t currentCredit, double cashBalance, int64_t iotaBalance,
@@ -115,7 +130,8 @@ void UserAccountData::SetUserData(const UserData& userData) {
     RecordCurrentTokens();
     SetLastUserEmail(_userEmail);
     if (_userEmailIsVerified) {
-        if (links_.recordVerified) links_.recordVerified();
+        if (links_.recordVerified)
+            links_.recordVerified();
         _userType = UserType::VerifiedMember;
     }
     HasDBData_ = true;
@@ -166,11 +182,13 @@ void UserAccountData::SetCurrency(int64_t currencyType) {
 }
 
 void UserAccountData::UpdateUserIOTAAddress(std::string_view iotaAddress) {
-    if (_iotaAddress != iotaAddress) _iotaAddress = std::string(iotaAddress);
+    if (_iotaAddress != iotaAddress)
+        _iotaAddress = std::string(iotaAddress);
 }
 
 void UserAccountData::RecordCurrentTokens() {
-    if (links_.potIsCalculating && links_.potIsCalculating()) return;
+    if (links_.potIsCalculating && links_.potIsCalculating())
+        return;
     PlatformDebugConsole::Print("UserAccountData RecordCurrentTokens() _currentTokens = " +
                                 std::to_string(_currentTokens));
     prefs_->WriteLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, _currentTokens);
@@ -196,7 +214,8 @@ void UserAccountData::SetUserViewingHowItWorks() {
 }
 
 bool UserAccountData::SawHowItWorks() {
-    if (_seenHowItWorks) return true;
+    if (_seenHowItWorks)
+        return true;
     _seenHowItWorks = prefs_->ReadInt(PC::SEEN_HOWITWORKS_KEY, 0) == 1;
     return _seenHowItWorks;
 }
@@ -211,8 +230,10 @@ bool UserAccountData::UserEmailNeedsVerification() const {
 bool UserAccountData::HasAgreedToTerms() {
     const int64_t accepted = UserPolicyVersionAccepted_;
     const int32_t local = prefs_->ReadInt(PC::POLICY_VERSION_AGREEMENT_KEY, 0);
-    if (accepted == -1) return local > 0;
-    if (local <= 0 && accepted <= 0) return false;
+    if (accepted == -1)
+        return local > 0;
+    if (local <= 0 && accepted <= 0)
+        return false;
     // The device knows of an acceptance that the back end lacks: record it.
     SetUserAgreedToTerms(accepted <= 0 && local > 0);
     return true;
@@ -220,7 +241,8 @@ bool UserAccountData::HasAgreedToTerms() {
 
 void UserAccountData::SetUserAgreedToTerms(bool updateDB) {
     prefs_->WriteInt(PC::POLICY_VERSION_AGREEMENT_KEY, PC::CURRENT_POLICY_VERSION);
-    if (updateDB && UserID_ >= 0) UserPolicyVersionAccepted_ = PC::CURRENT_POLICY_VERSION;
+    if (updateDB && UserID_ >= 0)
+        UserPolicyVersionAccepted_ = PC::CURRENT_POLICY_VERSION;
 }
 
 void UserAccountData::ClearUserData() {

@@ -29,7 +29,7 @@ namespace kavo {
 //
 // Holds a reference to the protected preferences, which must outlive it. Main thread only.
 class UserAccountData {
-public:
+  public:
     // What the record asks of other subsystems. Each may be left empty.
     struct Links {
         // Whether the back end is converting the pot right now (token counts are then not
@@ -42,6 +42,9 @@ public:
     };
 
     explicit UserAccountData(ProtectedPreferences& prefs, Links links = {});
+    // The record is shared by reference; a copy would split the user's state in two.
+    UserAccountData(const UserAccountData&) = delete;
+    UserAccountData& operator=(const UserAccountData&) = delete;
 
     // Loading and language.
     // Loads the last user's token, e-mail, refresh token and last payout entries, then the
@@ -152,7 +155,7 @@ public:
     int UserLanguageIndex() const { return _languageIndex; }
     const std::string& UserLanguageCode() const { return _languageCode; }
 
-private:
+  private:
     void TakeBalances(int64_t currentCredit, double cashBalance, int64_t iotaBalance,
                       std::string_view iotaAddress);
 

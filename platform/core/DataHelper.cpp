@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/core/EmailAddressMatcher.h"
 #include "engine/services/JsonRecordReader.h"
+#include "platform/core/EmailAddressMatcher.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/core/SystemDBMessage.h"
 #include "platform/core/TextUnits.h"
@@ -26,9 +26,12 @@ constexpr size_t kIotaAddressMinLength = 60;
 // A rounded single-precision value as a whole number; values beyond the range of a 64-bit
 // integer saturate and undefined values read 0, so hostile input cannot overflow.
 int64_t ToWhole(float rounded) {
-    if (std::isnan(rounded)) return 0;
-    if (rounded >= 9.2e18f) return std::numeric_limits<int64_t>::max();
-    if (rounded <= -9.2e18f) return std::numeric_limits<int64_t>::min();
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 9.2e18f)
+        return std::numeric_limits<int64_t>::max();
+    if (rounded <= -9.2e18f)
+        return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(rounded);
 }
 
@@ -43,7 +46,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     size_t pos = 0;
     while (true) {
         size_t hit = text.find(from, pos);
-        if (hit == std::string::npos) break;
+        if (hit == std::string::npos)
+            break;
         out.append(text, pos, hit - pos).append(to);
         pos = hit + from.size();
     }
@@ -53,10 +57,13 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-bool DataHelper::ValidateEmail(std::string_view email) { return IsEmailValid(email); }
+bool DataHelper::ValidateEmail(std::string_view email) {
+    return IsEmailValid(email);
+}
 
 bool DataHelper::IsEmailValid(std::string_view emailAddress) {
-    if (emailAddress.empty()) return false;
+    if (emailAddress.empty())
+        return false;
     return EmailAddressMatcher::Matches(emailAddress);
 }
 
@@ -70,20 +77,24 @@ bool DataHelper::HasSpecialCharacters(std::string_view subjectStr) {
 }
 
 bool DataHelper::ValidateReferralCode(std::string_view referralCode) {
-    if (referralCode.empty() || TextUnits::IsAllWhiteSpace(referralCode)) return false;
+    if (referralCode.empty() || TextUnits::IsAllWhiteSpace(referralCode))
+        return false;
     std::string code;
     code.reserve(referralCode.size());
     for (char c : referralCode) {
-        if (c == '-') continue;
+        if (c == '-')
+            continue;
         code.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
     return TextUnits::Length(code) == kReferralCodeLength && !HasSpecialCharacters(code);
 }
 
 bool DataHelper::ValidIOTAAddress(std::string_view address) {
-    if (address.empty()) return false;
+    if (address.empty())
+        return false;
     size_t length = TextUnits::Length(address);
-    if (length >= kIotaAddressMinLength) return true;
+    if (length >= kIotaAddressMinLength)
+        return true;
     PlatformDebugConsole::PrintError("IOTA Address " + std::string(address) + " is too short " +
                                      std::to_string(length) + " characters");
     return false;
@@ -99,9 +110,11 @@ std::string DataHelper::GetIOTAAmountString(std::string_view amountStr) {
         int32_t start = i;
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0) continue;  // a stray byte is not a letter or digit
+        if (c < 0)
+            continue;  // a stray byte is not a letter or digit
         if (c == '_' || u_isalpha(c) || u_isdigit(c)) {
-            kept.append(amountStr.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+            kept.append(
+                amountStr.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
         }
     }
     return kept;
@@ -120,7 +133,8 @@ std::string DataHelper::GetTransactionTimeString(engine::DateTime localDateTime,
 }
 
 std::string DataHelper::GetTimeString(float time) {
-    if (!(time > 0.0f)) time = 0.0f;
+    if (!(time > 0.0f))
+        time = 0.0f;
     int64_t minutes = ToWhole(std::floor(time / 60.0f));
     int64_t seconds = ToWhole(std::floor(std::fmod(time, 60.0f)));
     char buffer[48];
@@ -133,15 +147,18 @@ std::string DataHelper::GetPotEndTimeText(double totalSecondsToEndTime,
                                           const engine::ITermSource& terms) {
     const double s = totalSecondsToEndTime;
     // An undefined count (NaN) reads as nothing left rather than as a garbage number.
-    if (!(s > 0.0)) return "0 " + terms.TermText("seconds");
+    if (!(s > 0.0))
+        return "0 " + terms.TermText("seconds");
     // The divisions are made in single precision on purpose: the texts shown at the unit
     // boundaries depend on it.
     const float seconds = static_cast<float>(s);
     if (s >= 86400.0) {
         int64_t days = ToWhole(std::floor(seconds / 86400.0f));
-        if (days >= 1) return CountText(days, terms, "day", "days");
+        if (days >= 1)
+            return CountText(days, terms, "day", "days");
     }
-    if (s >= 3600.0) return CountText(ToWhole(std::ceil(seconds / 3600.0f)), terms, "hour", "hours");
+    if (s >= 3600.0)
+        return CountText(ToWhole(std::ceil(seconds / 3600.0f)), terms, "hour", "hours");
     if (s >= 60.0) {
         return CountText(ToWhole(std::ceil(seconds / 60.0f)), terms, "minute", "minutes");
     }
@@ -152,12 +169,20 @@ double DataHelper::getTimeDifferenceInSeconds(engine::DateTime t1, engine::DateT
     return std::chrono::duration<double>(t2.Utc() - t1.Utc()).count();
 }
 
-bool DataHelper::IsDateTimeEmpty(engine::DateTime dateTime) { return dateTime.IsEmpty(); }
+bool DataHelper::IsDateTimeEmpty(engine::DateTime dateTime) {
+    return dateTime.IsEmpty();
+}
 
 std::string DataHelper::TruncateLongString(std::string_view str, int maxLength) {
-    if (str.empty()) return std::string(str);
-    if (maxLength <= 0) return std::string();
+    if (str.empty())
+        return std::string(str);
+    if (maxLength <= 0)
+        return std::string();
     return TextUnits::Prefix(str, static_cast<size_t>(maxLength));
+}
+
+std::string DataHelper::GetUniqueIdentifier(std::string_view, engine::Device& device) {
+    return device.UniqueIdentifier();
 }
 
 std::string DataHelper::SystemMessageToJson(std::string_view input) {
@@ -180,7 +205,8 @@ std::string DataHelper::SystemMessageToJson(std::string_view input) {
 bool DataHelper::ValidateAndTranslateSystemMessage(std::string_view input, std::string& output,
                                                    std::string_view languageCode) {
     output.clear();
-    if (input.empty()) return false;
+    if (input.empty())
+        return false;
     const std::string json = SystemMessageToJson(input);
     PlatformDebugConsole::Print("ValidateAndTranslateSystemMessage messageStr " + json);
     SystemDBMessage message;
@@ -189,7 +215,8 @@ bool DataHelper::ValidateAndTranslateSystemMessage(std::string_view input, std::
                                          status.Error());
         return false;
     }
-    if (message.en.empty()) return false;
+    if (message.en.empty())
+        return false;
     output = message.ForLanguage(languageCode);
     return true;
 }

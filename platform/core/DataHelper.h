@@ -7,6 +7,7 @@
 #include "engine/core/TermSource.h"
 #include "engine/services/Culture.h"
 #include "engine/services/DateTime.h"
+#include "engine/services/Device.h"
 
 namespace kavo {
 
@@ -14,7 +15,7 @@ namespace kavo {
 // the date and time texts of the balance panel and transaction list, and the translation of
 // the back end's multilingual messages. Stateless; main thread only (log lines).
 class DataHelper {
-public:
+  public:
     static constexpr int PASSWORD_MIN_CHAR = 5;
 
     // IsEmailValid(email).
@@ -50,6 +51,9 @@ public:
     // The first maxLength characters (a character is never cut in two); a negative limit
     // gives the empty text.
     static std::string TruncateLongString(std::string_view str, int maxLength);
+
+    // The device's unique identifier; the argument is not used.
+    static std::string GetUniqueIdentifier(std::string_view editorID, engine::Device& device);
 
     // Reads a multilingual message of the back end (a dictionary text with single quotes,
     // such as {'en': 'Closed', 'fr': 'Ferme'}) and puts into `output` its text in

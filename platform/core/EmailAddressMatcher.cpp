@@ -4,14 +4,21 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace kavo {
 namespace {
 
-bool IsAsciiLetter(UChar32 c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(UChar32 c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetterOrDigit(UChar32 c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+bool IsAsciiLetter(UChar32 c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(UChar32 c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetterOrDigit(UChar32 c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c);
+}
 
 // A word character: a letter, a non-spacing mark, a decimal digit or connector punctuation
 // (such as "_"), in any script.
@@ -31,15 +38,10 @@ bool IsWordCharacter(UChar32 c) {
     }
 }
 
+// The symbols an unquoted local part may hold besides letters, digits and dots.
 bool IsLocalSymbol(UChar32 c) {
-    switch (c) {
-        case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-        case '/': case '=': case '?': case '^': case '_': case '`': case '{': case '|':
-        case '}': case '~': case '-':
-            return true;
-        default:
-            return false;
-    }
+    constexpr std::string_view kSymbols = "!#$%&'*+/=?^_`{|}~-";
+    return c < 0x80 && kSymbols.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // The code points of `text`, or false when it is not valid UTF-8.
@@ -52,7 +54,8 @@ bool Decode(std::string_view text, std::vector<UChar32>& out) {
     while (i < length) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
+        if (c < 0)
+            return false;
         out.push_back(c);
     }
     return true;
@@ -61,17 +64,22 @@ bool Decode(std::string_view text, std::vector<UChar32>& out) {
 // Where the local part ends (the index of "@"), or -1 when no local part is accepted.
 long MatchLocalPart(const std::vector<UChar32>& cps) {
     const long n = static_cast<long>(cps.size());
-    if (n == 0) return -1;
+    if (n == 0)
+        return -1;
     if (cps[0] == '"') {
         long i = 1;
         while (i < n) {
             UChar32 c = cps[i];
-            if (c == '"') return (i + 1 < n && cps[i + 1] == '@') ? i + 1 : -1;
-            if (c == '\r') return -1;
+            if (c == '"')
+                return (i + 1 < n && cps[i + 1] == '@') ? i + 1 : -1;
+            if (c == '\r')
+                return -1;
             if (c == '\\') {
-                if (i + 1 >= n) return -1;
+                if (i + 1 >= n)
+                    return -1;
                 UChar32 next = cps[i + 1];
-                if (next != '"' && next != '\r' && next != '\\') return -1;
+                if (next != '"' && next != '\r' && next != '\\')
+                    return -1;
                 i += 2;
                 continue;
             }
@@ -84,13 +92,15 @@ long MatchLocalPart(const std::vector<UChar32>& cps) {
         UChar32 c = cps[i];
         if (c == '.') {
             // Never first, never after another dot.
-            if (i == 0 || cps[i - 1] == '.') return -1;
+            if (i == 0 || cps[i - 1] == '.')
+                return -1;
         } else if (!IsAsciiLetterOrDigit(c) && !IsLocalSymbol(c)) {
             return -1;
         }
         ++i;
     }
-    if (i == 0 || i >= n || cps[i - 1] == '.') return -1;
+    if (i == 0 || i >= n || cps[i - 1] == '.')
+        return -1;
     return i;
 }
 
@@ -101,14 +111,17 @@ long MatchLocalPart(const std::vector<UChar32>& cps) {
 bool MatchDomain(const std::vector<UChar32>& cps, long begin) {
     const long n = static_cast<long>(cps.size());
     const long length = n - begin;
-    if (length < 5) return false;
-    if (!IsAsciiLetterOrDigit(cps[begin]) || !IsAsciiLetter(cps[n - 1])) return false;
+    if (length < 5)
+        return false;
+    if (!IsAsciiLetterOrDigit(cps[begin]) || !IsAsciiLetter(cps[n - 1]))
+        return false;
 
     // First position after `begin` holding a character outside the head set.
     long headEnd = begin + 1;
     while (headEnd < n) {
         UChar32 c = cps[headEnd];
-        if (c != '.' && c != '-' && !IsWordCharacter(c)) break;
+        if (c != '.' && c != '-' && !IsWordCharacter(c))
+            break;
         ++headEnd;
     }
     // Last position holding a character outside the tail set (ASCII letters and dots).
@@ -118,13 +131,18 @@ bool MatchDomain(const std::vector<UChar32>& cps, long begin) {
     }
 
     for (long dot = begin + 2; dot + 2 < n; ++dot) {
-        if (cps[dot] != '.') continue;
+        if (cps[dot] != '.')
+            continue;
         // Head: cps[begin+1 .. dot-2] in the head set, cps[dot-1] a letter or digit.
-        if (dot - 1 > headEnd) break;  // head runs stop short of every later dot too
-        if (!IsAsciiLetterOrDigit(cps[dot - 1])) continue;
+        if (dot - 1 > headEnd)
+            break;  // head runs stop short of every later dot too
+        if (!IsAsciiLetterOrDigit(cps[dot - 1]))
+            continue;
         // Tail: cps[dot+1] a letter, everything after it letters or dots.
-        if (!IsAsciiLetter(cps[dot + 1])) continue;
-        if (lastNonTail > dot) continue;
+        if (!IsAsciiLetter(cps[dot + 1]))
+            continue;
+        if (lastNonTail > dot)
+            continue;
         return true;
     }
     return false;
@@ -133,11 +151,14 @@ bool MatchDomain(const std::vector<UChar32>& cps, long begin) {
 }  // namespace
 
 bool EmailAddressMatcher::Matches(std::string_view text) {
-    if (text.empty() || text.front() == '.') return false;
+    if (text.empty() || text.front() == '.')
+        return false;
     std::vector<UChar32> cps;
-    if (!Decode(text, cps)) return false;
+    if (!Decode(text, cps))
+        return false;
     long at = MatchLocalPart(cps);
-    if (at < 0) return false;
+    if (at < 0)
+        return false;
     return MatchDomain(cps, at + 1);
 }
 

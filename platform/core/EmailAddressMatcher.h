@@ -16,7 +16,7 @@ namespace kavo {
 // length of its input with no recursion, so hostile or very long input cannot exhaust the
 // stack or hang the caller. Text that is not valid UTF-8 never matches. Stateless.
 class EmailAddressMatcher {
-public:
+  public:
     static bool Matches(std::string_view text);
 };
 

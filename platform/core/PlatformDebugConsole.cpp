@@ -9,7 +9,8 @@ bool PlatformDebugConsole::_showOnlyTestLogs = false;
 std::string PlatformDebugConsole::_preTag;
 
 void PlatformDebugConsole::Print(std::string_view message, bool testing) {
-    if (!_showDebug || (_showOnlyTestLogs && !testing)) return;
+    if (!_showDebug || (_showOnlyTestLogs && !testing))
+        return;
     std::string line;
     line.reserve(_preTag.size() + message.size());
     line.append(_preTag).append(message);

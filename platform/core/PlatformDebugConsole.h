@@ -11,7 +11,7 @@ namespace kavo {
 //
 // Never pass a password, a token, a refresh token or a secret.
 class PlatformDebugConsole {
-public:
+  public:
     // Writes _preTag + message when _showDebug is on and either _showOnlyTestLogs is off or
     // the line is a test line.
     static void Print(std::string_view message, bool testing = false);

@@ -34,7 +34,8 @@ engine::Result<std::optional<std::string>> TakeFlag(std::vector<std::string>& ar
             break;
         }
         if (arg == flag) {
-            if (i + 1 >= args.size()) return Failure{std::string(flag) + " needs a value"};
+            if (i + 1 >= args.size())
+                return Failure{std::string(flag) + " needs a value"};
             value = args[++i];
         } else if (arg.size() > flag.size() && arg.starts_with(flag) && arg[flag.size()] == '=') {
             value = arg.substr(flag.size() + 1);
@@ -46,10 +47,11 @@ engine::Result<std::optional<std::string>> TakeFlag(std::vector<std::string>& ar
     return value;
 }
 
-
 }  // namespace
 
-std::span<const PS::Entry> PlatformSettings::Entries() { return {kEntries.data(), kEntries.size()}; }
+std::span<const PS::Entry> PlatformSettings::Entries() {
+    return {kEntries.data(), kEntries.size()};
+}
 
 std::filesystem::path PlatformSettings::DefaultFile(const std::filesystem::path& assetFolder) {
     return assetFolder / "settings" / "platform.json";
@@ -71,7 +73,8 @@ engine::Result<PlatformSettings> PlatformSettings::Load(const Sources& sources) 
         named = true;
     }
     auto fileFlag = TakeFlag(args, kFileFlag);
-    if (!fileFlag) return Failure{fileFlag.Error()};
+    if (!fileFlag)
+        return Failure{fileFlag.Error()};
     if (fileFlag.Value()) {
         file = *fileFlag.Value();
         named = true;
@@ -96,8 +99,10 @@ engine::Result<PlatformSettings> PlatformSettings::Load(const Sources& sources) 
             settings.*entry.member = env;
         }
         auto flag = TakeFlag(args, entry.flag);
-        if (!flag) return Failure{flag.Error()};
-        if (flag.Value()) settings.*entry.member = *flag.Value();
+        if (!flag)
+            return Failure{flag.Error()};
+        if (flag.Value())
+            settings.*entry.member = *flag.Value();
     }
 
     for (const Entry& entry : kEntries) {

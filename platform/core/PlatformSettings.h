@@ -23,7 +23,7 @@ namespace kavo {
 // A new setting is a member, an entry of JsonFields and a row of Entries, all here.
 // Setting values are never logged.
 class PlatformSettings {
-public:
+  public:
     // The storage password, from which the storage cipher's key is formed.
     std::string KEY_1;
     // The storage salt, from which the storage cipher's IV is formed.
@@ -45,10 +45,13 @@ public:
         std::string_view environment;  // the environment variable
         std::string_view flag;         // the command-line flag
         std::string PlatformSettings::*member;
-        bool required;                 // must end up non-empty
-        std::string_view meaning;      // one line for a program's usage text
+        bool required;             // must end up non-empty
+        std::string_view meaning;  // one line for a program's usage text
     };
     static std::span<const Entry> Entries();
+
+    // The preference store's file in the data folder.
+    static constexpr std::string_view kPrefsFileName = "prefs.sqlite3";
 
     // The environment variable naming another settings file, and its flag.
     static constexpr std::string_view kFileEnvironment = "KAVO_SETTINGS";

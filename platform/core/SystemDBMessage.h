@@ -26,12 +26,11 @@ struct SystemDBMessage {
     static constexpr auto JsonFields() {
         using R = SystemDBMessage;
         using engine::JsonField;
-        return std::tuple{JsonField("en", &R::en),     JsonField("fr", &R::fr),
-                          JsonField("de", &R::de),     JsonField("it", &R::it),
-                          JsonField("ja", &R::ja),     JsonField("ko", &R::ko),
-                          JsonField("pt", &R::pt),     JsonField("ru", &R::ru),
-                          JsonField("es", &R::es),     JsonField("th", &R::th),
-                          JsonField("zhcn", &R::zhcn), JsonField("zhtw", &R::zhtw)};
+        return std::tuple{
+            JsonField("en", &R::en), JsonField("fr", &R::fr),     JsonField("de", &R::de),
+            JsonField("it", &R::it), JsonField("ja", &R::ja),     JsonField("ko", &R::ko),
+            JsonField("pt", &R::pt), JsonField("ru", &R::ru),     JsonField("es", &R::es),
+            JsonField("th", &R::th), JsonField("zhcn", &R::zhcn), JsonField("zhtw", &R::zhtw)};
     }
 
     // The text for a language code of the localisation; English for "en" and any code

@@ -16,14 +16,17 @@ UChar32 Next(std::string_view text, int32_t& i) {
     return c;
 }
 
-size_t UnitsOf(UChar32 c) { return c > 0xFFFF ? 2 : 1; }
+size_t UnitsOf(UChar32 c) {
+    return c > 0xFFFF ? 2 : 1;
+}
 
 }  // namespace
 
 size_t TextUnits::Length(std::string_view text) {
     size_t units = 0;
     int32_t i = 0;
-    while (static_cast<size_t>(i) < text.size()) units += UnitsOf(Next(text, i));
+    while (static_cast<size_t>(i) < text.size())
+        units += UnitsOf(Next(text, i));
     return units;
 }
 
@@ -33,7 +36,8 @@ std::string TextUnits::Prefix(std::string_view text, size_t maxUnits) {
     while (static_cast<size_t>(i) < text.size()) {
         int32_t start = i;
         size_t width = UnitsOf(Next(text, i));
-        if (units + width > maxUnits) return std::string(text.substr(0, static_cast<size_t>(start)));
+        if (units + width > maxUnits)
+            return std::string(text.substr(0, static_cast<size_t>(start)));
         units += width;
     }
     return std::string(text);
@@ -42,17 +46,20 @@ std::string TextUnits::Prefix(std::string_view text, size_t maxUnits) {
 bool TextUnits::IsValidUtf8(std::string_view text) {
     int32_t i = 0;
     while (static_cast<size_t>(i) < text.size()) {
-        if (Next(text, i) < 0) return false;
+        if (Next(text, i) < 0)
+            return false;
     }
     return true;
 }
 
 bool TextUnits::IsAllWhiteSpace(std::string_view text) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     int32_t i = 0;
     while (static_cast<size_t>(i) < text.size()) {
         UChar32 c = Next(text, i);
-        if (c < 0 || !u_isUWhiteSpace(c)) return false;
+        if (c < 0 || !u_isUWhiteSpace(c))
+            return false;
     }
     return true;
 }

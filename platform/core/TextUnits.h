@@ -10,7 +10,7 @@ namespace kavo {
 // units, as the device's text fields do: a character outside the Basic Multilingual Plane
 // counts twice. Invalid UTF-8 bytes count one unit each. Stateless.
 class TextUnits {
-public:
+  public:
     // The length of `text` in UTF-16 code units.
     static size_t Length(std::string_view text);
     // The longest prefix of `text` that is at most `maxUnits` UTF-16 code units long and

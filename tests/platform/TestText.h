@@ -19,7 +19,8 @@ inline std::string Printable(std::string_view text, size_t max = 48) {
             out += buffer;
         }
     }
-    if (text.size() > max) out += "...";
+    if (text.size() > max)
+        out += "...";
     return out;
 }
 

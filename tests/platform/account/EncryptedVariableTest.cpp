@@ -24,7 +24,9 @@ struct HolderCase {
     const char* after;
 };
 
-void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HolderRules : public ::testing::TestWithParam<HolderCase> {};
 
@@ -44,7 +46,8 @@ TEST_P(HolderRules, KeepsTheStoredTextOfWhatItAccepts) {
     ASSERT_TRUE(holder.HasValue());
     EXPECT_EQ(holder.GetDecrypted().Value(), c.after);
     // Only cipher text is kept.
-    EXPECT_EQ(holder.GetEncryptedString(), Encryption::Encrypt(kKeys.key1, kKeys.key2, c.after).Value());
+    EXPECT_EQ(holder.GetEncryptedString(),
+              Encryption::Encrypt(kKeys.key1, kKeys.key2, c.after).Value());
 }
 
 INSTANTIATE_TEST_SUITE_P(

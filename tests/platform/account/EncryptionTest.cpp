@@ -21,7 +21,9 @@ struct KnownAnswer {
     const char* stored;
 };
 
-void PrintTo(const KnownAnswer& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KnownAnswer& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CipherKnownAnswer : public ::testing::TestWithParam<KnownAnswer> {};
 
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87-\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1"
                     "\x8C",
                     "\xD1\x81\xD0\xBE\xD0\xBB\xD1\x8C",
-                    "Gr\xC3\xBC\xC3\x9F" "e, \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB2",
+                    "Gr\xC3\xBC\xC3\x9F"
+                    "e, \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB2",
                     "ItElODtzvhtCHB4p8IIhI18W9UIH0/HEtz9X6YEE3qE="}));
 
 TEST(Encryption, EmptyPlainTextIsOneBlockOf24Characters) {
@@ -108,7 +111,9 @@ struct BadInput {
     const char* stored;
 };
 
-void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecryptRefuses : public ::testing::TestWithParam<BadInput> {};
 

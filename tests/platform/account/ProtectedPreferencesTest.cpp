@@ -13,13 +13,14 @@ namespace kavo {
 namespace {
 
 class ProtectedPreferencesTest : public ::testing::Test {
-protected:
+  protected:
     ProtectedPreferencesTest() { engine::Log::SetConsoleEcho(false); }
     ~ProtectedPreferencesTest() override { engine::Log::SetConsoleEcho(true); }
 
     size_t WarningsAbout(const std::string& key) const {
         size_t n = 0;
-        for (const std::string& line : warnings_) n += line.find(key) != std::string::npos;
+        for (const std::string& line : warnings_)
+            n += line.find(key) != std::string::npos;
         return n;
     }
 
@@ -28,7 +29,8 @@ protected:
     ProtectedPreferences prefs_{store_, keys_};
     std::vector<std::string> warnings_;
     engine::ScopedLogListener listener_{[this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning) warnings_.emplace_back(line);
+        if (level == engine::LogLevel::Warning)
+            warnings_.emplace_back(line);
     }};
 };
 
@@ -75,7 +77,8 @@ TEST_F(ProtectedPreferencesTest, DamagedValueReadsAsAbsentAndIsReportedOnce) {
     EXPECT_EQ(WarningsAbout("lue_k"), 1u);
     EXPECT_EQ(WarningsAbout("lrct_k"), 1u);
     // The damaged text itself never reaches the log.
-    for (const std::string& line : warnings_) EXPECT_EQ(line.find("garbage"), std::string::npos);
+    for (const std::string& line : warnings_)
+        EXPECT_EQ(line.find("garbage"), std::string::npos);
 
     // Nothing was deleted; the next write replaces the damaged value.
     EXPECT_TRUE(store_.HasKey("pva_k"));

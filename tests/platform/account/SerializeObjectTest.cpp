@@ -48,7 +48,9 @@ struct Damage {
     const char* stored;
 };
 
-void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SerializeObjectDamaged : public ::testing::TestWithParam<Damage> {};
 

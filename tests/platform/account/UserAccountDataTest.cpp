@@ -19,7 +19,7 @@ namespace {
 using PC = PlatformConstants;
 
 class AccountTest : public ::testing::Test {
-protected:
+  protected:
     AccountTest() { engine::Log::SetConsoleEcho(false); }
     ~AccountTest() override { engine::Log::SetConsoleEcho(true); }
 
@@ -160,14 +160,16 @@ TEST_F(AccountTest, ClearUserDataForgetsCredentialsAndKeepsLastEmailAndEntries) 
 struct TermsCase {
     const char* name;
     int32_t userId;
-    int64_t accepted;   // A
-    bool localStored;   // L = 1 when stored, absent otherwise
+    int64_t accepted;  // A
+    bool localStored;  // L = 1 when stored, absent otherwise
     bool agreed;
-    bool localAfter;    // L = 1 stored afterwards
+    bool localAfter;  // L = 1 stored afterwards
     int64_t acceptedAfter;
 };
 
-void PrintTo(const TermsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TermsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TermsTable : public AccountTest, public ::testing::WithParamInterface<TermsCase> {};
 
@@ -175,7 +177,8 @@ TEST_P(TermsTable, HasAgreedToTermsBringsBothSidesTogether) {
     const TermsCase& c = GetParam();
     account_.UserID(c.userId);
     account_.UserPolicyVersionAccepted(c.accepted);
-    if (c.localStored) prefs_.WriteInt(PC::POLICY_VERSION_AGREEMENT_KEY, 1);
+    if (c.localStored)
+        prefs_.WriteInt(PC::POLICY_VERSION_AGREEMENT_KEY, 1);
     EXPECT_EQ(account_.HasAgreedToTerms(), c.agreed);
     EXPECT_EQ(store_.HasKey(PC::POLICY_VERSION_AGREEMENT_KEY), c.localAfter);
     if (c.localAfter) {
@@ -213,7 +216,9 @@ struct KindCase {
     UserType to;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KindTransitions : public AccountTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -260,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                  UserType::UnVerifiedMember},
         KindCase{"TokenRecordChangesNothing", UserType::Guest,
                  [](UserAccountData& a) { a.SetUserData(UserTokenData{}); }, UserType::Guest},
-        KindCase{"SignOut", UserType::VerifiedMember,
-                 [](UserAccountData& a) { a.ClearUserData(); }, UserType::Guest}));
+        KindCase{"SignOut", UserType::VerifiedMember, [](UserAccountData& a) { a.ClearUserData(); },
+                 UserType::Guest}));
 
 TEST_F(AccountTest, UserRecordWhileVerifiedRecordsTheAnalyticsEvent) {
     account_.SetUserEmailIsVerified(true);
@@ -281,7 +286,9 @@ struct RecordCase {
     bool records;
 };
 
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TokenRecording : public AccountTest, public ::testing::WithParamInterface<RecordCase> {};
 
@@ -373,12 +380,15 @@ struct LanguageCase {
     const char* code;
 };
 
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LanguageLoad : public AccountTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(LanguageLoad, SelectsAKnownLanguageAndStoresItBack) {
-    if (GetParam().stored) prefs_.WriteInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, *GetParam().stored);
+    if (GetParam().stored)
+        prefs_.WriteInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, *GetParam().stored);
     account_.LoadLanguageChoice();
     EXPECT_EQ(account_.UserLanguageIndex(), GetParam().index);
     EXPECT_EQ(account_.UserLanguageCode(), GetParam().code);
@@ -386,15 +396,14 @@ TEST_P(LanguageLoad, SelectsAKnownLanguageAndStoresItBack) {
     EXPECT_EQ(languages_, std::vector<std::string>{GetParam().code});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LanguageLoad,
-    ::testing::Values(LanguageCase{"Absent", std::nullopt, 2, "en"},
-                      LanguageCase{"MinusOne", -1, 2, "en"},
-                      LanguageCase{"First", 0, 0, "zh-CN"},
-                      LanguageCase{"Italian", 5, 5, "it-IT"},
-                      LanguageCase{"Last", 11, 11, "th"},
-                      LanguageCase{"OneTooMany", 12, 2, "en"},
-                      LanguageCase{"BelowMinusOne", -7, 2, "en"}));
+INSTANTIATE_TEST_SUITE_P(Table, LanguageLoad,
+                         ::testing::Values(LanguageCase{"Absent", std::nullopt, 2, "en"},
+                                           LanguageCase{"MinusOne", -1, 2, "en"},
+                                           LanguageCase{"First", 0, 0, "zh-CN"},
+                                           LanguageCase{"Italian", 5, 5, "it-IT"},
+                                           LanguageCase{"Last", 11, 11, "th"},
+                                           LanguageCase{"OneTooMany", 12, 2, "en"},
+                                           LanguageCase{"BelowMinusOne", -7, 2, "en"}));
 
 TEST_F(AccountTest, LanguageChoiceCallsBackAfterSwitching) {
     bool called = false;

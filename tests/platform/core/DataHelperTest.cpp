@@ -39,19 +39,14 @@ TEST_P(ReferralCodes, EightPlainCharactersOnceHyphensAreGone) {
         << GetParam().code;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReferralCodes,
-                         ::testing::Values(ReferralCase{"abcdefgh", true},
-                                           ReferralCase{"ab-cd-ef-gh", true},
-                                           ReferralCase{"-a-b-c-d-e-f-g-h-", true},
-                                           ReferralCase{"AB12CD34", true},
-                                           ReferralCase{"ab-cd-ef-ghi", false},
-                                           ReferralCase{"abcdefg", false},
-                                           ReferralCase{"abcdefg!", false},
-                                           ReferralCase{"abcd efg", false},
-                                           ReferralCase{"abcdefg\xC3\xA9", false},
-                                           ReferralCase{"", false},
-                                           ReferralCase{"   ", false},
-                                           ReferralCase{"--------", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReferralCodes,
+    ::testing::Values(ReferralCase{"abcdefgh", true}, ReferralCase{"ab-cd-ef-gh", true},
+                      ReferralCase{"-a-b-c-d-e-f-g-h-", true}, ReferralCase{"AB12CD34", true},
+                      ReferralCase{"ab-cd-ef-ghi", false}, ReferralCase{"abcdefg", false},
+                      ReferralCase{"abcdefg!", false}, ReferralCase{"abcd efg", false},
+                      ReferralCase{"abcdefg\xC3\xA9", false}, ReferralCase{"", false},
+                      ReferralCase{"   ", false}, ReferralCase{"--------", false}));
 
 TEST(DataHelperSpecialCharacters, OnlyLowerCaseLettersAndDigitsArePlain) {
     EXPECT_FALSE(DataHelper::HasSpecialCharacters("abc123"));
@@ -61,7 +56,7 @@ TEST(DataHelperSpecialCharacters, OnlyLowerCaseLettersAndDigitsArePlain) {
 }
 
 class IotaAddress : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlatformDebugConsole::_showDebug = true;
         engine::Log::SetConsoleEcho(false);
@@ -92,7 +87,9 @@ TEST(DataHelperIotaAmount, KeepsLettersDigitsAndUnderscores) {
     EXPECT_EQ(DataHelper::GetIOTAAmountString(" 1.000.000 i"), "1000000i");
     EXPECT_EQ(DataHelper::GetIOTAAmountString("a_b-c?d"), "a_bcd");
     EXPECT_EQ(DataHelper::GetIOTAAmountString("12\xC3\xA9"), "12\xC3\xA9");
-    EXPECT_EQ(DataHelper::GetIOTAAmountString("\xFF" "12"), "12");
+    EXPECT_EQ(DataHelper::GetIOTAAmountString("\xFF"
+                                              "12"),
+              "12");
 }
 
 TEST(DataHelperTimeString, MinutesAndSecondsWithTwoDigits) {
@@ -109,10 +106,12 @@ struct PotCase {
     const char* text;
 };
 
-void PrintTo(const PotCase& c, std::ostream* os) { *os << c.seconds << " s"; }
+void PrintTo(const PotCase& c, std::ostream* os) {
+    *os << c.seconds << " s";
+}
 
 class PotEndText : public ::testing::TestWithParam<PotCase> {
-protected:
+  protected:
     PotEndText() {
         for (const char* term : {"seconds", "day", "days", "hour", "hours", "minute", "minutes"}) {
             terms_.Set(term, term);
@@ -128,11 +127,10 @@ TEST_P(PotEndText, LargestUnitRoundedAsTheBalancePanelShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PotEndText,
-    ::testing::Values(PotCase{0, "0 seconds"}, PotCase{-5, "0 seconds"},
-                      PotCase{1, "1 seconds"}, PotCase{59.2, "60 seconds"},
-                      PotCase{60, "1 minute"}, PotCase{61, "2 minutes"},
-                      PotCase{3599, "60 minutes"}, PotCase{3600, "1 hour"},
-                      PotCase{3601, "2 hours"}, PotCase{86399, "24 hours"},
+    ::testing::Values(PotCase{0, "0 seconds"}, PotCase{-5, "0 seconds"}, PotCase{1, "1 seconds"},
+                      PotCase{59.2, "60 seconds"}, PotCase{60, "1 minute"},
+                      PotCase{61, "2 minutes"}, PotCase{3599, "60 minutes"},
+                      PotCase{3600, "1 hour"}, PotCase{3601, "2 hours"}, PotCase{86399, "24 hours"},
                       PotCase{86400, "1 day"}, PotCase{25 * 3600, "1 day"},
                       PotCase{2 * 86400 + 5, "2 days"},
                       // In single precision 3600.0001 is 3600, so it reads one hour.
@@ -153,8 +151,14 @@ TEST(DataHelperSmallRoutines, TruncateAndTimeDifference) {
     EXPECT_EQ(DataHelper::TruncateLongString("", 3), "");
     EXPECT_EQ(DataHelper::TruncateLongString("abc", -1), "");
     // A character is never cut in two.
-    EXPECT_EQ(DataHelper::TruncateLongString("a\xF0\x9F\x8E\xB2" "b", 2), "a");
-    EXPECT_EQ(DataHelper::TruncateLongString("a\xF0\x9F\x8E\xB2" "b", 3), "a\xF0\x9F\x8E\xB2");
+    EXPECT_EQ(DataHelper::TruncateLongString("a\xF0\x9F\x8E\xB2"
+                                             "b",
+                                             2),
+              "a");
+    EXPECT_EQ(DataHelper::TruncateLongString("a\xF0\x9F\x8E\xB2"
+                                             "b",
+                                             3),
+              "a\xF0\x9F\x8E\xB2");
 
     auto t1 = engine::DateTime::FromParts(2024, 7, 4, 23, 59, 30);
     auto t2 = engine::DateTime::FromParts(2024, 7, 5, 0, 0, 31, 500);
@@ -172,14 +176,14 @@ namespace {
 
 TEST(DataHelperTransactionTime, MonthDayYearAndTheCulturesShortTime) {
     engine::Culture us("en-US");
-    EXPECT_EQ(DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2024, 7, 4, 15, 5),
-                                                   us),
-              "July 4, 2024 " + us.ShortTime(engine::DateTime::FromParts(2024, 7, 4, 15, 5)));
+    EXPECT_EQ(
+        DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2024, 7, 4, 15, 5), us),
+        "July 4, 2024 " + us.ShortTime(engine::DateTime::FromParts(2024, 7, 4, 15, 5)));
     EXPECT_EQ(us.ShortTime(engine::DateTime::FromParts(2024, 7, 4, 15, 5)).substr(0, 4), "3:05");
     engine::Culture de("de-DE");
-    EXPECT_EQ(DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2023, 12, 31, 9, 41),
-                                                   de),
-              "Dec 31, 2023 09:41");
+    EXPECT_EQ(
+        DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2023, 12, 31, 9, 41), de),
+        "Dec 31, 2023 09:41");
     EXPECT_EQ(DataHelper::GetTransactionTimeString(engine::DateTime::FromParts(2025, 6, 1), de)
                   .substr(0, 12),
               "Jun 1, 2025 ");

@@ -9,7 +9,7 @@ namespace kavo::testing {
 
 // Terms shown as "<term>" unless given a text, in a language the test chooses.
 class FakeTermSource final : public engine::ITermSource {
-public:
+  public:
     explicit FakeTermSource(std::string code = "en") : code_(std::move(code)) {}
 
     std::string TermText(std::string_view term) const override {
@@ -22,7 +22,7 @@ public:
     void Set(std::string term, std::string text) { texts_[std::move(term)] = std::move(text); }
     void SetLanguage(std::string code) { code_ = std::move(code); }
 
-private:
+  private:
     std::string code_;
     std::map<std::string, std::string> texts_;
     engine::Event<> changed_;

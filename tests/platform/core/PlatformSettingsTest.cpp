@@ -15,11 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class PlatformSettingsTest : public ::testing::Test {
-protected:
+  protected:
     PlatformSettingsTest() {
-        folder_ = fs::temp_directory_path() /
-                  ("kavo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            fs::temp_directory_path() /
+            ("kavo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder_);
     }
     ~PlatformSettingsTest() override { fs::remove_all(folder_); }

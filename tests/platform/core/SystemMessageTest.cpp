@@ -19,14 +19,16 @@ struct LanguageCase {
     const char* text;
 };
 
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.code;
+}
 
 class SystemMessageLanguages : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(SystemMessageLanguages, PicksTheCurrentLanguagesText) {
     std::string output = "stale";
-    EXPECT_TRUE(DataHelper::ValidateAndTranslateSystemMessage(kAllLanguages, output,
-                                                              GetParam().code));
+    EXPECT_TRUE(
+        DataHelper::ValidateAndTranslateSystemMessage(kAllLanguages, output, GetParam().code));
     EXPECT_EQ(output, GetParam().text);
 }
 
@@ -44,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SystemMessage, WithoutEnglishIsRefusedEvenWhenTheLanguageHasText) {
     std::string output = "stale";
-    EXPECT_FALSE(
-        DataHelper::ValidateAndTranslateSystemMessage("{'fr': 'Bonjour'}", output, "fr"));
+    EXPECT_FALSE(DataHelper::ValidateAndTranslateSystemMessage("{'fr': 'Bonjour'}", output, "fr"));
     EXPECT_EQ(output, "");
     EXPECT_FALSE(
         DataHelper::ValidateAndTranslateSystemMessage("{'en': '', 'fr': 'x'}", output, "fr"));
@@ -53,11 +54,11 @@ TEST(SystemMessage, WithoutEnglishIsRefusedEvenWhenTheLanguageHasText) {
 
 TEST(SystemMessage, MissingLanguageTextIsAcceptedAsEmpty) {
     std::string output = "stale";
-    EXPECT_TRUE(DataHelper::ValidateAndTranslateSystemMessage("{'en':'Hi','fr':'Salut'}", output,
-                                                              "ja"));
+    EXPECT_TRUE(
+        DataHelper::ValidateAndTranslateSystemMessage("{'en':'Hi','fr':'Salut'}", output, "ja"));
     EXPECT_EQ(output, "");
-    EXPECT_TRUE(DataHelper::ValidateAndTranslateSystemMessage("{'en':'Hi','fr':'Salut'}", output,
-                                                              "fr"));
+    EXPECT_TRUE(
+        DataHelper::ValidateAndTranslateSystemMessage("{'en':'Hi','fr':'Salut'}", output, "fr"));
     EXPECT_EQ(output, "Salut");
 }
 
@@ -65,12 +66,11 @@ TEST(SystemMessage, AcceptsEachSpacingTheBackEndUses) {
     EXPECT_EQ(DataHelper::SystemMessageToJson("{'en': 'a', 'fr':'b' ,'de': 'c' }"),
               "{\"en\": \"a\", \"fr\":\"b\" ,\"de\": \"c\" }");
     std::string output;
-    EXPECT_TRUE(DataHelper::ValidateAndTranslateSystemMessage("{'en': 'a' , 'de':'c'}", output,
-                                                              "de-DE"));
+    EXPECT_TRUE(
+        DataHelper::ValidateAndTranslateSystemMessage("{'en': 'a' , 'de':'c'}", output, "de-DE"));
     EXPECT_EQ(output, "c");
     // Plain JSON passes through unchanged.
-    EXPECT_TRUE(
-        DataHelper::ValidateAndTranslateSystemMessage("{\"en\":\"x\"}", output, "en"));
+    EXPECT_TRUE(DataHelper::ValidateAndTranslateSystemMessage("{\"en\":\"x\"}", output, "en"));
     EXPECT_EQ(output, "x");
 }
 

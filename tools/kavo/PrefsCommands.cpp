@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/services/SqlitePrefs.h"
+#include "platform/account/Encryption.h"
+#include "platform/account/PlatformConstants.h"
+#include "platform/account/PreferenceKeys.h"
+#include "platform/core/TextUnits.h"
+#include "tools/kavo/KavoTool.h"
+#include "tools/kavo/ToolSettings.h"
+
+namespace kavo {
+namespace {
+
+constexpr std::string_view kMask = "******** (--show-secrets shows it)";
+
+// A value on one line: control characters, quotes and backslashes escaped.
+std::string Shown(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+                    out += buffer;
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// The keys to look at: every fixed key of the layout, and the keys that follow a prefix as
+// far as the store itself tells them (the verification flag of the last e-mail).
+std::vector<std::string> CandidateKeys(const engine::Prefs& prefs, const StorageKeys& keys) {
+    std::vector<std::string> out;
+    for (const PreferenceKey& row : PreferenceKeys::All()) {
+        if (!row.isPrefix)
+            out.emplace_back(row.key);
+    }
+    auto email = Encryption::Decrypt(keys.key1, keys.key2,
+                                     prefs.GetString(PlatformConstants::LAST_USER_EMAIL_KEY));
+    if (email && !email.Value().empty()) {
+        std::string lower = email.Value();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+            return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        });
+        out.push_back(std::string(PlatformConstants::VERIFICATION_EMAIL_SENT_PRE_KEY) + lower);
+    }
+    return out;
+}
+
+std::string ValueOf(const engine::Prefs& prefs, const PreferenceKey& row, const std::string& key,
+                    const StorageKeys& keys, bool showSecrets) {
+    if (row.form == PreferenceForm::PlainInt) {
+        if (!prefs.HasKey(key) || prefs.GetString(key, "\x01") != "\x01") {
+            return "not a plain int (holds a text)";
+        }
+        return std::to_string(prefs.GetInt(key, 0));
+    }
+    const std::string stored = prefs.GetString(key, "");
+    if (stored.empty())
+        return "holds no text";
+    auto plain = Encryption::Decrypt(keys.key1, keys.key2, stored);
+    if (!plain)
+        return "damaged (read as absent): " + plain.Error();
+    if (row.isSecret && !showSecrets && !plain.Value().empty())
+        return std::string(kMask);
+    return Shown(plain.Value());
+}
+
+int Dump(std::vector<std::string>& args, const KavoTool::Context& context) {
+    auto settings = ToolSettings::Load(args, context);
+    if (!settings) {
+        context.err << "kavo prefs dump: " << settings.Error() << '\n';
+        return 1;
+    }
+    bool showSecrets = false;
+    for (const std::string& arg : args) {
+        if (arg == "--show-secrets") {
+            showSecrets = true;
+        } else {
+            context.err << "kavo prefs dump: unexpected argument " << Shown(arg) << '\n';
+            return 2;
+        }
+    }
+    if (settings.Value().data_dir.empty()) {
+        context.err
+            << "kavo prefs dump: no data folder: give --data-dir DIR or set KAVO_DATA_DIR\n";
+        return 1;
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(settings.Value().data_dir) / PlatformSettings::kPrefsFileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        context.err << "kavo prefs dump: no preference store at " << file.string() << '\n';
+        return 1;
+    }
+    auto prefs = engine::SqlitePrefs::Open(file);
+    if (!prefs) {
+        context.err << "kavo prefs dump: " << prefs.Error() << '\n';
+        return 1;
+    }
+    const StorageKeys keys = ToolSettings::Keys(settings.Value());
+    const engine::Prefs& store = *prefs.Value();
+    for (const std::string& key : CandidateKeys(store, keys)) {
+        if (!store.HasKey(key))
+            continue;
+        const PreferenceKey* row = PreferenceKeys::Find(key);
+        if (row == nullptr)
+            continue;
+        context.out << key << '\t' << PreferenceKeys::FormName(row->form) << '\t'
+                    << ValueOf(store, *row, key, keys, showSecrets) << '\n';
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddPrefsCommands(KavoTool& tool) {
+    tool.Add({{"prefs", "dump"},
+              "[--data-dir DIR] [--show-secrets]",
+              "lists the preferences: key, kind and plain value (tokens masked)",
+              Dump});
+}
+
+}  // namespace kavo
