@@ -2,16 +2,12 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/services/JsonScanner.h"
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::json;
-
-// Deeper nesting than this is refused rather than followed.
-constexpr size_t kMaxDepth = 256;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -49,8 +45,8 @@ const char* Expected(JsonKind kind) {
     return "a value";
 }
 
-// Fills records straight from the parser's events, without building a JSON tree first.
-// Every handler returns false to stop the parse at the first error.
+// Fills records straight from the scanner's tokens, without building a JSON tree first.
+// Every handler returns false to stop the scan at the first error.
 class RecordSax {
 public:
     RecordSax(const JsonType& rootType, void* root) : rootType_(rootType), root_(root) {}
@@ -77,17 +73,14 @@ public:
         return true;
     }
 
-    bool number_integer(Json::number_integer_t value) {
-        return Whole(value, std::to_string(value), static_cast<double>(value), true);
-    }
+    bool number_integer(int64_t value) { return Whole(value, true, value); }
 
-    bool number_unsigned(Json::number_unsigned_t value) {
+    bool number_unsigned(uint64_t value) {
         bool fits = value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-        return Whole(fits ? static_cast<int64_t>(value) : 0, std::to_string(value),
-                     static_cast<double>(value), fits);
+        return Whole(fits ? static_cast<int64_t>(value) : 0, fits, value);
     }
 
-    bool number_float(Json::number_float_t value, const std::string& text) {
+    bool number_float(double value, std::string_view text) {
         Slot slot = Next();
         if (!slot.type) return true;
         switch (slot.type->kind) {
@@ -96,12 +89,13 @@ public:
             case JsonKind::Int32:
             case JsonKind::Int64: {
                 // A whole number written with a fraction or an exponent (5.0, 1e3).
-                if (std::trunc(value) != value || std::fabs(value) > 9.2e18) {
-                    return Fail(slot, text);
+                if (std::trunc(value) != value || value < -9223372036854775808.0 ||
+                    value >= 9223372036854775808.0) {
+                    return Fail(slot, Text(text));
                 }
                 return StoreWhole(slot, static_cast<int64_t>(value), text);
             }
-            default: return Fail(slot, "the number " + text);
+            default: return Fail(slot, "the number " + Text(text));
         }
     }
 
@@ -120,16 +114,14 @@ public:
         return Fail(slot, "a text");
     }
 
-    bool binary(Json::binary_t&) { return FailAt("binary data is not JSON"); }
-
-    bool start_object(std::size_t) {
+    bool start_object() {
         Slot slot = Next();
         if (!slot.type) return Push({Frame::Skip, nullptr, nullptr});
         if (slot.type->kind != JsonKind::Record) return Fail(slot, "an object");
         return Push({Frame::Record, slot.type, slot.target});
     }
 
-    bool key(std::string& key) {
+    bool key(std::string_view key) {
         Frame& top = stack_.back();
         if (top.kind == Frame::Record) top.field = FindField(*top.type->record, key);
         return true;
@@ -140,7 +132,7 @@ public:
         return true;
     }
 
-    bool start_array(std::size_t) {
+    bool start_array() {
         Slot slot = Next();
         if (!slot.type) return Push({Frame::Skip, nullptr, nullptr});
         if (slot.type->kind != JsonKind::Array) return Fail(slot, "an array");
@@ -151,17 +143,6 @@ public:
     bool end_array() {
         stack_.pop_back();
         return true;
-    }
-
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
-        if (error_.empty()) {
-            // nlohmann's message starts with its own "[json.exception.parse_error.101] " tag.
-            std::string what = e.what();
-            size_t tag = what.find("] ");
-            error_ = "not valid JSON at byte " + std::to_string(position) + ": " +
-                     (tag == std::string::npos ? what : what.substr(tag + 2));
-        }
-        return false;
     }
 
 private:
@@ -199,41 +180,53 @@ private:
     }
 
     bool Push(Frame frame) {
-        if (stack_.size() >= kMaxDepth) return FailAt("nested more than 256 levels deep");
         stack_.push_back(frame);
         return true;
     }
 
-    bool Whole(int64_t value, const std::string& text, double approx, bool fitsInt64) {
+    // A whole number; `original` gives its exact value for the rare unsigned one above the
+    // int64 range, and its text for messages (made only when one is needed).
+    template <class Original>
+    bool Whole(int64_t value, bool fitsInt64, Original original) {
         Slot slot = Next();
         if (!slot.type) return true;
         switch (slot.type->kind) {
             case JsonKind::Int32:
             case JsonKind::Int64:
-                if (!fitsInt64) return Fail(slot, text + " (out of range)");
-                return StoreWhole(slot, value, text);
-            case JsonKind::Float: return StoreFloat(slot, approx, text);
-            case JsonKind::Double: *static_cast<double*>(slot.target) = approx; return true;
-            default: return Fail(slot, "the number " + text);
+                if (!fitsInt64) return Fail(slot, Text(original) + " (out of range)");
+                return StoreWhole(slot, value, original);
+            case JsonKind::Float: return StoreFloat(slot, static_cast<double>(original), original);
+            case JsonKind::Double:
+                *static_cast<double*>(slot.target) = static_cast<double>(original);
+                return true;
+            default: return Fail(slot, "the number " + Text(original));
         }
     }
 
-    bool StoreWhole(const Slot& slot, int64_t value, const std::string& text) {
+    static std::string Text(std::string_view text) { return std::string(text); }
+    template <class Number>
+    static std::string Text(Number number) {
+        return std::to_string(number);
+    }
+
+    template <class Original>
+    bool StoreWhole(const Slot& slot, int64_t value, const Original& original) {
         if (slot.type->kind == JsonKind::Int64) {
             *static_cast<int64_t*>(slot.target) = value;
             return true;
         }
         if (value < std::numeric_limits<int32_t>::min() ||
             value > std::numeric_limits<int32_t>::max()) {
-            return Fail(slot, text + " (out of range)");
+            return Fail(slot, Text(original) + " (out of range)");
         }
         *static_cast<int32_t*>(slot.target) = static_cast<int32_t>(value);
         return true;
     }
 
-    bool StoreFloat(const Slot& slot, double value, const std::string& text) {
+    template <class Original>
+    bool StoreFloat(const Slot& slot, double value, const Original& original) {
         if (std::fabs(value) > std::numeric_limits<float>::max()) {
-            return Fail(slot, text + " (out of range)");
+            return Fail(slot, Text(original) + " (out of range)");
         }
         *static_cast<float*>(slot.target) = static_cast<float>(value);
         return true;
@@ -274,14 +267,10 @@ Status JsonRecordReader::ReadValue(std::string_view json, const JsonType& type, 
         return Failure{"only records and arrays are read from JSON text"};
     }
     RecordSax sax(type, target);
-    try {
-        bool ok = Json::sax_parse(json.data(), json.data() + json.size(), &sax,
-                                  Json::input_format_t::json, true);
-        if (!ok) return Failure{sax.Error().empty() ? "not valid JSON" : sax.Error()};
-    } catch (const std::exception& e) {
-        return Failure{std::string("cannot read JSON: ") + e.what()};
-    }
-    return {};
+    JsonScanner<RecordSax> scanner(json, sax);
+    Status status = scanner.Scan();
+    if (!status && scanner.HandlerStopped()) return Failure{sax.Error()};
+    return status;
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ namespace engine {
 //   form leaves the date unset.
 // - A value of the wrong JSON type (a text in a number field, a number in a text field,
 //   a number where an object is due, ...) is an error.
-// - The text must be one whole, valid JSON value (UTF-8, nothing after it).
+// - The text must be one whole, valid JSON value (UTF-8, nothing after it, nested at most
+//   256 levels deep).
 // Errors name the field ("records[2].created: ...") and never escape as exceptions.
 class JsonRecordReader {
 public:

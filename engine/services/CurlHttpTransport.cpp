@@ -1,0 +1,204 @@
+#include "engine/services/CurlHttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+void GlobalInitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+}  // namespace
+
+struct CurlHttpTransport::Running {
+    std::shared_ptr<HttpTransfer> transfer;
+    std::unique_ptr<CURL, EasyDeleter> easy;
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    HttpHeaders responseHeaders;
+    std::string reason;
+    std::string body;
+    bool bodyTooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto* a = static_cast<Running*>(self);
+        size_t n = size * count;
+        if (a->body.size() + n > a->transfer->limits.maxBodyBytes) {
+            a->bodyTooLarge = true;
+            return 0;  // ends the transfer with CURLE_WRITE_ERROR
+        }
+        a->body.append(data, n);
+        return n;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* a = static_cast<Running*>(self);
+        std::string_view line(data, size * count);
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new status line: an interim response (100 Continue) came before, so start over.
+            a->responseHeaders.Clear();
+            size_t code = line.find(' ');
+            size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
+            a->reason = reason == std::string_view::npos ? std::string() : Trim(line.substr(reason + 1));
+            return line.size();
+        }
+        size_t colon = line.find(':');
+        if (colon != std::string_view::npos && colon > 0) {
+            a->responseHeaders.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        }
+        return line.size();
+    }
+};
+
+void CurlHttpTransport::MultiDeleter::operator()(void* multi) const {
+    curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+CurlHttpTransport::CurlHttpTransport() {
+    GlobalInitOnce();
+    multi_.reset(curl_multi_init());
+    if (!multi_) throw std::runtime_error("libcurl could not start");
+}
+
+CurlHttpTransport::~CurlHttpTransport() {
+    for (auto& [transfer, active] : active_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_.get()), active->easy.get());
+    }
+    active_.clear();
+}
+
+void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
+    auto active = std::make_unique<Running>();
+    active->transfer = transfer;
+    active->easy.reset(curl_easy_init());
+    CURL* e = active->easy.get();
+    if (!e) {
+        transfer->result = HttpResult::ConnectionFailed("libcurl could not make a transfer");
+        transfer->finished = true;
+        return;
+    }
+    const HttpRequest& request = transfer->request;
+    const HttpSettings& limits = transfer->limits;
+
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, active->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Running::OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, active.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Running::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, active.get());
+
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        // "Name;" is libcurl's way to send a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        curl_slist* next = curl_slist_append(list, line.c_str());
+        if (!next) break;
+        list = next;
+    }
+    if (curl_slist* next = curl_slist_append(list, "Expect:")) list = next;
+    active->headers.reset(list);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+
+    switch (request.method) {
+        case HttpMethod::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
+        case HttpMethod::Post: curl_easy_setopt(e, CURLOPT_POST, 1L); break;
+        case HttpMethod::Put: curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT"); break;
+        case HttpMethod::Delete: curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    }
+    if (request.method != HttpMethod::Get &&
+        (request.method != HttpMethod::Delete || !request.body.empty())) {
+        // The request lives in the transfer, which outlives the easy handle.
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
+    }
+    curl_easy_setopt(e, CURLOPT_PRIVATE, active.get());
+
+    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_.get()), e);
+    if (added != CURLM_OK) {
+        transfer->result = HttpResult::ConnectionFailed(curl_multi_strerror(added));
+        transfer->finished = true;
+        return;
+    }
+    active_.emplace(transfer.get(), std::move(active));
+}
+
+void CurlHttpTransport::Cancel(HttpTransfer& transfer) {
+    auto it = active_.find(&transfer);
+    if (it == active_.end()) return;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_.get()), it->second->easy.get());
+    active_.erase(it);
+}
+
+void CurlHttpTransport::Poll() {
+    if (active_.empty()) return;
+    CURLM* multi = static_cast<CURLM*>(multi_.get());
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Running* active = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &active);
+        if (active) Finish(*active, message->data.result);
+    }
+}
+
+void CurlHttpTransport::Finish(Running& active, int code) {
+    HttpTransfer& transfer = *active.transfer;
+    CURL* e = active.easy.get();
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    auto result = static_cast<CURLcode>(code);
+
+    if (result == CURLE_OK) {
+        transfer.result = HttpResult::FromResponse(status, std::move(active.responseHeaders),
+                                                   std::move(active.body), active.reason);
+    } else if (active.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        HttpResult r;
+        r.kind = HttpResultKind::DataProcessingError;
+        r.error = "the response body is larger than " +
+                  std::to_string(transfer.limits.maxBodyBytes) + " bytes";
+        r.status = status;
+        r.headers = std::move(active.responseHeaders);
+        transfer.result = std::move(r);
+    } else {
+        std::string error = active.errorBuffer[0] ? active.errorBuffer : curl_easy_strerror(result);
+        transfer.result = HttpResult::ConnectionFailed(std::move(error));
+    }
+    transfer.finished = true;
+    Cancel(transfer);  // releases the handle; the transfer keeps its result
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "engine/services/HttpTransport.h"
+
+namespace engine {
+
+// Transfers on libcurl's multi interface. All work happens inside Poll, on the calling
+// (main) thread; name resolution runs on libcurl's own resolver threads. Connections are
+// kept and reused between transfers to the same host.
+class CurlHttpTransport final : public HttpTransport {
+public:
+    CurlHttpTransport();
+    ~CurlHttpTransport() override;
+    CurlHttpTransport(const CurlHttpTransport&) = delete;
+    CurlHttpTransport& operator=(const CurlHttpTransport&) = delete;
+
+    void Start(const std::shared_ptr<HttpTransfer>& transfer) override;
+    void Cancel(HttpTransfer& transfer) override;
+    void Poll() override;
+
+    size_t RunningCount() const { return active_.size(); }
+
+private:
+    struct Running;
+    struct MultiDeleter {
+        void operator()(void* multi) const;
+    };
+    void Finish(Running& active, int code);
+
+    std::unique_ptr<void, MultiDeleter> multi_;
+    std::map<HttpTransfer*, std::unique_ptr<Running>> active_;
+};
+
+}  // namespace engine
