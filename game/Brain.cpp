@@ -25,9 +25,13 @@ void Brain::Awake() {
     _initialLocalPosition = engine::RectTransform::Of(gameObject()).anchoredPosition();
 }
 
-void Brain::StartRotate() { _rotate->SetEnabled(true); }
+void Brain::StartRotate() {
+    _rotate->SetEnabled(true);
+}
 
-void Brain::StopRotate() { _rotate->SetEnabled(false); }
+void Brain::StopRotate() {
+    _rotate->SetEnabled(false);
+}
 
 void Brain::Reset() {
     StopAllRoutines();
@@ -48,7 +52,9 @@ void Brain::Explode(float duration) {
     _explosion = StartRoutine(ExplodeRoutine(duration));
 }
 
-bool Brain::IsExploding() const { return scene().Routines().IsRunning(_explosion); }
+bool Brain::IsExploding() const {
+    return scene().Routines().IsRunning(_explosion);
+}
 
 engine::Vector3 Brain::RandomOnUnitSphere() {
     // Uniform on the sphere: z uniform in [-1, 1], the angle around z uniform.

@@ -31,7 +31,9 @@ void FloatingText::Spawn(float duration) {
     _duration = duration;
 }
 
-void FloatingText::Despawn() { gameObject().SetActive(false); }
+void FloatingText::Despawn() {
+    gameObject().SetActive(false);
+}
 
 void FloatingText::Update() {
     const float step = _duration > 0.0f ? static_cast<float>(Time().deltaTime) / _duration : 1.0f;

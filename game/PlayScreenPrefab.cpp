@@ -115,9 +115,9 @@ void BuildClock(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
 
     kit.Picture(kit.Centre("Face", clock, {206, 206}), engine::ProceduralSprites::Circle(206),
                 p.card.WithAlpha(0.9f));
-    auto& fill = kit.Picture(kit.Centre("Fill", clock, {188, 188}),
-                             engine::ProceduralSprites::Circle(188), p.warningFill,
-                             engine::Image::Type::Filled);
+    auto& fill =
+        kit.Picture(kit.Centre("Fill", clock, {188, 188}), engine::ProceduralSprites::Circle(188),
+                    p.warningFill, engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Radial360);
     fill.SetFillAmount(0.0f);
     parts.imageFill = &fill;
@@ -204,9 +204,9 @@ void BuildAnswers(PrefabKit& kit, const GameSceneContext& context, RectTransform
                                  engine::Image::Type::Sliced);
         fill.SetGradient(p.buttonFill, p.buttonFillTop);
         fill.SetRaycastTarget(true);
-        auto& border = kit.Picture(kit.Fill("Border", rt),
-                                   engine::ProceduralSprites::RoundedOutline(52, 6),
-                                   p.buttonBorder, engine::Image::Type::Sliced);
+        auto& border =
+            kit.Picture(kit.Fill("Border", rt), engine::ProceduralSprites::RoundedOutline(52, 6),
+                        p.buttonBorder, engine::Image::Type::Sliced);
         auto& label = kit.Label(kit.Fill("Label", rt), "0", 108, FontFace::Bold, p.text);
         label.SetAutoShrink(56);
         auto& button = rt.gameObject().AddComponent<engine::Button>();
@@ -238,7 +238,8 @@ PlayScreenParts BuildPlayScreen(PrefabKit& kit, const GameSceneContext& context)
     BuildClock(kit, context, panel, parts);
 
     auto& question = kit.Place("Question", panel, kMiddle, {1000, 210}, {0, -85});
-    parts.textQuestion = &kit.Label(question, "", 150, FontFace::Bold, context.settings.palette.text);
+    parts.textQuestion =
+        &kit.Label(question, "", 150, FontFace::Bold, context.settings.palette.text);
     parts.textQuestion->SetAutoShrink(70);
 
     BuildAnswers(kit, context, panel, parts);

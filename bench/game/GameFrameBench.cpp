@@ -18,13 +18,15 @@
 
 namespace {
 
-std::string Assets() { return NUMBRAWL_ASSET_DIR; }
+std::string Assets() {
+    return NUMBRAWL_ASSET_DIR;
+}
 
 // The game's scene on a fake clock.
 struct Game {
     Game()
-        : settings(Numbrawl::GameSettings::LoadFile(Assets() + "/" +
-                                                    std::string(Numbrawl::GameSettings::kFileName))),
+        : settings(Numbrawl::GameSettings::LoadFile(
+              Assets() + "/" + std::string(Numbrawl::GameSettings::kFileName))),
           questions(Numbrawl::QuestionsSettings::LoadFile(
               Assets() + "/" + std::string(Numbrawl::QuestionsSettings::kFileName))) {
         Numbrawl::GameSceneContext context{ui,        prefs,    random,   keys, culture,
@@ -33,7 +35,9 @@ struct Game {
         engine.StepFrame(1.0 / 64.0);
     }
     Numbrawl::GameManager& gm() { return *scene.gameManager; }
-    void AnswerRight() { gm().Buttons()[static_cast<size_t>(gm().CorrectAnswerIndex())]->ButtonPressed(); }
+    void AnswerRight() {
+        gm().Buttons()[static_cast<size_t>(gm().CorrectAnswerIndex())]->ButtonPressed();
+    }
 
     engine::UIRoot ui;
     engine::MemoryPrefs prefs;

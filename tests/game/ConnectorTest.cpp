@@ -1,5 +1,5 @@
 // The game connector with and without a platform behind it.
-#include "game/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ KAVOPlatformGameConnector::Settings ProductSettings() {
 }
 
 class Connector : public ::testing::Test {
-protected:
+  protected:
     KAVOPlatformGameConnector& Make(bool withPlatform,
                                     KAVOPlatformGameConnector::Settings s = ProductSettings()) {
         auto& object = engine.GetScene().CreateObject("KAVOPlatformGameConnector");
@@ -75,7 +75,8 @@ TEST_F(Connector, WithoutAPlatformEveryCallReachesNothingAndNoAdIsReady) {
     c.OnPauseButtonWasClicked();
     c.OnLocalizationLanguageChange("fr");
     c.ChangeGameInteractionsAllowed(false);
-    EXPECT_EQ(heard, (std::vector<std::string>{"opened", "pause", "language fr", "interactions off"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"opened", "pause", "language fr", "interactions off"}));
 }
 
 TEST_F(Connector, LoadingBuildsThePlatformOnceAndHandsItTheProduct) {
@@ -84,7 +85,8 @@ TEST_F(Connector, LoadingBuildsThePlatformOnceAndHandsItTheProduct) {
     ASSERT_NE(platform, nullptr);
     RecordingPlatform* first = platform;
     EXPECT_EQ(c.Platform(), first);
-    EXPECT_EQ(platform->calls, (std::vector<std::string>{"LoadPlatform", "SetPlatformButtonColor"}));
+    EXPECT_EQ(platform->calls,
+              (std::vector<std::string>{"LoadPlatform", "SetPlatformButtonColor"}));
     EXPECT_EQ(platform->loadedProductName, "Numbrawl");
     EXPECT_EQ(platform->connector, &c);
     EXPECT_EQ(platform->buttonColors.back(), engine::Color::FromHex(0x8C7BFF));
@@ -137,7 +139,8 @@ TEST_F(Connector, ShowingAnAdReplacesTheAdHandlers) {
     EXPECT_TRUE(platform->ads[0].awardScoreTokens);
     c.ShowSecondChanceAd(false, [this] { heard.push_back("closed 2"); }, {}, {});
     EXPECT_EQ(platform->ads[1].placement, AdPlacementType::TRYAGAIN);
-    c.OnAdClosedEvent(AdPlacementType::TRYAGAIN, AdUnit::REWARDVIDEO, AdUnitChoice::REWARDVIDEO_ONLY);
+    c.OnAdClosedEvent(AdPlacementType::TRYAGAIN, AdUnit::REWARDVIDEO,
+                      AdUnitChoice::REWARDVIDEO_ONLY);
     c.OnAdFailedToShowEvent(AdPlacementType::TRYAGAIN, AdUnit::REWARDVIDEO,
                             AdUnitChoice::REWARDVIDEO_ONLY);
     c.OnAdRewardSuccessEvent(AdPlacementType::TRYAGAIN, AdUnit::REWARDVIDEO,

@@ -40,7 +40,9 @@ struct Fault {
     const char* message;
 };
 
-void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class GameSettingsFaults : public ::testing::TestWithParam<Fault> {};
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TooManyButtons", "/answerButtons", "7", "\"answerButtons\" is 7"},
         Fault{"NoButtons", "/answerButtons", "0", "\"answerButtons\" is 0"},
         Fault{"MissingColour", "/brain/colorDefault", nullptr, "\"brain.colorDefault\" is missing"},
-        Fault{"BadColour", "/brain/colorExplode", "\"red\"", "\"brain.colorExplode\" must be a colour"},
+        Fault{"BadColour", "/brain/colorExplode", "\"red\"",
+              "\"brain.colorExplode\" must be a colour"},
         Fault{"BadHexDigit", "/palette/text", "\"#12345G\"", "\"palette.text\" must be a colour"},
         Fault{"Unknown", "/clock/speed", "3", "unknown setting \"clock.speed\""},
         Fault{"CurveBackwards", "/floatingText/animCurveAlpha", "[[0, 1], [0.5, 1], [0.4, 0]]",
@@ -77,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"LifetimesCrossed", "/particles/lifetimeMax", "0.5", "\"particles.lifetimeMax\""},
         Fault{"BadAdChoice", "/connector/adUnitOnGameOver", "\"SOMETIMES\"",
               "\"connector.adUnitOnGameOver\" must be"},
-        Fault{"NoProduct", "/connector/productName", "\"\"", "\"connector.productName\" must not be empty"},
+        Fault{"NoProduct", "/connector/productName", "\"\"",
+              "\"connector.productName\" must not be empty"},
         Fault{"VectorShort", "/clock/degreesPerSecond", "[0, 1]", "\"clock.degreesPerSecond\""}));
 
 TEST(GameSettingsFile, NotJsonAndMissingFilesAreRefused) {

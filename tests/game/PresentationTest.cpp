@@ -45,7 +45,7 @@ constexpr double kFrame = 1.0 / 64.0;
 
 // A canvas in a 1080 x 1920 window, to hang the pieces on.
 class Presentation : public ::testing::Test {
-protected:
+  protected:
     Presentation() {
         canvas = &RectTransform::Create(scene(), "Canvas");
         canvas->gameObject().AddComponent<engine::Canvas>(ui);
@@ -134,7 +134,7 @@ TEST_F(Presentation, RotationTurnsWhileOnAndResetsToRest) {
 }
 
 class BrainTest : public Presentation {
-protected:
+  protected:
     BrainTest() {
         auto& rt = Node("Brain");
         rt.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
@@ -146,7 +146,8 @@ protected:
         s.pulse = Pulse();
         s.colorDefault = Color::FromHex(0xFF5CD6);
         s.colorExplode = Color::FromHex(0xFF3B2F);
-        brain = &rt.gameObject().AddComponent<Brain>(glow->gameObject(), *rotate, s, 400.0f, random);
+        brain =
+            &rt.gameObject().AddComponent<Brain>(glow->gameObject(), *rotate, s, 400.0f, random);
         start = rt.anchoredPosition();
         Frame();
     }
@@ -173,7 +174,8 @@ TEST_F(BrainTest, ExplodingShakesBurnsAndComesBackToRest) {
     EXPECT_LE((Position() - start).Length(), 0.1f * 400.0f * 0.5f + 1.0f);
     Seconds(1.0);
     EXPECT_TRUE(brain->IsExploding());
-    EXPECT_NEAR(glow->color().b, Color::FromHex(0xFF3B2F).b, 0.03f) << "burnt to the explosion colour";
+    EXPECT_NEAR(glow->color().b, Color::FromHex(0xFF3B2F).b, 0.03f)
+        << "burnt to the explosion colour";
     Seconds(0.5 + 2 * kFrame);
     EXPECT_FALSE(brain->IsExploding());
     EXPECT_EQ(Position(), start);
@@ -231,7 +233,7 @@ TEST_F(Presentation, TheCheckmarkTurnsIntoACrossAndBack) {
 }
 
 class AnswerButton : public Presentation {
-protected:
+  protected:
     AnswerButton() {
         auto& rt = Node("Answer");
         fill = &rt.gameObject().AddComponent<engine::Image>();
@@ -343,7 +345,7 @@ TEST_F(Presentation, TheColliderTakesTheRectanglesSizeAndSaysSoOnce) {
 }
 
 class GameOverMenu : public Presentation {
-protected:
+  protected:
     GameOverMenu() {
         auto& rt = Node("Menu");
         auto text = [&](const char* name) {
@@ -413,7 +415,7 @@ TEST_F(GameOverMenu, TheCountdownFillsReadsThreeTwoOneAndNeverZero) {
 
 TEST(GameOverMenuText, CountdownSecondsRoundUpAndStopAtOne) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "AD IN 3"}, {0.19f, "AD IN 3"}, {0.2f, "AD IN 2"}, {0.59f, "AD IN 2"},
+        {0.0f, "AD IN 3"},  {0.19f, "AD IN 3"},  {0.2f, "AD IN 2"}, {0.59f, "AD IN 2"},
         {0.61f, "AD IN 1"}, {0.999f, "AD IN 1"}, {1.0f, "AD IN 1"}, {1.5f, "AD IN 1"}};
     for (auto [p, text] : cases)
         EXPECT_EQ(MenuGameOver::CountdownText(p), text) << "at " << p;

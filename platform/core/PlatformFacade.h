@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/AdPlacementType.h"
-#include "game/GameStates.h"
+#include "platform/core/AdPlacementType.h"
+#include "platform/core/GameStates.h"
 #include "platform/account/GameProductData.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "game/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 #include <string>
 #include <utility>

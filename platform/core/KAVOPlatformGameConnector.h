@@ -7,11 +7,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/AdPlacementType.h"
-#include "game/AdUnit.h"
-#include "game/GameStates.h"
-#include "game/HandlerSlot.h"
-#include "game/PlatformFacade.h"
+#include "platform/core/AdPlacementType.h"
+#include "platform/core/AdUnit.h"
+#include "platform/core/GameStates.h"
+#include "platform/core/HandlerSlot.h"
+#include "platform/core/PlatformFacade.h"
 #include "platform/account/AdUnitChoice.h"
 #include "platform/account/GameProductData.h"
 
