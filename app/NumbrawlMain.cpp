@@ -76,7 +76,9 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
     std::vector<std::string> left;
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string& flag = rest[i];
-        auto value = [&]() -> const std::string* { return i + 1 < rest.size() ? &rest[++i] : nullptr; };
+        auto value = [&]() -> const std::string* {
+            return i + 1 < rest.size() ? &rest[++i] : nullptr;
+        };
         const std::string* v = nullptr;
         if (flag == "--screenshot" && (v = value())) {
             args.screenshot = *v;
@@ -85,8 +87,8 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
         } else if (flag == "--seconds" && (v = value())) {
             args.seconds = std::atof(v->c_str());
         } else if (flag == "--size" && (v = value())) {
-            if (std::sscanf(v->c_str(), "%dx%d", &args.width, &args.height) != 2 || args.width < 64 ||
-                args.height < 64) {
+            if (std::sscanf(v->c_str(), "%dx%d", &args.width, &args.height) != 2 ||
+                args.width < 64 || args.height < 64) {
                 std::fprintf(stderr, "numbrawl: --size wants WIDTHxHEIGHT, at least 64x64\n");
                 return false;
             }
@@ -320,7 +322,8 @@ int Run(int argc, char** argv) {
             engine.StepFrame(1.0 / 60.0);
         if (!frontend.SaveScreenshot(args.screenshot))
             return 1;
-        std::printf("numbrawl: saved %s (%dx%d)\n", args.screenshot.c_str(), args.width, args.height);
+        std::printf("numbrawl: saved %s (%dx%d)\n", args.screenshot.c_str(), args.width,
+                    args.height);
         return 0;
     }
 

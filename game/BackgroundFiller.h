@@ -11,7 +11,7 @@ namespace Numbrawl {
 
 // Swings an image's colour between two colours, one way per _lerpLength seconds.
 class BackgroundFiller final : public engine::Component {
-public:
+  public:
     // `image` lives as long as the filler.
     BackgroundFiller(engine::Image& image, engine::Color start, engine::Color end,
                      float lerpLength = 0.3f);
@@ -21,11 +21,11 @@ public:
 
     bool StartToEnd() const { return _startToEnd; }
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     engine::Image* _imageComponent;
     float _lerpLength;
     float _currentLerp = 0.0f;

@@ -22,12 +22,16 @@ Brain::Brain(engine::GameObject& volume, Rotate& rotate, Settings settings, floa
 
 void Brain::Awake() {
     GlowingPiece::Awake();
-    _initialLocalPosition = engine::RectTransform::Of(gameObject()).localPosition();
+    _initialLocalPosition = engine::RectTransform::Of(gameObject()).anchoredPosition();
 }
 
-void Brain::StartRotate() { _rotate->SetEnabled(true); }
+void Brain::StartRotate() {
+    _rotate->SetEnabled(true);
+}
 
-void Brain::StopRotate() { _rotate->SetEnabled(false); }
+void Brain::StopRotate() {
+    _rotate->SetEnabled(false);
+}
 
 void Brain::Reset() {
     StopAllRoutines();
@@ -38,7 +42,7 @@ void Brain::Reset() {
         _bloom->SetIntensity(0.0f);
         _bloom->SetColor(_colorDefault);
     }
-    engine::RectTransform::Of(gameObject()).SetLocalPosition(_initialLocalPosition);
+    engine::RectTransform::Of(gameObject()).SetAnchoredPosition(_initialLocalPosition);
     StopPulse();
 }
 
@@ -48,7 +52,9 @@ void Brain::Explode(float duration) {
     _explosion = StartRoutine(ExplodeRoutine(duration));
 }
 
-bool Brain::IsExploding() const { return scene().Routines().IsRunning(_explosion); }
+bool Brain::IsExploding() const {
+    return scene().Routines().IsRunning(_explosion);
+}
 
 engine::Vector3 Brain::RandomOnUnitSphere() {
     // Uniform on the sphere: z uniform in [-1, 1], the angle around z uniform.
@@ -59,8 +65,9 @@ engine::Vector3 Brain::RandomOnUnitSphere() {
 }
 
 void Brain::ApplyExplosion(float p) {
+    // The shake's depth does not show on a flat screen; its other two axes move the brain.
     const engine::Vector3 shake = RandomOnUnitSphere() * (kShakeDistance * _shakeUnit * p);
-    engine::RectTransform::Of(gameObject()).SetLocalPosition(_initialLocalPosition + shake);
+    engine::RectTransform::Of(gameObject()).SetAnchoredPosition(_initialLocalPosition + shake.xy());
     if (_bloom != nullptr) {
         _bloom->SetIntensity(p * _maxIntensity);
         _bloom->SetColor(engine::Color::Lerp(_colorDefault, _colorExplode, p));

@@ -13,7 +13,7 @@ class Rotate;
 // flashes on right answers, and on a wrong answer shakes, burns from its default colour to
 // its explosion colour and dies down again.
 class Brain final : public GlowingPiece {
-public:
+  public:
     struct Settings {
         GlowPulseSettings pulse;
         engine::Color colorDefault = engine::Color::White();
@@ -41,10 +41,10 @@ public:
     // The largest shake, in shake units.
     static constexpr float kShakeDistance = 0.1f;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     engine::Routine ExplodeRoutine(float duration);
     // The look of the explosion at strength p (0..1).
     void ApplyExplosion(float p);
@@ -53,7 +53,8 @@ private:
     Rotate* _rotate;
     engine::Color _colorDefault;
     engine::Color _colorExplode;
-    engine::Vector3 _initialLocalPosition;
+    // Where the brain rests, from its anchor: a place that holds when the screen changes size.
+    engine::Vector2 _initialLocalPosition;
     float _shakeUnit;
     engine::Random& _random;
     engine::RoutineHandle _explosion;

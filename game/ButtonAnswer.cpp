@@ -16,7 +16,9 @@ void ButtonAnswer::Awake() {
     _clickToken = _button->onClick().Subscribe([this] { ButtonPressed(); });
 }
 
-void ButtonAnswer::OnDestroy() { _button->onClick().Unsubscribe(_clickToken); }
+void ButtonAnswer::OnDestroy() {
+    _button->onClick().Unsubscribe(_clickToken);
+}
 
 void ButtonAnswer::SetNumber(int32_t num) {
     _number = num;
@@ -34,7 +36,9 @@ void ButtonAnswer::SetAlpha(float alpha) {
     _text->SetAlpha(alpha);
 }
 
-void ButtonAnswer::ButtonPressed() { HandlerButtonPressed.Invoke(_number); }
+void ButtonAnswer::ButtonPressed() {
+    HandlerButtonPressed.Invoke(_number);
+}
 
 void ButtonAnswer::ShowCorrectAnswer(bool isCorrect) {
     _button->SetInteractable(false);
@@ -42,6 +46,8 @@ void ButtonAnswer::ShowCorrectAnswer(bool isCorrect) {
         SetAlpha(0.0f);
 }
 
-bool ButtonAnswer::IsClickable() const { return _button->IsInteractable(); }
+bool ButtonAnswer::IsClickable() const {
+    return _button->IsInteractable();
+}
 
 }  // namespace Numbrawl

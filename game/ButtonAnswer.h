@@ -15,7 +15,7 @@ namespace Numbrawl {
 
 // One answer button: a number on a filled, bordered button. A press reports the number.
 class ButtonAnswer final : public engine::Component {
-public:
+  public:
     // The parts live on this object or below it, as long as it does.
     ButtonAnswer(engine::Text& text, engine::Button& button, engine::Image& imageFill,
                  engine::Image& imageBorder);
@@ -37,11 +37,11 @@ public:
     // Whether a press counts now.
     bool IsClickable() const;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Text* _text;
     engine::Button* _button;
     engine::Image* _imageFill;

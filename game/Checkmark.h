@@ -8,7 +8,7 @@ namespace Numbrawl {
 // The glowing badge that answers the player: a tick that flashes on right answers, turned
 // into a cross on a wrong one.
 class Checkmark final : public GlowingPiece {
-public:
+  public:
     struct Settings {
         GlowPulseSettings pulse;
         engine::Color colorCheckmark = engine::Color::White();
@@ -25,7 +25,7 @@ public:
     // The cross shown instead of the tick; the glow in the cross's colour.
     void IncorrectAnswer();
 
-private:
+  private:
     engine::GameObject* _goCheckmark;
     engine::GameObject* _goX;
     engine::Color _colorCheckmark;

@@ -9,7 +9,7 @@ class Rotate;
 // The glowing clock of the play screen: its hand (a child with a Rotate) sweeps while the
 // game runs, and the clock flashes when a right answer adds time.
 class Clock final : public GlowingPiece {
-public:
+  public:
     // `volume` holds the glow and `rotate` is on a child; both live as long as the clock.
     Clock(engine::GameObject& volume, Rotate& rotate, GlowPulseSettings pulse);
 
@@ -18,7 +18,7 @@ public:
     // The hand back to its rest angle (no turn), not turning; no flash.
     void Reset();
 
-private:
+  private:
     Rotate* _rotate;
 };
 

@@ -9,8 +9,8 @@
 namespace Numbrawl {
 namespace {
 
-using kavo::ENCRYPTTYPE;
 using kavo::EncryptedVariable;
+using kavo::ENCRYPTTYPE;
 using kavo::StorageNumberText;
 
 void Store(std::optional<EncryptedVariable>& holder, float value) {
@@ -63,29 +63,39 @@ int32_t Encryption::ReadInt(const std::optional<EncryptedVariable>& holder,
     return 0;
 }
 
-float Encryption::GameTime() const { return ReadFloat(_gameTime, "GameTime"); }
+float Encryption::GameTime() const {
+    return ReadFloat(_gameTime, "GameTime");
+}
 
 void Encryption::SetGameTime(float seconds) {
     RequireInitialized(_gameTime);
     Store(_gameTime, seconds);
 }
 
-int32_t Encryption::Score() const { return ReadInt(_score, "Score"); }
+int32_t Encryption::Score() const {
+    return ReadInt(_score, "Score");
+}
 
 void Encryption::SetScore(int32_t score) {
     RequireInitialized(_score);
     Store(_score, score);
 }
 
-float Encryption::RemainingTime() const { return ReadFloat(_remainingTime, "RemainingTime"); }
+float Encryption::RemainingTime() const {
+    return ReadFloat(_remainingTime, "RemainingTime");
+}
 
 void Encryption::SetRemainingTime(float seconds) {
     RequireInitialized(_remainingTime);
     Store(_remainingTime, seconds);
 }
 
-int32_t Encryption::InitialTime() const { return ReadInt(_initialTime, "InitialTime"); }
+int32_t Encryption::InitialTime() const {
+    return ReadInt(_initialTime, "InitialTime");
+}
 
-int32_t Encryption::TimeIncrease() const { return ReadInt(_timeIncrease, "TimeIncrease"); }
+int32_t Encryption::TimeIncrease() const {
+    return ReadInt(_timeIncrease, "TimeIncrease");
+}
 
 }  // namespace Numbrawl

@@ -16,7 +16,7 @@ namespace Numbrawl {
 // The game controller owns one and calls Initialize when it is created, before anything
 // reads a value. `keys` must outlive it.
 class Encryption {
-public:
+  public:
     explicit Encryption(const kavo::StorageKeys& keys) : _keys(keys) {}
 
     // (Re)creates the five holders: GameTime 0, Score 0, RemainingTime 0, InitialTime 20 and
@@ -41,7 +41,7 @@ public:
     static constexpr int32_t kInitialTime = 20;
     static constexpr int32_t kTimeIncrease = 2;
 
-private:
+  private:
     float ReadFloat(const std::optional<kavo::EncryptedVariable>& holder, const char* name) const;
     int32_t ReadInt(const std::optional<kavo::EncryptedVariable>& holder, const char* name) const;
 

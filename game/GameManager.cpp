@@ -17,12 +17,12 @@
 #include "game/Checkmark.h"
 #include "game/Clock.h"
 #include "game/FloatingText.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
 #include "game/MenuGameOver.h"
 #include "game/MenuPause.h"
 #include "game/OperatorParticles.h"
 #include "game/Question.h"
 #include "game/QuestionsManager.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace Numbrawl {
 namespace {
@@ -85,7 +85,9 @@ GameManager::GameManager(const Wiring& wiring, engine::Prefs& prefs, engine::Ran
 
 // --- Best score ---
 
-int32_t GameManager::Best() const { return _prefs.GetInt(KEY_BEST, 0); }
+int32_t GameManager::Best() const {
+    return _prefs.GetInt(KEY_BEST, 0);
+}
 
 void GameManager::SetBest(int32_t best) {
     if (!_prefs.SetInt(KEY_BEST, best))
@@ -94,7 +96,9 @@ void GameManager::SetBest(int32_t best) {
 
 // --- Frame hooks ---
 
-void GameManager::Awake() { _values.Initialize(); }
+void GameManager::Awake() {
+    _values.Initialize();
+}
 
 void GameManager::Start() {
     _platformConnector->LoadPlatform(
@@ -340,11 +344,15 @@ void GameManager::ShowInterstitial() {
     }
 }
 
-void GameManager::OnAdComplete() { _menuGameOver->OnAdComplete(); }
+void GameManager::OnAdComplete() {
+    _menuGameOver->OnAdComplete();
+}
 
 // --- Rules ---
 
-int GameManager::ParticlesForScore(int32_t score) { return std::clamp(score / 3, 1, 16); }
+int GameManager::ParticlesForScore(int32_t score) {
+    return std::clamp(score / 3, 1, 16);
+}
 
 float GameManager::FillForRemainingTime(float remaining) {
     return remaining >= kWarningSeconds ? 0.0f : 1.0f - remaining / kWarningSeconds;

@@ -48,7 +48,7 @@ class QuestionsManager;
 // One per scene, on an object that stays active. Everything it is wired to belongs to the
 // same scene and lives as long as it does. Main thread only.
 class GameManager final : public engine::Component {
-public:
+  public:
     // Preference key of the best score (an integer entry, kept in the clear).
     static constexpr std::string_view KEY_BEST = "nb_best";
 
@@ -146,12 +146,12 @@ public:
     // The clock's text for the seconds left: whole seconds, rounded up, never below 0.
     static int32_t ShownSeconds(float remaining);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Update() override;
 
-private:
+  private:
     engine::Routine WrongAnswerSequence();
     void SubscribeHandlers();
 

@@ -8,10 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRoot.h"
 #include "game/BackgroundFiller.h"
 #include "game/GameManager.h"
@@ -32,8 +32,8 @@ using engine::Vector2;
 // The operator symbols, in the order of the settings' particle colours.
 constexpr std::array<const char*, 4> kOperatorArt{"plus.svg", "minus.svg", "times.svg",
                                                   "divide.svg"};
-// Where the symbols burst from: the brain, measured from the top centre of the screen.
-constexpr Vector2 kBurstPosition{0.0f, -590.0f};
+// Where the symbols burst from: the brain, measured from the centre of the screen.
+constexpr Vector2 kBurstPosition{0.0f, 370.0f};
 
 }  // namespace
 
@@ -47,12 +47,11 @@ engine::Canvas& BuildBackground(PrefabKit& kit, const GameSceneContext& context)
     auto& image = kit.Picture(fillRt, nullptr, s.background.startColor);
     // Darker towards the bottom, so the buttons sit on a floor and the brain in the light.
     image.SetGradient({0.55f, 0.55f, 0.62f, 1.0f}, Color::White());
-    fillRt.gameObject().AddComponent<BackgroundFiller>(image, s.background.startColor,
-                                                       s.background.endColor,
-                                                       s.background.lerpLength);
+    fillRt.gameObject().AddComponent<BackgroundFiller>(
+        image, s.background.startColor, s.background.endColor, s.background.lerpLength);
 
     // A soft light behind the brain, and faint symbols in the dark.
-    auto& spot = kit.Place("Spot", root, {0.5f, 1.0f}, {1, 1}, kBurstPosition);
+    auto& spot = kit.Place("Spot", root, {0.5f, 0.5f}, {1, 1}, kBurstPosition);
     kit.Light("Light", spot, 1500, s.brain.colorDefault.WithAlpha(0.16f));
     struct Deco {
         int art;
@@ -61,12 +60,10 @@ engine::Canvas& BuildBackground(PrefabKit& kit, const GameSceneContext& context)
         float size;
         float angle;
     };
-    const Deco decos[] = {{0, {0.0f, 1.0f}, {120, -420}, 150, 12},
-                          {2, {1.0f, 1.0f}, {-110, -560}, 130, -18},
-                          {3, {0.0f, 0.5f}, {90, 40}, 120, -8},
-                          {1, {1.0f, 0.5f}, {-100, 130}, 140, 20},
-                          {2, {0.0f, 0.0f}, {80, 140}, 110, 30},
-                          {0, {1.0f, 0.0f}, {-90, 120}, 120, -25}};
+    const Deco decos[] = {
+        {0, {0.0f, 1.0f}, {120, -420}, 150, 12}, {2, {1.0f, 1.0f}, {-110, -560}, 130, -18},
+        {3, {0.0f, 0.5f}, {90, 40}, 120, -8},    {1, {1.0f, 0.5f}, {-100, 130}, 140, 20},
+        {2, {0.0f, 0.0f}, {80, 140}, 110, 30},   {0, {1.0f, 0.0f}, {-90, 120}, 120, -25}};
     for (const Deco& d : decos) {
         auto& rt = kit.Place("Symbol", root, d.anchor, {d.size, d.size}, d.position);
         rt.SetLocalEulerAngles({0.0f, 0.0f, d.angle});
@@ -83,7 +80,7 @@ OperatorParticles& BuildOperatorParticles(PrefabKit& kit, const GameSceneContext
     canvas = &root.gameObject().AddComponent<engine::Canvas>(context.ui);
     canvas->SetSortingOrder(20);  // over the play screen, under the menus; takes no touches
 
-    auto& burst = kit.Place("OperatorParticles", root, {0.5f, 1.0f}, {40, 40}, kBurstPosition);
+    auto& burst = kit.Place("OperatorParticles", root, {0.5f, 0.5f}, {40, 40}, kBurstPosition);
     std::vector<engine::ParticleSystem*> systems;
     for (size_t i = 0; i < kOperatorArt.size(); ++i) {
         auto& rt = kit.Fill(std::string("Symbols") + std::to_string(i), burst);

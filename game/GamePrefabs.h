@@ -5,9 +5,9 @@
 
 #include "engine/core/Random.h"
 #include "game/GameSettings.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
 #include "game/QuestionsSettings.h"
 #include "platform/account/StorageKeys.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace engine {
 class Button;
@@ -41,13 +41,13 @@ class QuestionsManager;
 // What the game's scene is built from. Everything here must outlive the scene.
 struct GameSceneContext {
     engine::UIRoot& ui;
-    engine::Prefs& prefs;             // keeps the best score
-    engine::Random& random;           // questions, answer places, shakes, symbols
+    engine::Prefs& prefs;                  // keeps the best score
+    engine::Random& random;                // questions, answer places, shakes, symbols
     const kavo::StorageKeys& storageKeys;  // encipher the game's values
-    const engine::Culture& culture;   // number formats of the menus
+    const engine::Culture& culture;        // number formats of the menus
     const QuestionsSettings& questions;
     const GameSettings& settings;
-    std::string assetFolder;          // holds art/ and settings/
+    std::string assetFolder;  // holds art/ and settings/
     // Builds the KAVO platform under the connector; empty for a build without it.
     kavo::KAVOPlatformGameConnector::PlatformTemplate platformTemplate;
 };

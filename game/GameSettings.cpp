@@ -17,7 +17,7 @@ using nlohmann::json;
 // Reads one JSON object of the settings, naming every faulty value by its full key.
 // Every key must be read; Finish reports keys that nothing read.
 class ObjectReader {
-public:
+  public:
     ObjectReader(const json& object, std::string path, std::string_view source)
         : _object(object), _path(std::move(path)), _source(source) {
         if (!_object.is_object())
@@ -73,8 +73,8 @@ public:
         const json& v = At(key);
         const std::string text = v.is_string() ? v.get<std::string>() : std::string();
         auto bad = [&] {
-            Fail("\"" + Name(key) + "\" must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\", not " +
-                 v.dump());
+            Fail("\"" + Name(key) +
+                 "\" must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\", not " + v.dump());
         };
         if (text.size() != 7 && text.size() != 9)
             bad();
@@ -108,8 +108,10 @@ public:
     engine::AnimationCurve Curve(const char* key) {
         const json& v = At(key);
         auto bad = [&](const std::string& why) {
-            Fail("\"" + Name(key) + "\" must be a list of keys [time, value] or [time, value, "
-                 "inTangent, outTangent] in time order (" + why + ")");
+            Fail("\"" + Name(key) +
+                 "\" must be a list of keys [time, value] or [time, value, "
+                 "inTangent, outTangent] in time order (" +
+                 why + ")");
         };
         if (!v.is_array() || v.empty())
             bad("it has no keys");
@@ -136,14 +138,16 @@ public:
 
     kavo::AdUnitChoice AdChoice(const char* key) {
         const std::string name = String(key);
-        for (auto choice : {kavo::AdUnitChoice::INTERSTITIAL_ONLY, kavo::AdUnitChoice::REWARDVIDEO_ONLY,
-                            kavo::AdUnitChoice::INTERSTIATIAL_REWARD_MUTUAL}) {
+        for (auto choice :
+             {kavo::AdUnitChoice::INTERSTITIAL_ONLY, kavo::AdUnitChoice::REWARDVIDEO_ONLY,
+              kavo::AdUnitChoice::INTERSTIATIAL_REWARD_MUTUAL}) {
             if (name == kavo::ToString(choice))
                 return choice;
         }
         Fail("\"" + Name(key) +
              "\" must be \"INTERSTITIAL_ONLY\", \"REWARDVIDEO_ONLY\" or "
-             "\"INTERSTIATIAL_REWARD_MUTUAL\", not \"" + name + "\"");
+             "\"INTERSTIATIAL_REWARD_MUTUAL\", not \"" +
+             name + "\"");
     }
 
     // Reports a key that nothing read.
@@ -160,7 +164,7 @@ public:
         throw std::runtime_error(message);
     }
 
-private:
+  private:
     std::string Name(const char* key) const { return _path.empty() ? key : _path + "." + key; }
 
     const json& At(const char* key) {
@@ -193,8 +197,8 @@ GameSettings GameSettings::FromJson(std::string_view text, std::string_view sour
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
-        throw std::runtime_error("numbrawl settings " + std::string(source) +
-                                 ": not valid JSON (" + e.what() + ")");
+        throw std::runtime_error("numbrawl settings " + std::string(source) + ": not valid JSON (" +
+                                 e.what() + ")");
     }
     ObjectReader r(root, "", source);
     GameSettings s;

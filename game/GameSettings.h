@@ -9,7 +9,7 @@
 #include "game/Checkmark.h"
 #include "game/FloatingText.h"
 #include "game/GlowingPiece.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace Numbrawl {
 
@@ -50,20 +50,20 @@ struct GameSettings {
 
     // Colours of the screens.
     struct Palette {
-        engine::Color text;          // numbers and titles
-        engine::Color mutedText;     // captions
-        engine::Color buttonFill;    // answer buttons, bottom of their gradient
+        engine::Color text;           // numbers and titles
+        engine::Color mutedText;      // captions
+        engine::Color buttonFill;     // answer buttons, bottom of their gradient
         engine::Color buttonFillTop;  // answer buttons, top of their gradient
         engine::Color buttonBorder;
         engine::Color clockRing;
-        engine::Color warningFill;   // the clock's fill over the last seconds
-        engine::Color card;          // menu cards
+        engine::Color warningFill;  // the clock's fill over the last seconds
+        engine::Color card;         // menu cards
         engine::Color cardBorder;
-        engine::Color backdrop;      // behind the menus
-        engine::Color accent;        // the title of the game-over menu
+        engine::Color backdrop;  // behind the menus
+        engine::Color accent;    // the title of the game-over menu
         engine::Color titleShadow;
-        engine::Color tryAgainFill;  // the try-again button's fill
-        engine::Color floatingTime;  // "+2" by the clock
+        engine::Color tryAgainFill;   // the try-again button's fill
+        engine::Color floatingTime;   // "+2" by the clock
         engine::Color floatingScore;  // "+1" by the score
     } palette;
 

@@ -38,8 +38,7 @@ void Glow::Apply() {
     const float spread = std::min(kMaxSpread, 1.0f + kSpreadPerIntensity * _intensity);
     for (const Light& light : _lights) {
         light.image->SetColor(_color.WithAlpha(_color.a * LightAlpha(_intensity, light.fullAlpha)));
-        engine::RectTransform::Of(light.image->gameObject())
-            .SetLocalScale({spread, spread, 1.0f});
+        engine::RectTransform::Of(light.image->gameObject()).SetLocalScale({spread, spread, 1.0f});
     }
 }
 

@@ -15,7 +15,7 @@ namespace Numbrawl {
 // brightness follows the intensity and whose tint is the glow's colour. Intensity 0 puts
 // the lights out; 1 shows them at their full alpha, and more spreads them wider.
 class Glow : public engine::Component {
-public:
+  public:
     // A light of this glow; `fullAlpha` is its alpha at intensity 1. The image must be on
     // this object or below it.
     void AddLight(engine::Image& light, float fullAlpha);
@@ -28,7 +28,7 @@ public:
     // The alpha a light with `fullAlpha` shows at `intensity`.
     static float LightAlpha(float intensity, float fullAlpha);
 
-private:
+  private:
     struct Light {
         engine::Image* image;
         float fullAlpha;

@@ -21,7 +21,7 @@ struct GlowPulseSettings {
 // Shared part of the brain, the clock and the check mark: a glow (on the object `volume`)
 // that flashes once along a curve when asked to pulse.
 class GlowingPiece : public engine::Component {
-public:
+  public:
     // Starts a flash of `duration` seconds; a flash under way starts again from 0.
     void Pulsate(float duration);
 
@@ -31,7 +31,7 @@ public:
     // The glow; null until the component awakes.
     Glow* Bloom() const { return _bloom; }
 
-protected:
+  protected:
     // `volume` holds the Glow and must live as long as this component.
     GlowingPiece(engine::GameObject& volume, GlowPulseSettings pulse);
 
@@ -48,7 +48,7 @@ protected:
     float _percent = 0.0f;
     float _duration = 1.0f;
 
-private:
+  private:
     bool _pulsing = false;
 };
 

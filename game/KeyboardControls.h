@@ -26,7 +26,7 @@ class MenuPause;
 // platform's panels are open, so that their fields get the keyboard. It must sit on an
 // object under a canvas.
 class KeyboardControls final : public engine::Component, public engine::ITextInputHandler {
-public:
+  public:
     // All belong to the same scene and live as long as this does; `events` as long as the UI.
     KeyboardControls(GameManager& game, MenuGameOver& menuGameOver, MenuPause& menuPause,
                      engine::GraphicRaycaster& grGame, engine::GraphicRaycaster& grUI,
@@ -45,10 +45,10 @@ public:
     // Enter confirms and Escape pauses.
     void OnEditKey(engine::EditKey key) override;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     bool PressAnswer(int index);
 
     GameManager& _game;

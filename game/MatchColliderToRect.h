@@ -12,15 +12,15 @@ class BoxCollider2D;
 
 // Keeps a box collider the size of a user-interface element as layout changes it.
 class MatchColliderToRect final : public engine::Component {
-public:
+  public:
     // Either may be null (the component then does nothing); set ones must outlive it.
     MatchColliderToRect(BoxCollider2D* collider, engine::RectTransform* rect)
         : _collider(collider), _rect(rect) {}
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     BoxCollider2D* _collider;
     engine::RectTransform* _rect;
 };

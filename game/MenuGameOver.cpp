@@ -32,7 +32,9 @@ void MenuGameOver::Awake() {
     _clickToken = _button->onClick().Subscribe([this] { ClickedTryAgain(); });
 }
 
-void MenuGameOver::OnDestroy() { _button->onClick().Unsubscribe(_clickToken); }
+void MenuGameOver::OnDestroy() {
+    _button->onClick().Unsubscribe(_clickToken);
+}
 
 void MenuGameOver::Set(int32_t score, int32_t best, bool countdown, bool isNewBest) {
     StopRoutine(_countdown);
@@ -50,7 +52,9 @@ void MenuGameOver::Set(int32_t score, int32_t best, bool countdown, bool isNewBe
         OnAdComplete();
 }
 
-void MenuGameOver::ClickedTryAgain() { HandlerNewGame.Invoke(); }
+void MenuGameOver::ClickedTryAgain() {
+    HandlerNewGame.Invoke();
+}
 
 void MenuGameOver::OnAdComplete() {
     StopRoutine(_countdown);
@@ -60,7 +64,9 @@ void MenuGameOver::OnAdComplete() {
     _textButton->SetText("TRY AGAIN");
 }
 
-bool MenuGameOver::IsCountingDown() const { return scene().Routines().IsRunning(_countdown); }
+bool MenuGameOver::IsCountingDown() const {
+    return scene().Routines().IsRunning(_countdown);
+}
 
 bool MenuGameOver::CanTryAgain() const {
     return gameObject().activeInHierarchy() && _button->IsInteractable();

@@ -21,7 +21,7 @@ namespace Numbrawl {
 // 2.5 s reading "AD IN 3", "2", "1", and then asks for the ad; it becomes "TRY AGAIN" and
 // clickable once the ad is over (or at once when no ad is due).
 class MenuGameOver final : public engine::Component {
-public:
+  public:
     struct Parts {
         engine::Text* textTitle = nullptr;
         engine::Text* textTitleShadow = nullptr;
@@ -56,11 +56,11 @@ public:
     // The button's text while the countdown runs: "AD IN " and the seconds left, never 0.
     static std::string CountdownText(float progress);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine CountdownRoutine();
 
     engine::Text* _textTitle;

@@ -17,8 +17,12 @@ void MenuPause::OnDestroy() {
     _newGame->onClick().Unsubscribe(_newGameToken);
 }
 
-void MenuPause::ButtonPressedResume() { HandlerResume.Invoke(); }
+void MenuPause::ButtonPressedResume() {
+    HandlerResume.Invoke();
+}
 
-void MenuPause::ButtonPressedNewGame() { HandlerNewGame.Invoke(); }
+void MenuPause::ButtonPressedNewGame() {
+    HandlerNewGame.Invoke();
+}
 
 }  // namespace Numbrawl

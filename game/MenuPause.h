@@ -11,7 +11,7 @@ namespace Numbrawl {
 
 // The pause menu: resume the game or give it up for a new one.
 class MenuPause final : public engine::Component {
-public:
+  public:
     // Both buttons are on this object or below it, and live as long as it does.
     MenuPause(engine::Button& resume, engine::Button& newGame);
 
@@ -22,11 +22,11 @@ public:
     void ButtonPressedResume();
     void ButtonPressedNewGame();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Button* _resume;
     engine::Button* _newGame;
     engine::EventToken _resumeToken = 0;

@@ -38,14 +38,16 @@ engine::Selectable::ColorBlock MenuButtonColors() {
 // The backdrop (dimmed by `dim`, 0..1) and the card of a menu; returns the card.
 RectTransform& Card(PrefabKit& kit, const GameSettings::Palette& p, RectTransform& menu,
                     Vector2 size, Vector2 position, float dim) {
-    auto& backdrop = kit.Picture(kit.Fill("Backdrop", menu), nullptr,
-                                 p.backdrop.WithAlpha(p.backdrop.a * dim));
+    auto& backdrop =
+        kit.Picture(kit.Fill("Backdrop", menu), nullptr, p.backdrop.WithAlpha(p.backdrop.a * dim));
     backdrop.SetRaycastTarget(true);  // nothing behind a menu takes a touch
-    auto& shadow = kit.Centre("Shadow", menu, {size.x + 80, size.y + 80}, position + Vector2{0, -18});
-    kit.Picture(shadow, engine::ProceduralSprites::SoftShadow(64, 40), Color::Black().WithAlpha(0.55f),
-                engine::Image::Type::Sliced);
+    auto& shadow =
+        kit.Centre("Shadow", menu, {size.x + 80, size.y + 80}, position + Vector2{0, -18});
+    kit.Picture(shadow, engine::ProceduralSprites::SoftShadow(64, 40),
+                Color::Black().WithAlpha(0.55f), engine::Image::Type::Sliced);
     auto& card = kit.Centre("Card", menu, size, position);
-    kit.Picture(card, engine::ProceduralSprites::RoundedRect(64), p.card, engine::Image::Type::Sliced);
+    kit.Picture(card, engine::ProceduralSprites::RoundedRect(64), p.card,
+                engine::Image::Type::Sliced);
     kit.Picture(kit.Fill("Border", card), engine::ProceduralSprites::RoundedOutline(64, 6),
                 p.cardBorder, engine::Image::Type::Sliced);
     return card;
@@ -104,11 +106,12 @@ void BuildMenuGameOver(PrefabKit& kit, const GameSceneContext& context, RectTran
     auto& score = kit.Label(kit.Centre("Score", card, {800, 200}, {0, 262}), "0", 180,
                             FontFace::Bold, p.text);
     score.SetAutoShrink(80);
-    kit.Picture(kit.Centre("Divider", card, {560, 4}, {0, 140}), nullptr, p.cardBorder.WithAlpha(0.5f));
+    kit.Picture(kit.Centre("Divider", card, {560, 4}, {0, 140}), nullptr,
+                p.cardBorder.WithAlpha(0.5f));
     kit.Label(kit.Centre("BestCaption", card, {600, 60}, {0, 72}), "BEST", 44, FontFace::Bold,
               p.mutedText);
-    auto& best = kit.Label(kit.Centre("Best", card, {800, 140}, {0, -28}), "0", 112,
-                           FontFace::Bold, p.text);
+    auto& best =
+        kit.Label(kit.Centre("Best", card, {800, 140}, {0, -28}), "0", 112, FontFace::Bold, p.text);
     best.SetAutoShrink(60);
 
     // The try-again button fills up, left to right, while the ad countdown runs.
@@ -116,11 +119,11 @@ void BuildMenuGameOver(PrefabKit& kit, const GameSceneContext& context, RectTran
                                  p.tryAgainFill, p.text);
     auto& fillRt = kit.Fill("Fill", *tryAgain.rt);
     fillRt.gameObject().SetParent(&tryAgain.rt->gameObject(), 0);  // under the label
-    auto& fill = kit.Picture(fillRt,
-                             ArtSprites::RoundedBar(static_cast<int>(kMenuButtonSize.x),
-                                                    static_cast<int>(kMenuButtonSize.y),
-                                                    kMenuButtonRadius),
-                             p.tryAgainFill, engine::Image::Type::Filled);
+    auto& fill =
+        kit.Picture(fillRt,
+                    ArtSprites::RoundedBar(static_cast<int>(kMenuButtonSize.x),
+                                           static_cast<int>(kMenuButtonSize.y), kMenuButtonRadius),
+                    p.tryAgainFill, engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill.SetFillAmount(1.0f);
 
@@ -143,12 +146,11 @@ void BuildMenuPause(PrefabKit& kit, const GameSceneContext& context, RectTransfo
     auto& menu = kit.Fill("MenuPause", root);
     auto& card = Card(kit, p, menu, {820, 860}, {0, 0}, 1.0f);
     Title(kit, p, card, "PAUSED", 270, 124);
-    MenuButton resume = Button(kit, p, card, "Resume", "RESUME", {0, 30}, p.tryAgainFill,
-                               p.tryAgainFill, p.text);
+    MenuButton resume =
+        Button(kit, p, card, "Resume", "RESUME", {0, 30}, p.tryAgainFill, p.tryAgainFill, p.text);
     MenuButton newGame = Button(kit, p, card, "NewGame", "NEW GAME", {0, -210}, p.buttonFill,
                                 p.buttonBorder, p.text);
-    parts.menuPause =
-        &menu.gameObject().AddComponent<MenuPause>(*resume.button, *newGame.button);
+    parts.menuPause = &menu.gameObject().AddComponent<MenuPause>(*resume.button, *newGame.button);
     parts.resumeButton = resume.button;
     parts.newGameButton = newGame.button;
     menu.gameObject().SetActive(false);

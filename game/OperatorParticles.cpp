@@ -29,14 +29,18 @@ void OperatorParticles::Stop() {
         s->Stop();
 }
 
-bool OperatorParticles::IsPlaying() const { return _systems.front()->isPlaying(); }
+bool OperatorParticles::IsPlaying() const {
+    return _systems.front()->isPlaying();
+}
 
 void OperatorParticles::SetSimulationSpeed(float speed) {
     for (auto* s : _systems)
         s->SetSimulationSpeed(speed);
 }
 
-float OperatorParticles::SimulationSpeed() const { return _systems.front()->simulationSpeed(); }
+float OperatorParticles::SimulationSpeed() const {
+    return _systems.front()->simulationSpeed();
+}
 
 int OperatorParticles::ParticleCount() const {
     int count = 0;

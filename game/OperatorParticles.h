@@ -14,7 +14,7 @@ namespace Numbrawl {
 // The burst of operator symbols (+, −, ×, ÷): one particle effect per symbol, driven as one.
 // Each particle emitted takes a symbol at random.
 class OperatorParticles final : public engine::Component {
-public:
+  public:
     // The effects live on this object or below it, as long as it does. `random` chooses the
     // symbols and must outlive this.
     OperatorParticles(std::vector<engine::ParticleSystem*> systems, engine::Random& random);
@@ -32,7 +32,7 @@ public:
     // Live particles of every symbol.
     int ParticleCount() const;
 
-private:
+  private:
     std::vector<engine::ParticleSystem*> _systems;
     engine::Random& _random;
 };

@@ -34,22 +34,25 @@ constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
+// The brain, the question and the buttons stay together in the middle of the screen, so a
+// taller screen shares its extra height out above and below them.
+constexpr Vector2 kMiddle{0.5f, 0.5f};
 
 // Icons of the Material Design icon font.
 constexpr const char* kIconPause = "\xEE\x80\xB4";
 constexpr const char* kIconCheck = "\xEE\x97\x8A";
 constexpr const char* kIconClose = "\xEE\x97\x8D";
 
-// Where things sit, measured from the top centre of the screen.
-constexpr Vector2 kBrainPosition{0.0f, -590.0f};
+// Where the middle group sits, measured from the centre of the screen.
+constexpr Vector2 kBrainPosition{0.0f, 370.0f};
 constexpr float kBrainSize = 470.0f;
 constexpr Vector2 kAnswerSize{474.0f, 184.0f};
-constexpr std::array<Vector2, 6> kAnswerPositions{{{-252.0f, -1290.0f},
-                                                   {252.0f, -1290.0f},
-                                                   {-252.0f, -1500.0f},
-                                                   {252.0f, -1500.0f},
-                                                   {-252.0f, -1710.0f},
-                                                   {252.0f, -1710.0f}}};
+constexpr std::array<Vector2, 6> kAnswerPositions{{{-252.0f, -330.0f},
+                                                   {252.0f, -330.0f},
+                                                   {-252.0f, -540.0f},
+                                                   {252.0f, -540.0f},
+                                                   {-252.0f, -750.0f},
+                                                   {252.0f, -750.0f}}};
 
 engine::Selectable::ColorBlock ButtonColors() {
     engine::Selectable::ColorBlock colors;
@@ -112,9 +115,9 @@ void BuildClock(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
 
     kit.Picture(kit.Centre("Face", clock, {206, 206}), engine::ProceduralSprites::Circle(206),
                 p.card.WithAlpha(0.9f));
-    auto& fill = kit.Picture(kit.Centre("Fill", clock, {188, 188}),
-                             engine::ProceduralSprites::Circle(188), p.warningFill,
-                             engine::Image::Type::Filled);
+    auto& fill =
+        kit.Picture(kit.Centre("Fill", clock, {188, 188}), engine::ProceduralSprites::Circle(188),
+                    p.warningFill, engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Radial360);
     fill.SetFillAmount(0.0f);
     parts.imageFill = &fill;
@@ -145,7 +148,7 @@ void BuildBrain(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
                 PlayScreenParts& parts) {
     const GameSettings& s = context.settings;
     const Color color = s.brain.colorDefault;
-    auto& brain = kit.Place("Brain", panel, kTop, {kBrainSize, kBrainSize}, kBrainPosition);
+    auto& brain = kit.Place("Brain", panel, kMiddle, {kBrainSize, kBrainSize}, kBrainPosition);
     kit.Light("Halo", brain, 760, color.WithAlpha(0.30f));
     auto& volume = kit.Fill("BrainGlow", brain);
     auto& wide = kit.Light("Wide", volume, 940, color);
@@ -174,7 +177,7 @@ void BuildCheckmark(PrefabKit& kit, const GameSceneContext& context, RectTransfo
                     PlayScreenParts& parts) {
     const GameSettings& s = context.settings;
     const GameSettings::Palette& p = s.palette;
-    auto& badge = kit.Place("Checkmark", panel, kTop, {150, 150},
+    auto& badge = kit.Place("Checkmark", panel, kMiddle, {150, 150},
                             {kBrainPosition.x + 215.0f, kBrainPosition.y - 185.0f});
     auto& volume = kit.Fill("CheckGlow", badge);
     auto& light = kit.Light("Light", volume, 440, s.checkmark.colorCheckmark);
@@ -195,15 +198,15 @@ void BuildAnswers(PrefabKit& kit, const GameSceneContext& context, RectTransform
     const GameSettings::Palette& p = context.settings.palette;
     const int count = context.settings.answerButtons;
     for (int i = 0; i < count; ++i) {
-        auto& rt = kit.Place("Answer" + std::to_string(i + 1), panel, kTop, kAnswerSize,
+        auto& rt = kit.Place("Answer" + std::to_string(i + 1), panel, kMiddle, kAnswerSize,
                              kAnswerPositions[static_cast<size_t>(i)]);
         auto& fill = kit.Picture(rt, engine::ProceduralSprites::RoundedRect(52), Color::White(),
                                  engine::Image::Type::Sliced);
         fill.SetGradient(p.buttonFill, p.buttonFillTop);
         fill.SetRaycastTarget(true);
-        auto& border = kit.Picture(kit.Fill("Border", rt),
-                                   engine::ProceduralSprites::RoundedOutline(52, 6),
-                                   p.buttonBorder, engine::Image::Type::Sliced);
+        auto& border =
+            kit.Picture(kit.Fill("Border", rt), engine::ProceduralSprites::RoundedOutline(52, 6),
+                        p.buttonBorder, engine::Image::Type::Sliced);
         auto& label = kit.Label(kit.Fill("Label", rt), "0", 108, FontFace::Bold, p.text);
         label.SetAutoShrink(56);
         auto& button = rt.gameObject().AddComponent<engine::Button>();
@@ -234,8 +237,9 @@ PlayScreenParts BuildPlayScreen(PrefabKit& kit, const GameSceneContext& context)
     BuildCheckmark(kit, context, panel, parts);
     BuildClock(kit, context, panel, parts);
 
-    auto& question = kit.Place("Question", panel, kTop, {1000, 210}, {0, -1045});
-    parts.textQuestion = &kit.Label(question, "", 150, FontFace::Bold, context.settings.palette.text);
+    auto& question = kit.Place("Question", panel, kMiddle, {1000, 210}, {0, -85});
+    parts.textQuestion =
+        &kit.Label(question, "", 150, FontFace::Bold, context.settings.palette.text);
     parts.textQuestion->SetAutoShrink(70);
 
     BuildAnswers(kit, context, panel, parts);

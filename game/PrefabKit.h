@@ -20,7 +20,7 @@ namespace Numbrawl {
 // parent, pictures, labels and glow lights. Holds references only; the scene and the asset
 // folder path must outlive it.
 class PrefabKit {
-public:
+  public:
     PrefabKit(engine::Scene& scene, std::string assetFolder);
 
     engine::Scene& scene() const { return _scene; }
@@ -36,8 +36,7 @@ public:
     engine::RectTransform& Centre(const std::string& name, engine::RectTransform& parent,
                                   engine::Vector2 size, engine::Vector2 position = {});
 
-    engine::Image& Picture(engine::RectTransform& rt, engine::SpritePtr sprite,
-                           engine::Color color,
+    engine::Image& Picture(engine::RectTransform& rt, engine::SpritePtr sprite, engine::Color color,
                            engine::Image::Type type = engine::Image::Type::Simple);
     engine::Text& Label(engine::RectTransform& rt, const std::string& text, float fontSize,
                         engine::FontFace face, engine::Color color,
@@ -49,7 +48,7 @@ public:
     // A picture file of the game's art folder ("brain.svg").
     engine::SpritePtr Art(const std::string& file) const;
 
-private:
+  private:
     engine::Scene& _scene;
     std::string _assetFolder;
 };

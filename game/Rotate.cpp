@@ -8,7 +8,9 @@ namespace Numbrawl {
 namespace {
 
 // Keeps an angle in (-360, 360), so that a long game does not lose precision.
-float Wrap(float degrees) { return std::fmod(degrees, 360.0f); }
+float Wrap(float degrees) {
+    return std::fmod(degrees, 360.0f);
+}
 
 }  // namespace
 

@@ -9,16 +9,16 @@ namespace Numbrawl {
 // x, y and z) times the frame's duration. The turn is added to the object's Euler angles,
 // which is a turn in its own axes for the turns the scene makes: about one axis at a time.
 class Rotate : public engine::Component {
-public:
+  public:
     explicit Rotate(engine::Vector3 degreesPerSecond) : _degreesPerSecond(degreesPerSecond) {}
 
     engine::Vector3 degreesPerSecond() const { return _degreesPerSecond; }
     void SetDegreesPerSecond(engine::Vector3 degrees) { _degreesPerSecond = degrees; }
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     engine::Vector3 _degreesPerSecond;
 };
 

@@ -32,7 +32,8 @@ struct Gallery {
         gallery::BuildGallery(engine.GetScene(), ui, terms, handles);
         frontend = std::make_unique<SdlFrontend>(engine, ui, window, fonts);
         handles.ticker->Freeze(1.0);
-        for (int i = 0; i < 30; ++i) engine.StepFrame(1.0 / 60.0);
+        for (int i = 0; i < 30; ++i)
+            engine.StepFrame(1.0 / 60.0);
     }
     SdlSystem sdl;
     SdlWindow window;
@@ -48,11 +49,19 @@ struct Gallery {
 void FullFrame(benchmark::State& state) {
     Gallery g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const uint64_t builtBefore = g.frontend->Renderer().TextTexturesBuilt();
-    for (auto _ : state) g.engine.StepFrame(1.0 / 60.0);
-    state.counters["text_rebuilt"] = static_cast<double>(g.frontend->Renderer().TextTexturesBuilt() - builtBefore);
+    for (auto _ : state)
+        g.engine.StepFrame(1.0 / 60.0);
+    state.counters["text_rebuilt"] =
+        static_cast<double>(g.frontend->Renderer().TextTexturesBuilt() - builtBefore);
     state.counters["commands"] = static_cast<double>(g.frontend->LastDrawList().Commands().size());
 }
-BENCHMARK(FullFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FullFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The headless half alone: layout and the draw list, no pixels.
 void LayoutAndDrawList(benchmark::State& state) {

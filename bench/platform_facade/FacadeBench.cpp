@@ -12,7 +12,7 @@
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/facade/GamePlayTracker.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/facade/LevelGameCompletedData.h"

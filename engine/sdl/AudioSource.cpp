@@ -19,11 +19,13 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-    if (ok_) Mix_CloseAudio();
+    if (ok_)
+        Mix_CloseAudio();
 }
 
 int SdlAudio::AllocateChannel() {
-    if (!ok_) return -1;
+    if (!ok_)
+        return -1;
     Mix_AllocateChannels(++channels_);
     return channels_ - 1;
 }
@@ -32,13 +34,16 @@ AudioSource::AudioSource(SdlAudio& audio) : audio_(audio), channel_(audio.Alloca
 
 AudioSource::~AudioSource() {
     Stop();
-    if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
+    if (chunk_ != nullptr)
+        Mix_FreeChunk(chunk_);
 }
 
 bool AudioSource::Load(const std::string& path) {
-    if (!audio_.Ok()) return false;
+    if (!audio_.Ok())
+        return false;
     Stop();
-    if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
+    if (chunk_ != nullptr)
+        Mix_FreeChunk(chunk_);
     chunk_ = Mix_LoadWAV(path.c_str());
     if (chunk_ == nullptr) {
         Log::Error("cannot load sound " + path + ": " + Mix_GetError());
@@ -49,20 +54,25 @@ bool AudioSource::Load(const std::string& path) {
 }
 
 void AudioSource::Play() {
-    if (chunk_ == nullptr || channel_ < 0) return;
+    if (chunk_ == nullptr || channel_ < 0)
+        return;
     Mix_HaltChannel(channel_);
     Mix_PlayChannel(channel_, chunk_, 0);
 }
 
 void AudioSource::Stop() {
-    if (channel_ >= 0 && audio_.Ok()) Mix_HaltChannel(channel_);
+    if (channel_ >= 0 && audio_.Ok())
+        Mix_HaltChannel(channel_);
 }
 
-bool AudioSource::IsPlaying() const { return channel_ >= 0 && audio_.Ok() && Mix_Playing(channel_) != 0; }
+bool AudioSource::IsPlaying() const {
+    return channel_ >= 0 && audio_.Ok() && Mix_Playing(channel_) != 0;
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (channel_ >= 0 && audio_.Ok()) Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    if (channel_ >= 0 && audio_.Ok())
+        Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // The audio device, opened through SDL_mixer for the life of this object (needs SdlSystem
 // with audio). Without a sound card set SDL_AUDIODRIVER=dummy: sounds then play silently.
 class SdlAudio {
-public:
+  public:
     SdlAudio();
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -18,7 +18,7 @@ public:
     // A mixer channel of its own for each source.
     int AllocateChannel();
 
-private:
+  private:
     bool ok_ = false;
     int channels_ = 0;
 };
@@ -26,7 +26,7 @@ private:
 // One sound: loaded from a file (WAV, OGG, MP3, FLAC), played from the start on its own
 // channel, at a volume. Playing again restarts it.
 class AudioSource {
-public:
+  public:
     // `audio` must outlive the source.
     explicit AudioSource(SdlAudio& audio);
     ~AudioSource();
@@ -44,7 +44,7 @@ public:
     void SetVolume(float volume);
     float Volume() const { return volume_; }
 
-private:
+  private:
     SdlAudio& audio_;
     Mix_Chunk* chunk_ = nullptr;
     int channel_ = -1;

@@ -18,21 +18,28 @@ std::string SdlDesktopServices::ClipboardText() const {
     return out;
 }
 
-bool SdlDesktopServices::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+bool SdlDesktopServices::SetClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
 
 bool SdlDesktopServices::IsOpenableUrl(const std::string& url) {
     for (char c : url) {
-        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F) return false;  // spaces, controls
+        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
+            return false;  // spaces, controls
     }
     std::string scheme;
     for (char c : url) {
-        if (c == ':') break;
+        if (c == ':')
+            break;
         scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     }
-    if (scheme.size() == url.size()) return false;
+    if (scheme.size() == url.size())
+        return false;
     const std::string rest = url.substr(scheme.size() + 1);
-    if (scheme == "http" || scheme == "https") return rest.rfind("//", 0) == 0 && rest.size() > 2;
-    if (scheme == "mailto" || scheme == "market") return !rest.empty();
+    if (scheme == "http" || scheme == "https")
+        return rest.rfind("//", 0) == 0 && rest.size() > 2;
+    if (scheme == "mailto" || scheme == "market")
+        return !rest.empty();
     return false;
 }
 
@@ -58,10 +65,12 @@ std::string SdlDesktopServices::DataFolder() const {
 std::vector<std::string> SdlDesktopServices::PreferredLocales() const {
     std::vector<std::string> out;
     SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (locales == nullptr) return out;
+    if (locales == nullptr)
+        return out;
     for (SDL_Locale* l = locales; l->language != nullptr; ++l) {
         std::string code = l->language;
-        if (l->country != nullptr) code += std::string("-") + l->country;
+        if (l->country != nullptr)
+            code += std::string("-") + l->country;
         out.push_back(code);
     }
     SDL_free(locales);

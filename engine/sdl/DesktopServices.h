@@ -8,7 +8,7 @@ namespace engine {
 // What the desktop offers the app besides the window: the clipboard, opening a link, the
 // app's data folder, the user's languages and quitting.
 class IDesktopServices {
-public:
+  public:
     virtual ~IDesktopServices() = default;
     virtual std::string ClipboardText() const = 0;
     virtual bool SetClipboardText(const std::string& text) = 0;
@@ -25,7 +25,7 @@ public:
 
 // The SDL implementation. Needs SdlSystem for its whole life.
 class SdlDesktopServices final : public IDesktopServices {
-public:
+  public:
     // `organisation` and `app` name the data folder.
     SdlDesktopServices(std::string organisation, std::string app);
 
@@ -39,7 +39,7 @@ public:
     // Whether OpenUrl would pass a link to the system.
     static bool IsOpenableUrl(const std::string& url);
 
-private:
+  private:
     std::string organisation_;
     std::string app_;
 };

@@ -26,7 +26,7 @@ namespace engine {
 //
 // Needs TTF_Init (SdlSystem) for its whole life. Fonts open on first use and stay open.
 class FontLibrary final : public ITextMeasurer {
-public:
+  public:
     explicit FontLibrary(FontSettings settings);
     ~FontLibrary() override;
     FontLibrary(const FontLibrary&) = delete;
@@ -49,7 +49,7 @@ public:
     // Whether the primary face opened (false: the font file is missing).
     bool Available(const FontSpec& font);
 
-private:
+  private:
     struct FaceFile {
         std::string path;
         int index = 0;

@@ -8,7 +8,8 @@ FontSettings FontSettings::FromEnvironment() {
     FontSettings s;
     auto take = [](const char* name, std::string& field) {
         const char* v = std::getenv(name);
-        if (v != nullptr && *v != '\0') field = v;
+        if (v != nullptr && *v != '\0')
+            field = v;
     };
     take("NUMBRAWL_FONT_LATIN", s.latinRegular);
     take("NUMBRAWL_FONT_LATIN_BOLD", s.latinBold);

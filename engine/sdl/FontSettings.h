@@ -18,7 +18,8 @@ struct FontSettings {
     int cjkIndexTraditionalChinese = 3;
     std::string thaiRegular = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
     std::string thaiBold = "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf";
-    std::string icons = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+    std::string icons =
+        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
     // The defaults, with any of these environment variables taking a path's place:
     // NUMBRAWL_FONT_LATIN, NUMBRAWL_FONT_LATIN_BOLD, NUMBRAWL_FONT_CJK, NUMBRAWL_FONT_CJK_BOLD,

@@ -10,7 +10,11 @@
 namespace engine {
 
 SdlFrontend::SdlFrontend(Engine& engine, UIRoot& ui, SdlWindow& window, FontLibrary& fonts)
-    : engine_(engine), ui_(ui), window_(window), input_(engine, ui, window), renderer_(window.Renderer(), fonts) {
+    : engine_(engine),
+      ui_(ui),
+      window_(window),
+      input_(engine, ui, window),
+      renderer_(window.Renderer(), fonts) {
     ui_.SetTextMeasurer(&fonts);
     ui_.SetScreenSize(window_.PixelSize());
     inputToken_ = engine_.AddStageHandler(FrameStage::PlatformEvents, [this] { input_.Pump(); });
@@ -29,9 +33,9 @@ void SdlFrontend::DrawFrame(bool present) {
     ui_.Layout();
     list_.Clear();
     ui_.BuildDrawList(list_);
-    renderer_.Clear(clear_);
-    renderer_.Draw(list_, size.y);
-    if (present) SDL_RenderPresent(window_.Renderer());
+    renderer_.Draw(list_, size.y, &clear_);
+    if (present)
+        SDL_RenderPresent(window_.Renderer());
 }
 
 bool SdlFrontend::SaveScreenshot(const std::string& path) {

@@ -20,7 +20,7 @@ class UIRoot;
 // text measurer to the font library. Everything it is given must outlive it; it removes its
 // stage handlers when it goes.
 class SdlFrontend {
-public:
+  public:
     SdlFrontend(Engine& engine, UIRoot& ui, SdlWindow& window, FontLibrary& fonts);
     ~SdlFrontend();
     SdlFrontend(const SdlFrontend&) = delete;
@@ -38,7 +38,7 @@ public:
     // Draws a frame and saves it as a PNG before presenting it.
     bool SaveScreenshot(const std::string& path);
 
-private:
+  private:
     Engine& engine_;
     UIRoot& ui_;
     SdlWindow& window_;

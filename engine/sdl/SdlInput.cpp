@@ -9,11 +9,13 @@
 
 namespace engine {
 
-SdlInput::SdlInput(Engine& engine, UIRoot& ui, SdlWindow& window) : engine_(engine), ui_(ui), window_(window) {}
+SdlInput::SdlInput(Engine& engine, UIRoot& ui, SdlWindow& window)
+    : engine_(engine), ui_(ui), window_(window) {}
 
 void SdlInput::Pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) Handle(e);
+    while (SDL_PollEvent(&e) != 0)
+        Handle(e);
     const bool want = ui_.Events().WantsTextInput();
     if (want != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (want) {
@@ -26,13 +28,17 @@ void SdlInput::Pump() {
 
 int SdlInput::FingerPointer(long long fingerId, bool create) {
     auto it = fingers_.find(fingerId);
-    if (it != fingers_.end()) return it->second;
-    if (!create) return -1000;
+    if (it != fingers_.end())
+        return it->second;
+    if (!create)
+        return -1000;
     int id = 0;
     for (bool taken = true; taken; ++id) {
         taken = false;
-        for (auto& [f, p] : fingers_) taken = taken || p == id;
-        if (!taken) break;
+        for (auto& [f, p] : fingers_)
+            taken = taken || p == id;
+        if (!taken)
+            break;
     }
     fingers_[fingerId] = id;
     return id;
@@ -42,8 +48,10 @@ void SdlInput::Pause(bool paused) {
     if (paused) {
         // Whatever was held down is let go without a click.
         EventSystem& ev = ui_.Events();
-        if (mouseDown_) ev.PointerCancel(PointerEventData::kMouse);
-        for (auto& [f, p] : fingers_) ev.PointerCancel(p);
+        if (mouseDown_)
+            ev.PointerCancel(PointerEventData::kMouse);
+        for (auto& [f, p] : fingers_)
+            ev.PointerCancel(p);
         fingers_.clear();
         mouseDown_ = false;
     }
@@ -82,28 +90,33 @@ void SdlInput::Handle(const SDL_Event& e) {
                     ui_.SetScreenSize(window_.PixelSize());
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
-                    if (!mouseDown_) ev.PointerMove(PointerEventData::kMouse, {-1.0f, -1.0f});
+                    if (!mouseDown_)
+                        ev.PointerMove(PointerEventData::kMouse, {-1.0f, -1.0f});
                     break;
                 default:
                     break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
             mouseDown_ = true;
             ev.PointerDown(PointerEventData::kMouse, mouseAt(e.button.x, e.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
             mouseDown_ = false;
             ev.PointerUp(PointerEventData::kMouse, mouseAt(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                break;
             ev.PointerMove(PointerEventData::kMouse, mouseAt(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                break;
             int mx = 0, my = 0;
             SDL_GetMouseState(&mx, &my);
             float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
@@ -115,19 +128,25 @@ void SdlInput::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_FINGERDOWN:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            ev.PointerDown(FingerPointer(e.tfinger.fingerId, true), touchAt(e.tfinger.x, e.tfinger.y));
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                break;
+            ev.PointerDown(FingerPointer(e.tfinger.fingerId, true),
+                           touchAt(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                break;
             int id = FingerPointer(e.tfinger.fingerId, false);
-            if (id != -1000) ev.PointerMove(id, touchAt(e.tfinger.x, e.tfinger.y));
+            if (id != -1000)
+                ev.PointerMove(id, touchAt(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                break;
             int id = FingerPointer(e.tfinger.fingerId, false);
-            if (id == -1000) break;
+            if (id == -1000)
+                break;
             ev.PointerUp(id, touchAt(e.tfinger.x, e.tfinger.y));
             fingers_.erase(e.tfinger.fingerId);
             break;
@@ -142,7 +161,8 @@ void SdlInput::Handle(const SDL_Event& e) {
                 backPressed_.Invoke();
                 break;
             }
-            if (!ev.WantsTextInput()) break;
+            if (!ev.WantsTextInput())
+                break;
             if (ctrl && k == SDLK_v && SDL_HasClipboardText()) {
                 char* text = SDL_GetClipboardText();
                 if (text != nullptr) {

@@ -17,7 +17,7 @@ class UIRoot;
 // press arrives once), text and editing keys to the focused field, focus loss and gain to
 // the engine as pause and resume, and the window's close button as a quit request.
 class SdlInput {
-public:
+  public:
     // All three must outlive the input.
     SdlInput(Engine& engine, UIRoot& ui, SdlWindow& window);
 
@@ -29,7 +29,7 @@ public:
     // The Android back key, or Escape when no field has focus.
     Event<>& BackPressed() { return backPressed_; }
 
-private:
+  private:
     int FingerPointer(long long fingerId, bool create);
     void Pause(bool paused);
 

@@ -21,7 +21,8 @@ SdlSystem::SdlSystem(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
-    if (options.video) flags |= SDL_INIT_VIDEO;
+    if (options.video)
+        flags |= SDL_INIT_VIDEO;
     if (SDL_Init(flags) != 0) {
         error_ = std::string("SDL_Init: ") + SDL_GetError();
         Log::Error(error_);
@@ -41,15 +42,19 @@ SdlSystem::SdlSystem(const Options& options) {
     }
     ttf_ = true;
     const int want = IMG_INIT_PNG | IMG_INIT_JPG;
-    if ((IMG_Init(want) & want) != want) Log::Warning(std::string("IMG_Init: ") + IMG_GetError());
+    if ((IMG_Init(want) & want) != want)
+        Log::Warning(std::string("IMG_Init: ") + IMG_GetError());
     image_ = true;
     ok_ = true;
 }
 
 SdlSystem::~SdlSystem() {
-    if (image_) IMG_Quit();
-    if (ttf_) TTF_Quit();
-    if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (image_)
+        IMG_Quit();
+    if (ttf_)
+        TTF_Quit();
+    if (audio_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_Quit();
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 // SDL_VIDEODRIVER to "offscreen" or "dummy" first (useOffscreen does it when the variable
 // is not set yet).
 class SdlSystem {
-public:
+  public:
     struct Options {
         bool video = true;
         bool audio = false;
@@ -27,7 +27,7 @@ public:
     const std::string& Error() const { return error_; }
     bool AudioOk() const { return audio_; }
 
-private:
+  private:
     bool ok_ = false;
     bool audio_ = false;
     bool ttf_ = false;

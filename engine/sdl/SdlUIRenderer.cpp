@@ -16,29 +16,51 @@ namespace {
 
 uint64_t HashRun(const TextRunData& run) {
     uint64_t h = std::hash<std::string_view>{}(run.text);
-    h ^= std::hash<std::string_view>{}(run.font.language) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h ^= (static_cast<uint64_t>(run.font.pixelSize) << 8 | static_cast<uint64_t>(run.font.face)) * 0xFF51AFD7ED558CCDull;
+    h ^= std::hash<std::string_view>{}(run.font.language) + 0x9E3779B97F4A7C15ull + (h << 6) +
+         (h >> 2);
+    h ^= (static_cast<uint64_t>(run.font.pixelSize) << 8 | static_cast<uint64_t>(run.font.face)) *
+         0xFF51AFD7ED558CCDull;
     return h;
 }
 
-SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
 
-SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
-bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 0.01f;
+}
 
 }  // namespace
 
-SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+namespace {
+// Frames in a row a run must look the same before it is baked: a run that changes every few
+// frames (a ticking counter) is not worth a texture.
+constexpr uint64_t kRunStableFrames = 6;
+}  // namespace
+
+SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        baking_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlUIRenderer::~SdlUIRenderer() {
-    for (auto& [key, b] : bakes_) SDL_DestroyTexture(b.texture);
+    for (auto& [key, b] : bakes_)
+        SDL_DestroyTexture(b.texture);
     for (auto& [id, e] : sprites_) {
-        if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
+        if (e.texture != nullptr)
+            SDL_DestroyTexture(e.texture);
     }
     for (auto& [h, list] : text_) {
         for (TextEntry& t : list) {
-            if (t.entry.texture != nullptr) SDL_DestroyTexture(t.entry.texture);
+            if (t.entry.texture != nullptr)
+                SDL_DestroyTexture(t.entry.texture);
         }
     }
 }
@@ -58,11 +80,13 @@ SdlUIRenderer::Entry* SdlUIRenderer::SpriteTexture(const Sprite& sprite) {
     }
     SDL_Surface* surface = nullptr;
     if (const PixelBuffer* px = sprite.Pixels()) {
-        surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px->rgba.data()), px->width, px->height, 32,
-                                                     px->width * 4, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px->rgba.data()),
+                                                     px->width, px->height, 32, px->width * 4,
+                                                     SDL_PIXELFORMAT_RGBA32);
     } else if (!sprite.Path().empty()) {
         surface = IMG_Load(sprite.Path().c_str());
-        if (surface == nullptr) Log::Error("cannot load image " + sprite.Path() + ": " + IMG_GetError());
+        if (surface == nullptr)
+            Log::Error("cannot load image " + sprite.Path() + ": " + IMG_GetError());
     }
     Entry e;
     if (surface != nullptr) {
@@ -108,29 +132,83 @@ SdlUIRenderer::Entry* SdlUIRenderer::TextTexture(const TextRunData& run) {
     return bucket.back().entry.texture != nullptr ? &bucket.back().entry : nullptr;
 }
 
-void SdlUIRenderer::SetClip(const DrawCommand& c, float screenHeight) {
+void SdlUIRenderer::SetClip(const DrawCommand& c, float screenHeight, Vector2 offset) {
     if (!c.clipped) {
-        if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+        if (clipOn_)
+            SDL_RenderSetClipRect(renderer_, nullptr);
         clipOn_ = false;
         return;
     }
-    const int x0 = static_cast<int>(std::floor(c.clip.xMin()));
-    const int x1 = static_cast<int>(std::ceil(c.clip.xMax()));
-    const int y0 = static_cast<int>(std::floor(screenHeight - c.clip.yMax()));
-    const int y1 = static_cast<int>(std::ceil(screenHeight - c.clip.yMin()));
+    const int x0 = static_cast<int>(std::floor(c.clip.xMin() + offset.x));
+    const int x1 = static_cast<int>(std::ceil(c.clip.xMax() + offset.x));
+    const int y0 = static_cast<int>(std::floor(screenHeight - c.clip.yMax() + offset.y));
+    const int y1 = static_cast<int>(std::ceil(screenHeight - c.clip.yMin() + offset.y));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(renderer_, &r);
     clipOn_ = true;
 }
 
+template <class F>
+SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool& opaque) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target == nullptr)
+        return nullptr;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const bool wasClipped = clipOn_;
+    clipOn_ = false;
+    draw();
+    if (clipOn_)
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = wasClipped;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    if (!read)
+        return nullptr;
+    // Blending onto a clear texture leaves colours multiplied by their alpha; undo that so the
+    // texture blends like the original drawing.
+    opaque = true;
+    for (uint32_t& p : pixels) {
+        const uint32_t a = p >> 24;
+        if (a == 255)
+            continue;
+        opaque = false;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        auto un = [a](uint32_t ch) { return std::min<uint32_t>(255, (ch * 255 + a / 2) / a); };
+        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+    }
+    // An opaque bake takes the output's own format (no alpha), so copying it is a plain copy.
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex == nullptr)
+        return nullptr;
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight) {
-    if (c.sprite != nullptr && SpriteTexture(*c.sprite) == nullptr) return;  // missing picture
-    if (DrawBaked(c, list, screenHeight)) return;
+    if (c.sprite != nullptr && SpriteTexture(*c.sprite) == nullptr)
+        return;  // missing picture
+    if (DrawBaked(c, list, screenHeight))
+        return;
     DrawTriangles(c, list, screenHeight, {}, false);
 }
 
 bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float screenHeight) {
-    if (c.blend != BlendMode::Normal || c.indexCount < 6) return false;
+    if (!baking_ || c.blend != BlendMode::Normal || c.indexCount < 6)
+        return false;
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
     const uint32_t end = c.firstIndex + c.indexCount;
@@ -143,8 +221,10 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
         maxY = std::max(maxY, screenHeight - p.y);
     }
     const float x0 = std::floor(minX), y0 = std::floor(minY);
-    const int w = static_cast<int>(std::ceil(maxX) - x0), h = static_cast<int>(std::ceil(maxY) - y0);
-    if (w <= 0 || h <= 0 || w * h < 1024 || w > 4096 || h > 4096) return false;
+    const int w = static_cast<int>(std::ceil(maxX) - x0),
+              h = static_cast<int>(std::ceil(maxY) - y0);
+    if (w <= 0 || h <= 0 || w * h < 1024 || w > 4096 || h > 4096)
+        return false;
     // The mesh's shape, texture and colours relative to its pixel box.
     uint64_t key = (c.sprite != nullptr ? c.sprite->Id() : 0) * 0x9E3779B97F4A7C15ull ^
                    (static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h));
@@ -156,8 +236,8 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
         mix(static_cast<uint64_t>(std::lround(v.uv.x * 65536.0f)) << 32 ^
             static_cast<uint64_t>(std::lround(v.uv.y * 65536.0f)));
         const SDL_Color col = ToSdl(v.color);
-        mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 | static_cast<uint64_t>(col.b) << 8 |
-            col.a);
+        mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 |
+            static_cast<uint64_t>(col.b) << 8 | col.a);
     }
     SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), w, h};
     if (auto it = bakes_.find(key); it != bakes_.end()) {
@@ -169,65 +249,49 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
     auto seen = seen_.find(key);
     const bool stable = seen != seen_.end() && seen->second + 1 == frame_;
     seen_[key] = frame_;
-    if (!stable) return false;
+    if (!stable)
+        return false;
 
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (target == nullptr) return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    DrawTriangles(c, list, screenHeight, {-x0, -y0}, false);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_DestroyTexture(target);
-    if (clipOn_) SetClip(c, screenHeight);
-    if (!read) return false;
-    // Blending onto a clear texture leaves colours multiplied by their alpha; undo that so the
-    // texture blends like the original drawing.
-    bool opaque = true;
-    for (uint32_t& p : pixels) {
-        const uint32_t a = p >> 24;
-        if (a == 255) continue;
-        opaque = false;
-        if (a == 0) {
-            p = 0;
-            continue;
-        }
-        auto un = [a](uint32_t ch) { return std::min<uint32_t>(255, (ch * 255 + a / 2) / a); };
-        p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
-    }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (tex == nullptr) return false;
-    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    bool opaque = false;
+    SDL_Texture* tex = BakeTexture(
+        w, h,
+        [&] {
+            DrawTriangles(c, list, screenHeight, {-x0, -y0}, false);
+        },
+        opaque);
+    if (clipOn_)
+        SetClip(c, screenHeight);
+    if (tex == nullptr)
+        return false;
     bakes_[key] = {tex, frame_, opaque};
     ++baked_;
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
     return true;
 }
 
-void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight, Vector2 offset,
-                                  bool copy) {
+void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight,
+                                  Vector2 offset, bool copy) {
     Entry* tex = c.sprite != nullptr ? SpriteTexture(*c.sprite) : nullptr;
-    if (c.sprite != nullptr && tex == nullptr) return;
+    if (c.sprite != nullptr && tex == nullptr)
+        return;
     SDL_Texture* texture = tex != nullptr ? tex->texture : nullptr;
     const SDL_BlendMode blend = copy ? SDL_BLENDMODE_NONE : ToSdl(c.blend);
-    if (texture != nullptr) SDL_SetTextureBlendMode(texture, blend);
+    if (texture != nullptr)
+        SDL_SetTextureBlendMode(texture, blend);
     SDL_SetRenderDrawBlendMode(renderer_, blend);
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
     vertices_.clear();
     indices_.clear();
     auto flush = [&] {
-        if (indices_.empty()) return;
+        if (indices_.empty())
+            return;
         if (texture != nullptr) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
         }
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
         vertices_.clear();
         indices_.clear();
     };
@@ -244,16 +308,18 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
     for (uint32_t i = c.firstIndex; i < end;) {
         // An axis-aligned quad of one colour (bl, tl, tr, br) is a plain copy: much faster
         // for the software renderer than two triangles.
-        if (i + 6 <= end && idx[i + 3] == idx[i] && idx[i + 4] == idx[i + 2] && idx[i + 1] == idx[i] + 1 &&
-            idx[i + 2] == idx[i] + 2 && idx[i + 5] == idx[i] + 3) {
+        if (i + 6 <= end && idx[i + 3] == idx[i] && idx[i + 4] == idx[i + 2] &&
+            idx[i + 1] == idx[i] + 1 && idx[i + 2] == idx[i] + 2 && idx[i + 5] == idx[i] + 3) {
             const UIVertex& bl = verts[idx[i]];
             const UIVertex& tl = verts[idx[i] + 1];
             const UIVertex& tr = verts[idx[i] + 2];
             const UIVertex& br = verts[idx[i] + 3];
-            const bool aligned = Near(bl.position.x, tl.position.x) && Near(tr.position.x, br.position.x) &&
-                                 Near(bl.position.y, br.position.y) && Near(tl.position.y, tr.position.y) &&
-                                 tr.position.x > bl.position.x && tr.position.y > bl.position.y;
-            const bool oneColour = bl.color == tl.color && bl.color == tr.color && bl.color == br.color;
+            const bool aligned =
+                Near(bl.position.x, tl.position.x) && Near(tr.position.x, br.position.x) &&
+                Near(bl.position.y, br.position.y) && Near(tl.position.y, tr.position.y) &&
+                tr.position.x > bl.position.x && tr.position.y > bl.position.y;
+            const bool oneColour =
+                bl.color == tl.color && bl.color == tr.color && bl.color == br.color;
             if (aligned && oneColour) {
                 flush();
                 SDL_FRect dst{bl.position.x + offset.x, screenHeight - tl.position.y + offset.y,
@@ -265,14 +331,17 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
                 } else {
                     const float u0 = std::min(tl.uv.x, tr.uv.x), u1 = std::max(tl.uv.x, tr.uv.x);
                     const float v0 = std::min(tl.uv.y, bl.uv.y), v1 = std::max(tl.uv.y, bl.uv.y);
-                    SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tex->width))),
-                                 static_cast<int>(std::lround(v0 * static_cast<float>(tex->height))),
-                                 static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tex->width))),
-                                 static_cast<int>(std::lround((v1 - v0) * static_cast<float>(tex->height)))};
+                    SDL_Rect src{
+                        static_cast<int>(std::lround(u0 * static_cast<float>(tex->width))),
+                        static_cast<int>(std::lround(v0 * static_cast<float>(tex->height))),
+                        static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tex->width))),
+                        static_cast<int>(std::lround((v1 - v0) * static_cast<float>(tex->height)))};
                     if (src.w > 0 && src.h > 0) {
                         int flip = SDL_FLIP_NONE;
-                        if (tl.uv.x > tr.uv.x) flip |= SDL_FLIP_HORIZONTAL;
-                        if (tl.uv.y > bl.uv.y) flip |= SDL_FLIP_VERTICAL;
+                        if (tl.uv.x > tr.uv.x)
+                            flip |= SDL_FLIP_HORIZONTAL;
+                        if (tl.uv.y > bl.uv.y)
+                            flip |= SDL_FLIP_VERTICAL;
                         SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
                         SDL_SetTextureAlphaMod(texture, col.a);
                         if (flip == SDL_FLIP_NONE) {
@@ -293,18 +362,21 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
     flush();
 }
 
-void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight) {
+void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight, Vector2 offset) {
     Entry* e = TextTexture(*c.text);
-    if (e == nullptr) return;
+    if (e == nullptr)
+        return;
     SDL_Texture* t = e->texture;
     SDL_SetTextureBlendMode(t, ToSdl(c.blend));
     const SDL_Color col = ToSdl(c.color);
     const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
-    if (std::fabs(c.axisX.y) < 1e-4f && std::fabs(c.axisY.x) < 1e-4f && c.axisX.x > 0 && c.axisY.y < 0) {
+    if (std::fabs(c.axisX.y) < 1e-4f && std::fabs(c.axisY.x) < 1e-4f && c.axisX.x > 0 &&
+        c.axisY.y < 0) {
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
         // Snap unscaled text to whole pixels so that it stays crisp.
-        SDL_FRect dst{c.origin.x, screenHeight - c.origin.y, w * c.axisX.x, h * -c.axisY.y};
+        SDL_FRect dst{c.origin.x + offset.x, screenHeight - c.origin.y + offset.y, w * c.axisX.x,
+                      h * -c.axisY.y};
         if (Near(c.axisX.x, 1.0f) && Near(-c.axisY.y, 1.0f)) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
@@ -317,18 +389,20 @@ void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight) {
     auto corner = [&](float u, float v, float tu, float tv) {
         Vector2 p = c.origin + c.axisX * u + c.axisY * v;
         SDL_Vertex s;
-        s.position = {p.x, screenHeight - p.y};
+        s.position = {p.x + offset.x, screenHeight - p.y + offset.y};
         s.color = col;
         s.tex_coord = {tu, tv};
         return s;
     };
-    SDL_Vertex q[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
+    SDL_Vertex q[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1),
+                       corner(0, h, 0, 1)};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, t, q, 4, order, 6);
 }
 
 void SdlUIRenderer::Evict() {
-    if (frame_ % 60 != 0) return;
+    if (frame_ % 60 != 0)
+        return;
     const uint64_t limit = static_cast<uint64_t>(keepFrames_);
     for (auto it = bakes_.begin(); it != bakes_.end();) {
         if (frame_ - it->second.lastUsed > 30) {
@@ -341,9 +415,16 @@ void SdlUIRenderer::Evict() {
     for (auto it = seen_.begin(); it != seen_.end();) {
         it = frame_ - it->second > 2 ? seen_.erase(it) : std::next(it);
     }
+    for (auto it = lastSeen_.begin(); it != lastSeen_.end();) {
+        it = frame_ - it->second > 2 ? lastSeen_.erase(it) : std::next(it);
+    }
+    for (auto it = runSeen_.begin(); it != runSeen_.end();) {
+        it = frame_ - it->second.last > 2 ? runSeen_.erase(it) : std::next(it);
+    }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > limit) {
-            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture != nullptr)
+                SDL_DestroyTexture(it->second.texture);
             it = sprites_.erase(it);
         } else {
             ++it;
@@ -353,8 +434,10 @@ void SdlUIRenderer::Evict() {
         auto& bucket = it->second;
         bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
                                     [&](TextEntry& t) {
-                                        if (frame_ - t.entry.lastUsed <= limit) return false;
-                                        if (t.entry.texture != nullptr) SDL_DestroyTexture(t.entry.texture);
+                                        if (frame_ - t.entry.lastUsed <= limit)
+                                            return false;
+                                        if (t.entry.texture != nullptr)
+                                            SDL_DestroyTexture(t.entry.texture);
                                         return true;
                                     }),
                      bucket.end());
@@ -362,17 +445,209 @@ void SdlUIRenderer::Evict() {
     }
 }
 
-void SdlUIRenderer::Draw(const DrawList& list, float screenHeight) {
-    ++frame_;
-    for (const DrawCommand& c : list.Commands()) {
-        SetClip(c, screenHeight);
-        if (c.kind == DrawCommand::Kind::Mesh) {
-            DrawMesh(c, list, screenHeight);
-        } else if (c.text != nullptr) {
-            DrawText(c, screenHeight);
+void SdlUIRenderer::DrawOne(const DrawCommand& c, const DrawList& list, float screenHeight) {
+    SetClip(c, screenHeight);
+    if (c.kind == DrawCommand::Kind::Mesh) {
+        DrawMesh(c, list, screenHeight);
+    } else if (c.text != nullptr) {
+        DrawText(c, screenHeight);
+    }
+}
+
+void SdlUIRenderer::DrawRun(const DrawList& list, const std::vector<size_t>& members, const int box[4],
+                            uint64_t key, float screenHeight) {
+    const int w = box[2] - box[0], h = box[3] - box[1];
+    SDL_Rect dst{box[0], box[1], w, h};
+    if (auto it = bakes_.find(key); it != bakes_.end()) {
+        it->second.lastUsed = frame_;
+        if (clipOn_)
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        clipOn_ = false;
+        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+        return;
+    }
+    Seen& seen = runSeen_[key];
+    if (seen.last + 1 != frame_)
+        seen.first = frame_;
+    seen.last = frame_;
+    const bool stable = frame_ - seen.first >= kRunStableFrames;
+    const auto& commands = list.Commands();
+    if (stable) {
+        const Vector2 offset{static_cast<float>(-box[0]), static_cast<float>(-box[1])};
+        bool opaque = false;
+        SDL_Texture* tex = BakeTexture(
+            w, h,
+            [&] {
+                for (size_t i : members) {
+                    const DrawCommand& c = commands[i];
+                    SetClip(c, screenHeight, offset);
+                    if (c.kind == DrawCommand::Kind::Mesh) {
+                        DrawTriangles(c, list, screenHeight, offset, false);
+                    } else if (c.text != nullptr) {
+                        DrawText(c, screenHeight, offset);
+                    }
+                }
+            },
+            opaque);
+        if (tex != nullptr) {
+            bakes_[key] = {tex, frame_, opaque};
+            ++runsBaked_;
+            if (clipOn_)
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            clipOn_ = false;
+            SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+            return;
         }
     }
-    if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+    for (size_t i : members) DrawOne(commands[i], list, screenHeight);
+}
+
+void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* clear) {
+    ++frame_;
+    const auto& commands = list.Commands();
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    items_.assign(commands.size(), Item{});
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float screenWidth = outW > 0 ? static_cast<float>(outW) : 1e6f;
+    // What each command looks like this frame, and where it lands.
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        Item& item = items_[i];
+        uint64_t key = 0xCBF29CE484222325ull ^
+                       (static_cast<uint64_t>(c.kind) << 8 | static_cast<uint64_t>(c.blend));
+        auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001B3ull + (key >> 29); };
+        auto q = [](float v) {
+            return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 8.0f)));
+        };
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        auto grow = [&](float x, float y) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        };
+        if (c.kind == DrawCommand::Kind::Mesh) {
+            if (c.sprite != nullptr && SpriteTexture(*c.sprite) == nullptr)
+                continue;  // draws nothing
+            mix(c.sprite != nullptr ? c.sprite->Id() : 0);
+            for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
+                const UIVertex& v = verts[idx[k]];
+                mix(q(v.position.x) << 32 ^ q(v.position.y));
+                mix(static_cast<uint64_t>(std::lround(v.uv.x * 65536.0f)) << 32 ^
+                    static_cast<uint64_t>(std::lround(v.uv.y * 65536.0f)));
+                const SDL_Color col = ToSdl(v.color);
+                mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 |
+                    static_cast<uint64_t>(col.b) << 8 | col.a);
+                grow(v.position.x, screenHeight - v.position.y);
+            }
+        } else {
+            if (c.text == nullptr)
+                continue;
+            Entry* e = TextTexture(*c.text);
+            if (e == nullptr)
+                continue;
+            mix(HashRun(*c.text));
+            mix(q(c.origin.x) << 32 ^ q(c.origin.y));
+            mix(q(c.axisX.x * 64) << 32 ^ q(c.axisX.y * 64));
+            mix(q(c.axisY.x * 64) << 32 ^ q(c.axisY.y * 64));
+            const SDL_Color col = ToSdl(c.color);
+            mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 |
+                static_cast<uint64_t>(col.b) << 8 | col.a);
+            const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+            for (Vector2 p : {c.origin, c.origin + c.axisX * w, c.origin + c.axisY * h,
+                              c.origin + c.axisX * w + c.axisY * h}) {
+                grow(p.x, screenHeight - p.y);
+            }
+        }
+        if (c.clipped) {
+            mix(q(c.clip.x) << 32 ^ q(c.clip.y));
+            mix(q(c.clip.width) << 32 ^ q(c.clip.height));
+            minX = std::max(minX, c.clip.xMin());
+            maxX = std::min(maxX, c.clip.xMax());
+            minY = std::max(minY, screenHeight - c.clip.yMax());
+            maxY = std::min(maxY, screenHeight - c.clip.yMin());
+        }
+        // Nothing shows outside the screen: a backdrop that reaches past it still bakes opaque.
+        minX = std::max(minX, 0.0f);
+        minY = std::max(minY, 0.0f);
+        maxX = std::min(maxX, screenWidth);
+        maxY = std::min(maxY, screenHeight);
+        item.key = key;
+        item.box[0] = static_cast<int>(std::floor(minX));
+        item.box[1] = static_cast<int>(std::floor(minY));
+        item.box[2] = static_cast<int>(std::ceil(maxX));
+        item.box[3] = static_cast<int>(std::ceil(maxY));
+        auto seen = lastSeen_.find(key);
+        const bool stable = seen != lastSeen_.end() && seen->second + 1 == frame_;
+        lastSeen_[key] = frame_;
+        item.bakeable = baking_ && stable && c.blend == BlendMode::Normal &&
+                        item.box[2] > item.box[0] && item.box[3] > item.box[1];
+    }
+    auto area = [](const int b[4]) {
+        return static_cast<double>(b[2] - b[0]) * static_cast<double>(b[3] - b[1]);
+    };
+    // Runs of unchanged commands, each grown while its box stays mostly covered; a run of
+    // one command, or one too large for a texture, is drawn command by command.
+    runs_.clear();
+    // Unchanged commands gather into the open run. One that comes after changing commands may
+    // still join it when it overlaps none of them: drawing it earlier then shows the same.
+    size_t open = SIZE_MAX;           // index in runs_ of the run that takes members
+    std::vector<const int*> between;  // boxes drawn after the open run began, outside it
+    auto overlaps = [](const int* a, const int* b) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    };
+    double runArea = 0.0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.bakeable && open != SIZE_MAX) {
+            Run& run = runs_[open];
+            int grown[4] = {std::min(run.box[0], item.box[0]), std::min(run.box[1], item.box[1]),
+                            std::max(run.box[2], item.box[2]), std::max(run.box[3], item.box[3])};
+            bool joins = area(grown) <= 2.0 * (runArea + area(item.box)) + 4096.0;
+            for (size_t k = 0; joins && k < between.size(); ++k) joins = !overlaps(item.box, between[k]);
+            if (joins) {
+                std::copy(grown, grown + 4, run.box);
+                runArea += area(item.box);
+                run.key = (run.key ^ item.key) * 0x100000001B3ull + (run.key >> 31);
+                run.members.push_back(i);
+                continue;
+            }
+        }
+        if (item.bakeable) {
+            Run run{{i}, {item.box[0], item.box[1], item.box[2], item.box[3]}, item.key ^ 0x5851F42D4C957F2Dull, true};
+            runs_.push_back(std::move(run));
+            open = runs_.size() - 1;
+            runArea = area(item.box);
+            between.clear();
+            continue;
+        }
+        runs_.push_back({{i}, {0, 0, 0, 0}, 0, false});
+        if (open != SIZE_MAX) between.push_back(item.box);
+    }
+    for (Run& run : runs_) {
+        run.baked = run.baked && run.members.size() > 1 && run.box[2] - run.box[0] <= 4096 &&
+                    run.box[3] - run.box[1] <= 4096;
+    }
+    // An opaque baked run that covers the whole output leaves nothing of the clear colour.
+    bool covered = false;
+    if (!runs_.empty() && runs_[0].baked && runs_[0].box[0] <= 0 && runs_[0].box[1] <= 0 &&
+        runs_[0].box[2] >= outW && runs_[0].box[3] >= outH) {
+        auto it = bakes_.find(runs_[0].key);
+        covered = it != bakes_.end() && it->second.opaque;
+    }
+    if (clear != nullptr && !covered)
+        Clear(*clear);
+    for (const Run& run : runs_) {
+        if (!run.baked) {
+            for (size_t k : run.members) DrawOne(commands[k], list, screenHeight);
+        } else {
+            DrawRun(list, run.members, run.box, run.key, screenHeight);
+        }
+    }
+    if (clipOn_)
+        SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     Evict();
 }

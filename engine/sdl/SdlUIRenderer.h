@@ -24,19 +24,21 @@ class FontLibrary;
 // Stretching and triangles are slow for the software renderer, and most of a screen stays
 // the same from frame to frame. So a mesh (a sliced panel, a gradient) that is drawn the same
 // in two frames running is drawn once into a texture of its own pixel size, and from then on
-// that texture is copied 1:1. Meshes that change every frame (particles, spinning or fading
-// things) are drawn directly.
+// that texture is copied 1:1; so is a run of consecutive commands that all stay the same for
+// a few frames (a backdrop with its panels and labels), as one texture. Whatever changes every
+// frame (particles, spinning or fading things) is drawn directly, and splits the runs around it.
 class SdlUIRenderer {
-public:
+  public:
     // Both must outlive the renderer.
     SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
     ~SdlUIRenderer();
     SdlUIRenderer(const SdlUIRenderer&) = delete;
     SdlUIRenderer& operator=(const SdlUIRenderer&) = delete;
 
-    // Draws the list over what is already there; `screenHeight` is the output height in pixels
-    // (the UI's y grows upwards, SDL's downwards).
-    void Draw(const DrawList& list, float screenHeight);
+    // Draws the list; `screenHeight` is the output height in pixels (the UI's y grows upwards,
+    // SDL's downwards). With `clear`, the output is first cleared to that colour (skipped
+    // when an opaque backdrop covers it anyway); without, it draws over what is there.
+    void Draw(const DrawList& list, float screenHeight, const Color* clear = nullptr);
     // Clears to a colour.
     void Clear(Color color);
 
@@ -46,10 +48,16 @@ public:
     size_t CachedTextures() const { return text_.size() + sprites_.size() + bakes_.size(); }
     // Meshes drawn into a texture of their own so far (see Draw).
     uint64_t MeshesBaked() const { return baked_; }
+    // Runs of several commands drawn into one texture so far.
+    uint64_t RunsBaked() const { return runsBaked_; }
+    // Baking pays off only where drawing is done by the CPU: it is on by default for the
+    // software renderer and off for accelerated ones.
+    void SetBaking(bool on) { baking_ = on; }
+    bool Baking() const { return baking_; }
     // Frames a texture may go undrawn before it is released.
     void SetKeepFrames(int frames) { keepFrames_ = frames; }
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -64,12 +72,21 @@ private:
     Entry* TextTexture(const TextRunData& run);
     void DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight);
     // Draws the command's triangles with their positions moved by `offset` (SDL pixels).
-    void DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight, Vector2 offset,
-                       bool copy);
+    void DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight,
+                       Vector2 offset, bool copy);
     // Draws a stable mesh as one baked texture; false when it is not worth it (yet).
     bool DrawBaked(const DrawCommand& c, const DrawList& list, float screenHeight);
-    void DrawText(const DrawCommand& c, float screenHeight);
-    void SetClip(const DrawCommand& c, float screenHeight);
+    void DrawText(const DrawCommand& c, float screenHeight, Vector2 offset = {});
+    // Applies the command's clip rectangle, moved by `offset` (SDL pixels).
+    void SetClip(const DrawCommand& c, float screenHeight, Vector2 offset = {});
+    void DrawOne(const DrawCommand& c, const DrawList& list, float screenHeight);
+    // Draws the commands `members` (in order) as one baked texture covering `box` (SDL
+    // pixels).
+    void DrawRun(const DrawList& list, const std::vector<size_t>& members, const int box[4], uint64_t key,
+                 float screenHeight);
+    // Makes a texture of `w` x `h` from what `draw` paints on a clear target; null on failure.
+    template <class F>
+    SDL_Texture* BakeTexture(int w, int h, F&& draw, bool& opaque);
     void Evict();
 
     SDL_Renderer* renderer_;
@@ -83,12 +100,36 @@ private:
     };
     std::unordered_map<uint64_t, Bake> bakes_;
     std::unordered_map<uint64_t, uint64_t> seen_;  // mesh key -> last frame drawn unbaked
+    // What each command of the frame looked like, and whether it looked the same last frame.
+    struct Item {
+        uint64_t key = 0;
+        int box[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 in SDL pixels
+        bool bakeable = false;
+    };
+    std::vector<Item> items_;
+    // What the frame draws, in order: one command, or a run of unchanged commands baked as
+    // one texture.
+    struct Run {
+        std::vector<size_t> members;
+        int box[4];
+        uint64_t key;
+        bool baked;
+    };
+    std::vector<Run> runs_;
+    std::unordered_map<uint64_t, uint64_t> lastSeen_;  // command key -> frame
+    struct Seen {
+        uint64_t first = 0;  // first of the frames in a row the run was drawn alike
+        uint64_t last = 0;
+    };
+    std::unordered_map<uint64_t, Seen> runSeen_;
+    bool baking_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t frame_ = 0;
     uint64_t textBuilt_ = 0;
     uint64_t spriteBuilt_ = 0;
     uint64_t baked_ = 0;
+    uint64_t runsBaked_ = 0;
     int keepFrames_ = 300;
     bool clipOn_ = false;
 };

@@ -13,7 +13,7 @@ namespace engine {
 // window; under the offscreen or dummy video driver it is drawn in memory, which is enough
 // for screenshots.
 class SdlWindow {
-public:
+  public:
     struct Options {
         std::string title = "Numbrawl";
         int width = 540;  // window size in screen coordinates
@@ -43,7 +43,7 @@ public:
     // Saves what the renderer last drew as a PNG; false with a logged reason on failure.
     bool SaveScreenshot(const std::string& path) const;
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string error_;

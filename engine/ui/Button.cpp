@@ -3,7 +3,8 @@
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) onClick_.Invoke();
+    if (IsInteractable())
+        onClick_.Invoke();
 }
 
 }  // namespace engine

@@ -8,11 +8,11 @@ namespace engine {
 // A pressable widget: raises onClick on a click (press and release on it without a drag),
 // only while interactable.
 class Button final : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Event<>& onClick() { return onClick_; }
     void OnPointerClick(PointerEventData& e) override;
 
-private:
+  private:
     Event<> onClick_;
 };
 

@@ -10,11 +10,13 @@ namespace engine {
 
 void Canvas::SetSortingOrder(int order) {
     sortingOrder_ = order;
-    if (isActiveAndEnabled()) root_.SortCanvases();
+    if (isActiveAndEnabled())
+        root_.SortCanvases();
 }
 
 void Canvas::SetReferenceResolution(Vector2 r) {
-    if (r.x > 0 && r.y > 0) reference_ = r;
+    if (r.x > 0 && r.y > 0)
+        reference_ = r;
     ApplyScreenSize();
 }
 
@@ -24,8 +26,10 @@ void Canvas::SetMatchMode(ScreenMatchMode mode, float matchWidthOrHeight) {
     ApplyScreenSize();
 }
 
-float Canvas::ComputeScaleFactor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match) {
-    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+float Canvas::ComputeScaleFactor(Vector2 screen, Vector2 reference, ScreenMatchMode mode,
+                                 float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0)
+        return 1.0f;
     const float sx = screen.x / reference.x;
     const float sy = screen.y / reference.y;
     switch (mode) {
@@ -40,9 +44,13 @@ float Canvas::ComputeScaleFactor(Vector2 screen, Vector2 reference, ScreenMatchM
     return std::exp2(logW + (logH - logW) * match);
 }
 
-float Canvas::scaleFactor() const { return ComputeScaleFactor(root_.ScreenSize(), reference_, mode_, match_); }
+float Canvas::scaleFactor() const {
+    return ComputeScaleFactor(root_.ScreenSize(), reference_, mode_, match_);
+}
 
-RectTransform& Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& Canvas::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 void Canvas::ApplyScreenSize() {
     RectTransform& rt = rectTransform();
@@ -56,13 +64,17 @@ void Canvas::ApplyScreenSize() {
     rt.SetLocalScale({s, s, 1.0f});
 }
 
-void Canvas::Awake() { ApplyScreenSize(); }
+void Canvas::Awake() {
+    ApplyScreenSize();
+}
 
 void Canvas::OnEnable() {
     ApplyScreenSize();
     root_.Register(this);
 }
 
-void Canvas::OnDisable() { root_.Unregister(this); }
+void Canvas::OnDisable() {
+    root_.Unregister(this);
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ enum class ScreenMatchMode : uint8_t {
 // creation); later ones on top. The canvas registers with its UIRoot while enabled; the root
 // must outlive it.
 class Canvas final : public Component {
-public:
+  public:
     explicit Canvas(UIRoot& root) : root_(root) {}
 
     UIRoot& Root() const { return root_; }
@@ -40,18 +40,19 @@ public:
     // Screen pixels per UI unit for the current window.
     float scaleFactor() const;
     // Screen pixels per UI unit for a window size; the rule the canvas uses.
-    static float ComputeScaleFactor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match);
+    static float ComputeScaleFactor(Vector2 screen, Vector2 reference, ScreenMatchMode mode,
+                                    float match);
 
     RectTransform& rectTransform() const;
     // Re-fits the root rectangle to the root's screen size (the root calls it on a resize).
     void ApplyScreenSize();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     UIRoot& root_;
     int sortingOrder_ = 0;
     Vector2 reference_{1080.0f, 1920.0f};

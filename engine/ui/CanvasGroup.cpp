@@ -5,15 +5,20 @@
 
 namespace engine {
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = Mathf::Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha_ = Mathf::Clamp01(alpha);
+}
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
         for (const auto& c : o->Components()) {
             auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (group == nullptr || !group->isActiveAndEnabled()) continue;
-            if (!group->interactable_) return false;
-            if (group->ignoreParentGroups_) return true;
+            if (group == nullptr || !group->isActiveAndEnabled())
+                continue;
+            if (!group->interactable_)
+                return false;
+            if (group->ignoreParentGroups_)
+                return true;
         }
     }
     return true;

@@ -7,7 +7,7 @@ namespace engine {
 // Controls a whole subtree at once: an alpha that multiplies down the tree, whether its
 // elements catch pointer hits, and whether its widgets react.
 class CanvasGroup final : public Component {
-public:
+  public:
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);
     // When false, nothing below catches pointer hits: they go to what lies underneath.
@@ -24,7 +24,7 @@ public:
     // that ignores its parents) is interactable.
     static bool AllowsInteraction(const GameObject& object);
 
-private:
+  private:
     float alpha_ = 1.0f;
     bool blocksRaycasts_ = true;
     bool interactable_ = true;

@@ -6,9 +6,11 @@
 namespace engine {
 
 void ContentSizeFitter::Apply(int axis) {
-    if (fit_[axis] == Fit::Unconstrained) return;
+    if (fit_[axis] == Fit::Unconstrained)
+        return;
     RectTransform& rt = RectTransform::Of(gameObject());
-    float size = fit_[axis] == Fit::MinSize ? LayoutRebuilder::MinSize(rt, axis) : LayoutRebuilder::PreferredSize(rt, axis);
+    float size = fit_[axis] == Fit::MinSize ? LayoutRebuilder::MinSize(rt, axis)
+                                            : LayoutRebuilder::PreferredSize(rt, axis);
     rt.SetSizeWithCurrentAnchors(axis, size);
 }
 

@@ -49,24 +49,25 @@ struct DrawCommand {
 // drawing backend turns it into pixels. Consecutive triangles with the same texture, blend
 // and clip share one command.
 class DrawList {
-public:
+  public:
     void Clear();
 
     // A quad given by its corners (bottom-left, top-left, top-right, bottom-right) and the
     // matching texture coordinates.
-    void AddQuad(const Sprite* sprite, BlendMode blend, const Vector2 corners[4], const Vector2 uvs[4], Color color,
-                 const Rect* clip);
+    void AddQuad(const Sprite* sprite, BlendMode blend, const Vector2 corners[4],
+                 const Vector2 uvs[4], Color color, const Rect* clip);
     // Triangles: vertices and indices into them (three a triangle).
-    void AddTriangles(const Sprite* sprite, BlendMode blend, const UIVertex* vertices, size_t vertexCount,
-                      const uint32_t* indices, size_t indexCount, const Rect* clip);
-    void AddText(const TextRunData* run, Vector2 origin, Vector2 axisX, Vector2 axisY, Color color, BlendMode blend,
-                 const Rect* clip);
+    void AddTriangles(const Sprite* sprite, BlendMode blend, const UIVertex* vertices,
+                      size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                      const Rect* clip);
+    void AddText(const TextRunData* run, Vector2 origin, Vector2 axisX, Vector2 axisY, Color color,
+                 BlendMode blend, const Rect* clip);
 
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     const std::vector<UIVertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
 
-private:
+  private:
     DrawCommand& MeshCommand(const Sprite* sprite, BlendMode blend, const Rect* clip);
 
     std::vector<DrawCommand> commands_;

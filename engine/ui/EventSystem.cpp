@@ -16,7 +16,8 @@ namespace {
 template <class I>
 bool HasHandler(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr) return true;
+        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr)
+            return true;
     }
     return false;
 }
@@ -25,7 +26,8 @@ bool HasHandler(const GameObject& object) {
 template <class I>
 GameObject* FindHandler(GameObject* object) {
     for (GameObject* o = object; o != nullptr; o = o->Parent()) {
-        if (HasHandler<I>(*o)) return o;
+        if (HasHandler<I>(*o))
+            return o;
     }
     return nullptr;
 }
@@ -33,13 +35,16 @@ GameObject* FindHandler(GameObject* object) {
 // Calls every enabled I on `object`; true when there was one.
 template <class I, class F>
 bool Execute(GameObject* object, F&& call) {
-    if (object == nullptr) return false;
+    if (object == nullptr)
+        return false;
     bool any = false;
     // Copy: a handler may add or remove components.
     std::vector<Component*> components;
-    for (const auto& c : object->Components()) components.push_back(c.get());
+    for (const auto& c : object->Components())
+        components.push_back(c.get());
     for (Component* c : components) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled())
+            continue;
         if (auto* h = dynamic_cast<I*>(c)) {
             call(*h);
             any = true;
@@ -49,16 +54,19 @@ bool Execute(GameObject* object, F&& call) {
 }
 
 void CollectLive(GameObject& object, std::unordered_set<const GameObject*>& live) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy())
+        return;
     live.insert(&object);
-    for (GameObject* child : object.Children()) CollectLive(*child, live);
+    for (GameObject* child : object.Children())
+        CollectLive(*child, live);
 }
 
 }  // namespace
 
 PointerEventData& EventSystem::State(int pointerId) {
     auto [it, inserted] = pointers_.try_emplace(pointerId);
-    if (inserted) it->second.pointerId = pointerId;
+    if (inserted)
+        it->second.pointerId = pointerId;
     return it->second;
 }
 
@@ -67,7 +75,9 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
     return it == pointers_.end() ? nullptr : &it->second;
 }
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) const { return root_.HitTest(screen); }
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) const {
+    return root_.HitTest(screen);
+}
 
 GameObject* EventSystem::ObjectAt(Vector2 screen) const {
     auto hits = root_.HitTest(screen);
@@ -82,20 +92,24 @@ GameObject* EventSystem::Hit(PointerEventData& p) {
 
 void EventSystem::ForgetDeadObjects() {
     std::unordered_set<const GameObject*> live;
-    for (Canvas* c : root_.Canvases()) CollectLive(c->gameObject(), live);
+    for (Canvas* c : root_.Canvases())
+        CollectLive(c->gameObject(), live);
     auto keep = [&](GameObject*& o) {
-        if (o != nullptr && live.count(o) == 0) o = nullptr;
+        if (o != nullptr && live.count(o) == 0)
+            o = nullptr;
     };
     for (auto& [id, p] : pointers_) {
         keep(p.pointerEnter);
         keep(p.pointerPress);
         keep(p.rawPointerPress);
         keep(p.pointerDrag);
-        if (p.rawPointerPress == nullptr) p.pressGraphic = nullptr;
+        if (p.rawPointerPress == nullptr)
+            p.pressGraphic = nullptr;
         p.hovered.erase(std::remove_if(p.hovered.begin(), p.hovered.end(),
                                        [&](GameObject* o) { return live.count(o) == 0; }),
                         p.hovered.end());
-        if (p.pointerDrag == nullptr) p.dragging = false;
+        if (p.pointerDrag == nullptr)
+            p.dragging = false;
     }
     if (selected_ != nullptr && live.count(selected_) == 0) {
         selected_ = nullptr;
@@ -105,7 +119,8 @@ void EventSystem::ForgetDeadObjects() {
 
 void EventSystem::UpdateHover(PointerEventData& p, GameObject* over) {
     std::vector<GameObject*> chain;
-    for (GameObject* o = over; o != nullptr; o = o->Parent()) chain.push_back(o);
+    for (GameObject* o = over; o != nullptr; o = o->Parent())
+        chain.push_back(o);
     std::vector<GameObject*> old = p.hovered;
     p.hovered = chain;
     for (GameObject* o : old) {
@@ -115,7 +130,8 @@ void EventSystem::UpdateHover(PointerEventData& p, GameObject* over) {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (std::find(old.begin(), old.end(), *it) == old.end()) {
-            Execute<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
+            Execute<IPointerEnterHandler>(*it,
+                                          [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
         }
     }
 }
@@ -123,7 +139,8 @@ void EventSystem::UpdateHover(PointerEventData& p, GameObject* over) {
 void EventSystem::PointerDown(int pointerId, Vector2 screen) {
     ForgetDeadObjects();
     PointerEventData& p = State(pointerId);
-    if (p.pressed) EndPress(p, p.pointerEnter, false);  // a lost release: end the old press quietly
+    if (p.pressed)
+        EndPress(p, p.pointerEnter, false);  // a lost release: end the old press quietly
     p.delta = screen - p.position;
     p.position = screen;
     p.pressPosition = screen;
@@ -137,7 +154,8 @@ void EventSystem::PointerDown(int pointerId, Vector2 screen) {
     UpdateHover(p, over);
 
     GameObject* selectable = FindHandler<ISelectHandler>(over);
-    if (selectable != selected_) SetSelected(selectable);
+    if (selectable != selected_)
+        SetSelected(selectable);
 
     GameObject* press = FindHandler<IPointerDownHandler>(over);
     if (press != nullptr) {
@@ -150,7 +168,8 @@ void EventSystem::PointerDown(int pointerId, Vector2 screen) {
     p.pointerDrag = FindHandler<IDragHandler>(over);
     if (p.pointerDrag != nullptr) {
         Execute<IInitializePotentialDragHandler>(
-            p.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
+            p.pointerDrag,
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
     }
 }
 
@@ -162,7 +181,8 @@ void EventSystem::PointerMove(int pointerId, Vector2 screen) {
     GameObject* over = Hit(p);
     if (!p.pressed) {
         // Only the mouse hovers without a press; a finger that is up is nowhere.
-        if (pointerId == PointerEventData::kMouse) UpdateHover(p, over);
+        if (pointerId == PointerEventData::kMouse)
+            UpdateHover(p, over);
         return;
     }
     UpdateHover(p, over);
@@ -172,10 +192,13 @@ void EventSystem::PointerMove(int pointerId, Vector2 screen) {
             p.eligibleForClick = false;
             if (p.pointerDrag != nullptr) {
                 p.dragging = true;
-                Execute<IBeginDragHandler>(p.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
+                Execute<IBeginDragHandler>(p.pointerDrag,
+                                           [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
             }
-            if (p.pointerPress != nullptr && p.pointerPress != p.pointerDrag && p.pointerDrag != nullptr) {
-                Execute<IPointerUpHandler>(p.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
+            if (p.pointerPress != nullptr && p.pointerPress != p.pointerDrag &&
+                p.pointerDrag != nullptr) {
+                Execute<IPointerUpHandler>(p.pointerPress,
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
                 p.pointerPress = nullptr;
             }
         }
@@ -192,7 +215,8 @@ void EventSystem::EndPress(PointerEventData& p, GameObject* over, bool allowClic
     if (allowClick && p.pointerPress != nullptr && p.eligibleForClick &&
         FindHandler<IPointerClickHandler>(over) == p.pointerPress) {
         ++p.clickCount;
-        Execute<IPointerClickHandler>(p.pointerPress, [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
+        Execute<IPointerClickHandler>(p.pointerPress,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
     }
     if (p.dragging && p.pointerDrag != nullptr) {
         Execute<IEndDragHandler>(p.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(p); });
@@ -212,7 +236,8 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     p.delta = screen - p.position;
     p.position = screen;
     GameObject* over = Hit(p);
-    if (!p.pressed) return;
+    if (!p.pressed)
+        return;
     EndPress(p, over, true);
     UpdateHover(p, pointerId == PointerEventData::kMouse ? over : nullptr);
 }
@@ -220,9 +245,11 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
 void EventSystem::PointerCancel(int pointerId) {
     ForgetDeadObjects();
     auto it = pointers_.find(pointerId);
-    if (it == pointers_.end()) return;
+    if (it == pointers_.end())
+        return;
     PointerEventData& p = it->second;
-    if (p.pressed) EndPress(p, nullptr, false);
+    if (p.pressed)
+        EndPress(p, nullptr, false);
     UpdateHover(p, nullptr);
 }
 
@@ -253,7 +280,8 @@ void EventSystem::Drag(Vector2 from, Vector2 to, int steps) {
 }
 
 void EventSystem::SetSelected(GameObject* object) {
-    if (object == selected_) return;
+    if (object == selected_)
+        return;
     GameObject* old = selected_;
     selected_ = object;
     Execute<ISelectHandler>(old, [](ISelectHandler& h) { h.OnDeselect(); });
@@ -264,7 +292,8 @@ void EventSystem::SetSelected(GameObject* object) {
 }
 
 bool EventSystem::WantsTextInput() const {
-    return selected_ != nullptr && selected_->activeInHierarchy() && HasHandler<ITextInputHandler>(*selected_);
+    return selected_ != nullptr && selected_->activeInHierarchy() &&
+           HasHandler<ITextInputHandler>(*selected_);
 }
 
 void EventSystem::SendText(std::string_view utf8) {

@@ -33,7 +33,7 @@ class UIRoot;
 //   handler and the press is still eligible; then end-drag.
 // - Enter and exit follow the pointer for the mouse, and for fingers while they touch.
 class EventSystem {
-public:
+  public:
     explicit EventSystem(UIRoot& root) : root_(root) {}
 
     // Distance in screen pixels a press must move before it becomes a drag (and stops being
@@ -76,7 +76,7 @@ public:
     // Raised after focus moved.
     Event<>& SelectionChanged() { return selectionChanged_; }
 
-private:
+  private:
     PointerEventData& State(int pointerId);
     GameObject* Hit(PointerEventData& p);
     void UpdateHover(PointerEventData& p, GameObject* over);

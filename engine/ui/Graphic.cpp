@@ -6,18 +6,25 @@
 
 namespace engine {
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 Canvas* Graphic::canvas() const {
     for (GameObject* o = &gameObject(); o != nullptr; o = o->Parent()) {
-        if (auto* c = o->GetComponent<Canvas>()) return c;
+        if (auto* c = o->GetComponent<Canvas>())
+            return c;
     }
     return nullptr;
 }
 
-bool Graphic::Raycast(Vector2 screen) const { return rectTransform().ContainsScreenPoint(screen); }
+bool Graphic::Raycast(Vector2 screen) const {
+    return rectTransform().ContainsScreenPoint(screen);
+}
 
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 Color Graphic::FinalColor(const DrawContext& ctx) const {
     Color c = color_ * stateTint_;

@@ -17,17 +17,17 @@ class UIRoot;
 // What a graphic needs to know to draw itself in one frame.
 struct DrawContext {
     UIRoot* root = nullptr;
-    Matrix4x4 world;     // the element's local space to the screen
-    Rect rect;           // the element's own rectangle in local space
-    float alpha = 1.0f;  // product of the canvas groups above it
-    float scale = 1.0f;  // the canvas's scale factor: screen pixels per UI unit
+    Matrix4x4 world;             // the element's local space to the screen
+    Rect rect;                   // the element's own rectangle in local space
+    float alpha = 1.0f;          // product of the canvas groups above it
+    float scale = 1.0f;          // the canvas's scale factor: screen pixels per UI unit
     const Rect* clip = nullptr;  // screen clip rectangle of the masks above it, or null
 };
 
 // Base of everything a canvas draws: a colour, an optional material, and whether the element
 // catches pointer hits. It needs a RectTransform on its object (added in Awake when missing).
 class Graphic : public Component {
-public:
+  public:
     Color color() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     // Changes only the alpha of the colour.
@@ -57,12 +57,12 @@ public:
     // Appends this graphic's drawing for the frame.
     virtual void Populate(const DrawContext& ctx, DrawList& list) = 0;
 
-protected:
+  protected:
     void Awake() override;
     // Colour with the material's tint and alpha and the inherited alpha applied.
     Color FinalColor(const DrawContext& ctx) const;
 
-private:
+  private:
     Color color_ = Color::White();
     Color stateTint_ = Color::White();
     bool raycastTarget_ = true;

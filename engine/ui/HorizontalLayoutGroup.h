@@ -6,7 +6,7 @@ namespace engine {
 
 // Children in a row, left to right.
 class HorizontalLayoutGroup final : public LayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : LayoutGroup(false) {}
 };
 

@@ -13,7 +13,7 @@ struct LayoutContext {
 // Something that tells layout groups how big it would like to be. Values are UI units;
 // a negative value means "no opinion". Among several on one object the highest priority wins.
 class ILayoutElement {
-public:
+  public:
     virtual ~ILayoutElement() = default;
     // Called children first, horizontally before vertically (heights may depend on widths).
     virtual void CalculateLayoutInputHorizontal(const LayoutContext&) {}
@@ -29,7 +29,7 @@ public:
 
 // Something that sizes or places rectangles: called parents first, after the inputs.
 class ILayoutController {
-public:
+  public:
     virtual ~ILayoutController() = default;
     virtual void SetLayoutHorizontal(const LayoutContext&) = 0;
     virtual void SetLayoutVertical(const LayoutContext&) = 0;

@@ -10,18 +10,23 @@ void Image::SetGradient(Color bottom, Color top) {
     gradientTop_ = top;
 }
 
-float Image::materialAlpha() const { return material() ? material()->Alpha() : 1.0f; }
+float Image::materialAlpha() const {
+    return material() ? material()->Alpha() : 1.0f;
+}
 
 void Image::SetMaterialAlpha(float alpha) {
-    if (!material()) SetMaterial(std::make_shared<Material>("image"));
+    if (!material())
+        SetMaterial(std::make_shared<Material>("image"));
     material()->SetAlpha(alpha);
 }
 
 void Image::Populate(const DrawContext& ctx, DrawList& list) {
     Color c = FinalColor(ctx);
-    if (c.a <= 0.0f) return;
+    if (c.a <= 0.0f)
+        return;
     Rect r = ctx.rect;
-    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    if (r.width <= 0.0f || r.height <= 0.0f)
+        return;
     if (type_ == Type::Sliced && sprite_ && !sprite_->Border().Empty()) {
         AddSliced(ctx, list, c);
         return;
@@ -40,7 +45,8 @@ void Image::Populate(const DrawContext& ctx, DrawList& list) {
     }
     Rect uv(0, 0, 1, 1);  // v grows downwards in the texture; uv.y is the top
     if (type_ == Type::Filled) {
-        if (fillAmount_ <= 0.0f) return;
+        if (fillAmount_ <= 0.0f)
+            return;
         switch (fillMethod_) {
             case FillMethod::Horizontal: {
                 float w = r.width * fillAmount_;
@@ -75,9 +81,14 @@ void Image::Populate(const DrawContext& ctx, DrawList& list) {
 }
 
 void Image::AddSimple(const DrawContext& ctx, DrawList& list, Rect r, Rect uv, Color c) const {
-    Vector2 corners[4] = {ctx.world.MultiplyPoint2({r.xMin(), r.yMin()}), ctx.world.MultiplyPoint2({r.xMin(), r.yMax()}),
-                          ctx.world.MultiplyPoint2({r.xMax(), r.yMax()}), ctx.world.MultiplyPoint2({r.xMax(), r.yMin()})};
-    Vector2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
+    Vector2 corners[4] = {ctx.world.MultiplyPoint2({r.xMin(), r.yMin()}),
+                          ctx.world.MultiplyPoint2({r.xMin(), r.yMax()}),
+                          ctx.world.MultiplyPoint2({r.xMax(), r.yMax()}),
+                          ctx.world.MultiplyPoint2({r.xMax(), r.yMin()})};
+    Vector2 uvs[4] = {{uv.x, uv.y + uv.height},
+                      {uv.x, uv.y},
+                      {uv.x + uv.width, uv.y},
+                      {uv.x + uv.width, uv.y + uv.height}};
     if (!gradient_) {
         list.AddQuad(sprite_.get(), Blend(), corners, uvs, c, ctx.clip);
         return;
@@ -87,8 +98,10 @@ void Image::AddSimple(const DrawContext& ctx, DrawList& list, Rect r, Rect uv, C
         float t = full.height > 0 ? (y - full.yMin()) / full.height : 0.0f;
         return c * Color::Lerp(gradientBottom_, gradientTop_, t);
     };
-    UIVertex v[4] = {{corners[0], uvs[0], at(r.yMin())}, {corners[1], uvs[1], at(r.yMax())},
-                     {corners[2], uvs[2], at(r.yMax())}, {corners[3], uvs[3], at(r.yMin())}};
+    UIVertex v[4] = {{corners[0], uvs[0], at(r.yMin())},
+                     {corners[1], uvs[1], at(r.yMax())},
+                     {corners[2], uvs[2], at(r.yMax())},
+                     {corners[3], uvs[3], at(r.yMin())}};
     const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
     list.AddTriangles(sprite_.get(), Blend(), v, 4, idx, 6, ctx.clip);
 }
@@ -109,8 +122,10 @@ void Image::AddSliced(const DrawContext& ctx, DrawList& list, Color c) const {
         bt *= k;
         tp *= k;
     }
-    const float sw = sprite_->Width() > 0 ? static_cast<float>(sprite_->Width()) : b.left + b.right + 2;
-    const float sh = sprite_->Height() > 0 ? static_cast<float>(sprite_->Height()) : b.bottom + b.top + 2;
+    const float sw =
+        sprite_->Width() > 0 ? static_cast<float>(sprite_->Width()) : b.left + b.right + 2;
+    const float sh =
+        sprite_->Height() > 0 ? static_cast<float>(sprite_->Height()) : b.bottom + b.top + 2;
     const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rt, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + bt, r.yMax() - tp, r.yMax()};
     const float us[4] = {0.0f, b.left / sw, 1.0f - b.right / sw, 1.0f};
@@ -130,10 +145,12 @@ void Image::AddSliced(const DrawContext& ctx, DrawList& list, Color c) const {
     size_t n = 0;
     for (uint32_t j = 0; j < 3; ++j) {
         for (uint32_t i = 0; i < 3; ++i) {
-            if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f) continue;
+            if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f)
+                continue;
             uint32_t a = j * 4 + i, bb = a + 1, cc = a + 5, d = a + 4;
             const uint32_t q[6] = {a, d, cc, a, cc, bb};
-            for (uint32_t k : q) idx[n++] = k;
+            for (uint32_t k : q)
+                idx[n++] = k;
         }
     }
     list.AddTriangles(sprite_.get(), Blend(), v, 16, idx, n, ctx.clip);
@@ -154,7 +171,8 @@ void Image::AddRadial(const DrawContext& ctx, DrawList& list, Rect r, Color c) c
     };
     v[0] = vertexAt(centre);
     for (int i = 0; i <= steps; ++i) {
-        float a = 2.0f * Mathf::kPi * fillAmount_ * static_cast<float>(i) / static_cast<float>(steps);
+        float a =
+            2.0f * Mathf::kPi * fillAmount_ * static_cast<float>(i) / static_cast<float>(steps);
         float dx = std::sin(a) * (fillReversed_ ? -1.0f : 1.0f), dy = std::cos(a);
         // Walk out from the centre to the rectangle's edge along the direction.
         float tx = dx != 0.0f ? (r.width * 0.5f) / std::fabs(dx) : radius;
@@ -167,8 +185,8 @@ void Image::AddRadial(const DrawContext& ctx, DrawList& list, Rect r, Color c) c
         idx[i * 3 + 1] = static_cast<uint32_t>(i + 1);
         idx[i * 3 + 2] = static_cast<uint32_t>(i + 2);
     }
-    list.AddTriangles(sprite_.get(), Blend(), v, static_cast<size_t>(steps) + 2, idx, static_cast<size_t>(steps) * 3,
-                      ctx.clip);
+    list.AddTriangles(sprite_.get(), Blend(), v, static_cast<size_t>(steps) + 2, idx,
+                      static_cast<size_t>(steps) * 3, ctx.clip);
 }
 
 }  // namespace engine

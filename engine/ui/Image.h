@@ -12,7 +12,7 @@ namespace engine {
 //   from the top.
 // Without a sprite it draws a solid colour. A vertical gradient can replace the flat colour.
 class Image final : public Graphic {
-public:
+  public:
     enum class Type : uint8_t { Simple, Sliced, Filled };
     enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
@@ -44,7 +44,7 @@ public:
 
     void Populate(const DrawContext& ctx, DrawList& list) override;
 
-private:
+  private:
     void AddSimple(const DrawContext& ctx, DrawList& list, Rect r, Rect uv, Color c) const;
     void AddSliced(const DrawContext& ctx, DrawList& list, Color c) const;
     void AddRadial(const DrawContext& ctx, DrawList& list, Rect r, Color c) const;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,7 +19,9 @@ namespace {
 constexpr double kBlinkPeriod = 1.06;
 constexpr float kCaretWidth = 4.0f;
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200A); }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200A);
+}
 
 }  // namespace
 
@@ -35,20 +37,28 @@ void InputField::SetTextComponent(Text* text) {
 
 void InputField::SetPlaceholder(Text* placeholder) {
     placeholder_ = placeholder;
-    if (placeholder_ != nullptr) placeholder_->SetRaycastTarget(false);
+    if (placeholder_ != nullptr)
+        placeholder_->SetRaycastTarget(false);
     ForceLabelUpdate();
 }
 
-void InputField::SetText(std::string text) { Assign(std::move(text), true); }
-void InputField::SetTextWithoutNotify(std::string text) { Assign(std::move(text), false); }
+void InputField::SetText(std::string text) {
+    Assign(std::move(text), true);
+}
+void InputField::SetTextWithoutNotify(std::string text) {
+    Assign(std::move(text), false);
+}
 
 void InputField::Assign(std::string text, bool notify) {
-    std::string filtered = Filter(text, characterLimit_ > 0 ? static_cast<size_t>(characterLimit_) : SIZE_MAX, false);
-    if (filtered == value_) return;
+    std::string filtered =
+        Filter(text, characterLimit_ > 0 ? static_cast<size_t>(characterLimit_) : SIZE_MAX, false);
+    if (filtered == value_)
+        return;
     value_ = std::move(filtered);
     caret_ = value_.size();
     ForceLabelUpdate();
-    if (notify) onValueChanged_.Invoke(value_);
+    if (notify)
+        onValueChanged_.Invoke(value_);
 }
 
 void InputField::SetContentType(ContentType type) {
@@ -69,7 +79,8 @@ std::string InputField::Filter(std::string_view utf8, size_t room, bool insertin
     bool first = true;
     for (size_t i = 0; i < utf8.size() && count < room;) {
         uint32_t cp = utf8::Next(utf8, i);
-        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;  // controls, line breaks
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0))
+            continue;  // controls, line breaks
         bool ok = true;
         switch (contentType_) {
             case ContentType::Standard:
@@ -85,12 +96,15 @@ std::string InputField::Filter(std::string_view utf8, size_t room, bool insertin
                 ok = (cp >= '0' && cp <= '9') || (cp == '-' && first && out.empty());
                 break;
             case ContentType::DecimalNumber:
-                ok = (cp >= '0' && cp <= '9') || (cp == '-' && first && out.empty()) || (cp == '.' && !hasPoint);
-                if (cp == '.' && ok) hasPoint = true;
+                ok = (cp >= '0' && cp <= '9') || (cp == '-' && first && out.empty()) ||
+                     (cp == '.' && !hasPoint);
+                if (cp == '.' && ok)
+                    hasPoint = true;
                 break;
         }
         first = false;
-        if (!ok) continue;
+        if (!ok)
+            continue;
         utf8::Append(out, cp);
         ++count;
     }
@@ -98,15 +112,18 @@ std::string InputField::Filter(std::string_view utf8, size_t room, bool insertin
 }
 
 std::string InputField::Shown() const {
-    if (inputType_ != InputType::Password) return value_;
+    if (inputType_ != InputType::Password)
+        return value_;
     std::string s;
     const size_t n = utf8::CountCodePoints(value_);
-    for (size_t i = 0; i < n; ++i) s += mask_;
+    for (size_t i = 0; i < n; ++i)
+        s += mask_;
     return s;
 }
 
 size_t InputField::ShownOffset(size_t valueOffset) const {
-    if (inputType_ != InputType::Password) return valueOffset;
+    if (inputType_ != InputType::Password)
+        return valueOffset;
     return utf8::CountCodePoints(std::string_view(value_).substr(0, valueOffset)) * mask_.size();
 }
 
@@ -115,12 +132,14 @@ void InputField::ForceLabelUpdate() {
         text_->SetText(Shown());
         text_->SetEnabled(!value_.empty() || focused_ || placeholder_ == nullptr);
     }
-    if (placeholder_ != nullptr) placeholder_->SetEnabled(value_.empty() && !focused_);
+    if (placeholder_ != nullptr)
+        placeholder_->SetEnabled(value_.empty() && !focused_);
 }
 
 void InputField::ActivateInputField() {
     Canvas* c = nullptr;
-    for (GameObject* o = &gameObject(); o != nullptr && c == nullptr; o = o->Parent()) c = o->GetComponent<Canvas>();
+    for (GameObject* o = &gameObject(); o != nullptr && c == nullptr; o = o->Parent())
+        c = o->GetComponent<Canvas>();
     if (c != nullptr) {
         c->Root().Events().SetSelected(&gameObject());
     } else {
@@ -129,9 +148,11 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     Canvas* c = nullptr;
-    for (GameObject* o = &gameObject(); o != nullptr && c == nullptr; o = o->Parent()) c = o->GetComponent<Canvas>();
+    for (GameObject* o = &gameObject(); o != nullptr && c == nullptr; o = o->Parent())
+        c = o->GetComponent<Canvas>();
     if (c != nullptr && c->Root().Events().currentSelected() == &gameObject()) {
         c->Root().Events().SetSelected(nullptr);
     } else {
@@ -141,12 +162,15 @@ void InputField::DeactivateInputField() {
 
 void InputField::SetCaretPosition(size_t byteOffset) {
     caret_ = std::min(byteOffset, value_.size());
-    while (caret_ > 0 && caret_ < value_.size() && (static_cast<unsigned char>(value_[caret_]) & 0xC0) == 0x80) --caret_;
+    while (caret_ > 0 && caret_ < value_.size() &&
+           (static_cast<unsigned char>(value_[caret_]) & 0xC0) == 0x80)
+        --caret_;
     blinkStart_ = Time().unscaledTime;
 }
 
 void InputField::OnSelect() {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     focused_ = true;
     caret_ = value_.size();
     blinkStart_ = Time().unscaledTime;
@@ -154,7 +178,8 @@ void InputField::OnSelect() {
 }
 
 void InputField::OnDeselect() {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     focused_ = false;
     ForceLabelUpdate();
     onEndEdit_.Invoke(value_);
@@ -162,10 +187,12 @@ void InputField::OnDeselect() {
 
 void InputField::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
-    if (!focused_ || text_ == nullptr) return;
+    if (!focused_ || text_ == nullptr)
+        return;
     // Caret to the character boundary nearest the press.
     Vector2 local;
-    if (!text_->rectTransform().ScreenPointToLocal(e.position, local)) return;
+    if (!text_->rectTransform().ScreenPointToLocal(e.position, local))
+        return;
     text_->UpdateLayout();
     std::vector<size_t> bounds = TextLayout::GraphemeBoundaries(value_);
     size_t best = value_.size();
@@ -183,15 +210,19 @@ void InputField::OnPointerDown(PointerEventData& e) {
 void InputField::OnPointerClick(PointerEventData&) {}
 
 void InputField::OnTextInput(std::string_view utf8) {
-    if (!focused_ || !IsInteractable()) return;
+    if (!focused_ || !IsInteractable())
+        return;
     size_t have = utf8::CountCodePoints(value_);
-    size_t room = characterLimit_ > 0 ? (have >= static_cast<size_t>(characterLimit_) ? 0 : characterLimit_ - have)
-                                      : SIZE_MAX;
+    size_t room = characterLimit_ > 0
+                      ? (have >= static_cast<size_t>(characterLimit_) ? 0 : characterLimit_ - have)
+                      : SIZE_MAX;
     std::string add = Filter(utf8, room, true);
     if (contentType_ == ContentType::IntegerNumber || contentType_ == ContentType::DecimalNumber) {
-        if (caret_ > 0 && !add.empty() && add[0] == '-') add.erase(0, 1);  // a minus only in front
+        if (caret_ > 0 && !add.empty() && add[0] == '-')
+            add.erase(0, 1);  // a minus only in front
     }
-    if (add.empty()) return;
+    if (add.empty())
+        return;
     value_.insert(caret_, add);
     caret_ += add.size();
     blinkStart_ = Time().unscaledTime;
@@ -200,18 +231,21 @@ void InputField::OnTextInput(std::string_view utf8) {
 }
 
 void InputField::OnEditKey(EditKey key) {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     std::vector<size_t> bounds = TextLayout::GraphemeBoundaries(value_);
     auto previous = [&] {
         size_t p = 0;
         for (size_t b : bounds) {
-            if (b < caret_) p = b;
+            if (b < caret_)
+                p = b;
         }
         return p;
     };
     auto next = [&] {
         for (size_t b : bounds) {
-            if (b > caret_) return b;
+            if (b > caret_)
+                return b;
         }
         return value_.size();
     };
@@ -257,11 +291,13 @@ void InputField::OnEditKey(EditKey key) {
 void InputField::OnDisable() {
     Selectable::OnDisable();
     DeactivateInputField();
-    if (caretImage_ != nullptr) caretImage_->SetEnabled(false);
+    if (caretImage_ != nullptr)
+        caretImage_->SetEnabled(false);
 }
 
 void InputField::EnsureCaret() {
-    if (caretImage_ != nullptr || text_ == nullptr) return;
+    if (caretImage_ != nullptr || text_ == nullptr)
+        return;
     RectTransform& rt = RectTransform::Create(scene(), "Caret", &text_->rectTransform());
     caretImage_ = &rt.gameObject().AddComponent<Image>();
     caretImage_->SetRaycastTarget(false);
@@ -269,7 +305,8 @@ void InputField::EnsureCaret() {
 }
 
 void InputField::PlaceCaret() {
-    if (text_ == nullptr) return;
+    if (text_ == nullptr)
+        return;
     EnsureCaret();
     RectTransform& trt = text_->rectTransform();
     text_->UpdateLayout();
@@ -289,8 +326,10 @@ void InputField::PlaceCaret() {
     } else if (cx - scroll_ < 0.0f) {
         scroll_ = cx;
     }
-    if (!focused_) scroll_ = 0.0f;
-    if (scroll_ != before) trt.SetAnchoredPosition(trt.anchoredPosition() + Vector2(before - scroll_, 0.0f));
+    if (!focused_)
+        scroll_ = 0.0f;
+    if (scroll_ != before)
+        trt.SetAnchoredPosition(trt.anchoredPosition() + Vector2(before - scroll_, 0.0f));
     const float lineHeight = text_->Layout().LineHeight();
     const float top = text_->LineOrigin(line).y;
     RectTransform& crt = RectTransform::Of(caretImage_->gameObject());
@@ -303,6 +342,8 @@ void InputField::PlaceCaret() {
     caretImage_->SetEnabled(focused_ && phase < kBlinkPeriod * 0.55);
 }
 
-void InputField::LateUpdate() { PlaceCaret(); }
+void InputField::LateUpdate() {
+    PlaceCaret();
+}
 
 }  // namespace engine

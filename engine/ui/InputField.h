@@ -22,9 +22,19 @@ class Text;
 //   changes the text silently. onEndEdit is raised with the text when focus leaves.
 // The text component should sit in a masked area child of the field, so that a long text
 // scrolls under the mask to keep the caret in view.
-class InputField final : public Selectable, public IPointerClickHandler, public ISelectHandler, public ITextInputHandler {
-public:
-    enum class ContentType : uint8_t { Standard, EmailAddress, Password, Pin, IntegerNumber, DecimalNumber };
+class InputField final : public Selectable,
+                         public IPointerClickHandler,
+                         public ISelectHandler,
+                         public ITextInputHandler {
+  public:
+    enum class ContentType : uint8_t {
+        Standard,
+        EmailAddress,
+        Password,
+        Pin,
+        IntegerNumber,
+        DecimalNumber
+    };
     enum class InputType : uint8_t { Standard, Password };
 
     // Not owned; both must be on this object or below it.
@@ -66,11 +76,11 @@ public:
     void OnTextInput(std::string_view utf8) override;
     void OnEditKey(EditKey key) override;
 
-protected:
+  protected:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Assign(std::string text, bool notify);
     // Keeps what the content type allows, at most `roomInCharacters`; `inserting` into the
     // current value (which matters for the single decimal point).

@@ -9,10 +9,19 @@ namespace engine {
 // A negative value leaves that size to others. ignoreLayout takes the element out of its
 // parent's layout group altogether.
 class LayoutElement final : public Component, public ILayoutElement {
-public:
-    void SetMinSize(float width, float height) { minWidth_ = width; minHeight_ = height; }
-    void SetPreferredSize(float width, float height) { preferredWidth_ = width; preferredHeight_ = height; }
-    void SetFlexible(float width, float height) { flexibleWidth_ = width; flexibleHeight_ = height; }
+  public:
+    void SetMinSize(float width, float height) {
+        minWidth_ = width;
+        minHeight_ = height;
+    }
+    void SetPreferredSize(float width, float height) {
+        preferredWidth_ = width;
+        preferredHeight_ = height;
+    }
+    void SetFlexible(float width, float height) {
+        flexibleWidth_ = width;
+        flexibleHeight_ = height;
+    }
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
 
@@ -24,7 +33,7 @@ public:
     float flexibleHeight() const override { return flexibleHeight_; }
     int layoutPriority() const override { return 1; }
 
-private:
+  private:
     float minWidth_ = -1, minHeight_ = -1;
     float preferredWidth_ = -1, preferredHeight_ = -1;
     float flexibleWidth_ = -1, flexibleHeight_ = -1;

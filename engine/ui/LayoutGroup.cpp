@@ -18,11 +18,13 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
     Vector2 ap = child.anchoredPosition();
     if (axis == 0) {
         aMin.x = aMax.x = 0.0f;
-        if (size >= 0.0f) sd.x = size;
+        if (size >= 0.0f)
+            sd.x = size;
         ap.x = pos + sd.x * child.pivot().x;
     } else {
         aMin.y = aMax.y = 1.0f;
-        if (size >= 0.0f) sd.y = size;
+        if (size >= 0.0f)
+            sd.y = size;
         ap.y = -(pos + sd.y * (1.0f - child.pivot().y));
     }
     child.SetAnchors(aMin, aMax);
@@ -35,14 +37,17 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (GameObject* c : gameObject().Children()) {
-        if (!c->activeInHierarchy()) continue;
+        if (!c->activeInHierarchy())
+            continue;
         auto* rt = c->GetComponent<RectTransform>();
-        if (rt != nullptr && !LayoutRebuilder::IgnoresLayout(*rt)) out.push_back(rt);
+        if (rt != nullptr && !LayoutRebuilder::IgnoresLayout(*rt))
+            out.push_back(rt);
     }
     return out;
 }
 
-void LayoutGroup::ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const {
+void LayoutGroup::ChildSizes(RectTransform& child, int axis, float& min, float& preferred,
+                             float& flexible) const {
     const bool control = axis == 0 ? controlWidth_ : controlHeight_;
     const bool expand = axis == 0 ? expandWidth_ : expandHeight_;
     if (!control) {
@@ -53,7 +58,8 @@ void LayoutGroup::ChildSizes(RectTransform& child, int axis, float& min, float& 
         preferred = LayoutRebuilder::PreferredSize(child, axis);
         flexible = LayoutRebuilder::FlexibleSize(child, axis);
     }
-    if (expand) flexible = std::max(flexible, 1.0f);
+    if (expand)
+        flexible = std::max(flexible, 1.0f);
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
@@ -62,7 +68,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
-    const float padding = axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
+    const float padding =
+        axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
     const RectTransform& rt = RectTransform::Of(gameObject());
     const float available = axis == 0 ? rt.rect().width : rt.rect().height;
     const float surplus = available - (requiredWithoutPadding + padding);
@@ -70,7 +77,8 @@ float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
 }
 
 void LayoutGroup::CalcAlongAxis(int axis) {
-    const float padding = axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
+    const float padding =
+        axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
     const bool alongOther = vertical_ ^ (axis == 1);
     Totals t{padding, padding, 0.0f};
     auto children = Children();
@@ -101,14 +109,16 @@ void LayoutGroup::SetChildrenAlongAxis(int axis) {
     const bool control = axis == 0 ? controlWidth_ : controlHeight_;
     const float alignment = AlignmentOnAxis(axis);
     const bool alongOther = vertical_ ^ (axis == 1);
-    const float padding = axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
+    const float padding =
+        axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
     auto children = Children();
     if (alongOther) {
         const float inner = size - padding;
         for (RectTransform* child : children) {
             float min, pref, flex;
             ChildSizes(*child, axis, min, pref, flex);
-            float required = std::clamp(inner, min, flex > 0.0f ? std::max(min, size) : std::max(min, pref));
+            float required =
+                std::clamp(inner, min, flex > 0.0f ? std::max(min, size) : std::max(min, pref));
             float start = StartOffset(axis, required);
             if (control) {
                 SetChildAlongAxis(*child, axis, start, required);
@@ -131,7 +141,8 @@ void LayoutGroup::SetChildrenAlongAxis(int axis) {
         }
     }
     float minMaxLerp = 0.0f;
-    if (t.min != t.preferred) minMaxLerp = Mathf::Clamp01((size - t.min) / (t.preferred - t.min));
+    if (t.min != t.preferred)
+        minMaxLerp = Mathf::Clamp01((size - t.min) / (t.preferred - t.min));
     for (RectTransform* child : children) {
         float min, pref, flex;
         ChildSizes(*child, axis, min, pref, flex);

@@ -14,7 +14,7 @@ class RectTransform;
 // and preferred when space is short, plus a share of the surplus by flexibility), with
 // padding and spacing. Children it controls get top-left anchors.
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
-public:
+  public:
     struct Padding {
         float left = 0, right = 0, top = 0, bottom = 0;
     };
@@ -24,9 +24,15 @@ public:
     void SetSpacing(float s) { spacing_ = s; }
     void SetChildAlignment(TextAnchor a) { alignment_ = a; }
     // Whether the group sets its children's width / height (else it only places them).
-    void SetChildControlSize(bool width, bool height) { controlWidth_ = width; controlHeight_ = height; }
+    void SetChildControlSize(bool width, bool height) {
+        controlWidth_ = width;
+        controlHeight_ = height;
+    }
     // Whether children take a share of the surplus even without flexibility of their own.
-    void SetChildForceExpand(bool width, bool height) { expandWidth_ = width; expandHeight_ = height; }
+    void SetChildForceExpand(bool width, bool height) {
+        expandWidth_ = width;
+        expandHeight_ = height;
+    }
 
     void CalculateLayoutInputHorizontal(const LayoutContext&) override { CalcAlongAxis(0); }
     void CalculateLayoutInputVertical(const LayoutContext&) override { CalcAlongAxis(1); }
@@ -40,15 +46,16 @@ public:
     float preferredHeight() const override { return total_[1].preferred; }
     float flexibleHeight() const override { return total_[1].flexible; }
 
-protected:
+  protected:
     explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     struct Totals {
         float min = 0, preferred = 0, flexible = 0;
     };
     std::vector<RectTransform*> Children() const;
-    void ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+    void ChildSizes(RectTransform& child, int axis, float& min, float& preferred,
+                    float& flexible) const;
     void CalcAlongAxis(int axis);
     void SetChildrenAlongAxis(int axis);
     float StartOffset(int axis, float requiredWithoutPadding) const;

@@ -15,16 +15,20 @@ namespace {
 
 template <class F>
 void PostOrder(GameObject& o, F&& f) {
-    if (!o.activeInHierarchy()) return;
-    for (GameObject* c : o.Children()) PostOrder(*c, f);
+    if (!o.activeInHierarchy())
+        return;
+    for (GameObject* c : o.Children())
+        PostOrder(*c, f);
     f(o);
 }
 
 template <class F>
 void PreOrder(GameObject& o, F&& f) {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeInHierarchy())
+        return;
     f(o);
-    for (GameObject* c : o.Children()) PreOrder(*c, f);
+    for (GameObject* c : o.Children())
+        PreOrder(*c, f);
 }
 
 // The value of one property among an object's layout elements: highest priority wins, the
@@ -34,11 +38,14 @@ float Property(const RectTransform& rt, Get get, float fallback) {
     float value = fallback;
     int priority = -1;
     for (const auto& c : rt.gameObject().Components()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled())
+            continue;
         auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (e == nullptr) continue;
+        if (e == nullptr)
+            continue;
         float v = get(*e);
-        if (v < 0.0f) continue;
+        if (v < 0.0f)
+            continue;
         if (e->layoutPriority() > priority) {
             priority = e->layoutPriority();
             value = v;
@@ -52,20 +59,27 @@ float Property(const RectTransform& rt, Get get, float fallback) {
 }  // namespace
 
 float LayoutRebuilder::MinSize(const RectTransform& rt, int axis) {
-    return axis == 0 ? Property(rt, [](const ILayoutElement& e) { return e.minWidth(); }, 0.0f)
-                     : Property(rt, [](const ILayoutElement& e) { return e.minHeight(); }, 0.0f);
+    return axis == 0 ? Property(
+                           rt, [](const ILayoutElement& e) { return e.minWidth(); }, 0.0f)
+                     : Property(
+                           rt, [](const ILayoutElement& e) { return e.minHeight(); }, 0.0f);
 }
 
 float LayoutRebuilder::PreferredSize(const RectTransform& rt, int axis) {
     const float min = MinSize(rt, axis);
-    const float pref = axis == 0 ? Property(rt, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.0f)
-                                 : Property(rt, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.0f);
+    const float pref =
+        axis == 0 ? Property(
+                        rt, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.0f)
+                  : Property(
+                        rt, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.0f);
     return std::max(min, pref);
 }
 
 float LayoutRebuilder::FlexibleSize(const RectTransform& rt, int axis) {
-    return axis == 0 ? Property(rt, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f)
-                     : Property(rt, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
+    return axis == 0 ? Property(
+                           rt, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f)
+                     : Property(
+                           rt, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
 }
 
 bool LayoutRebuilder::IgnoresLayout(const RectTransform& rt) {
@@ -76,11 +90,13 @@ bool LayoutRebuilder::IgnoresLayout(const RectTransform& rt) {
 void LayoutRebuilder::Rebuild(RectTransform& root, UIRoot& ui) {
     LayoutContext ctx;
     ctx.root = &ui;
-    if (auto* canvas = root.gameObject().GetComponent<Canvas>()) ctx.scale = canvas->scaleFactor();
+    if (auto* canvas = root.gameObject().GetComponent<Canvas>())
+        ctx.scale = canvas->scaleFactor();
     auto inputs = [&](int axis) {
         PostOrder(root.gameObject(), [&](GameObject& o) {
             for (const auto& c : o.Components()) {
-                if (!c->isActiveAndEnabled()) continue;
+                if (!c->isActiveAndEnabled())
+                    continue;
                 if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
                     if (axis == 0) {
                         e->CalculateLayoutInputHorizontal(ctx);
@@ -95,9 +111,11 @@ void LayoutRebuilder::Rebuild(RectTransform& root, UIRoot& ui) {
         PreOrder(root.gameObject(), [&](GameObject& o) {
             for (int pass = 0; pass < 2; ++pass) {
                 for (const auto& c : o.Components()) {
-                    if (!c->isActiveAndEnabled()) continue;
+                    if (!c->isActiveAndEnabled())
+                        continue;
                     auto* l = dynamic_cast<ILayoutController*>(c.get());
-                    if (l == nullptr || l->SizesItself() != (pass == 0)) continue;
+                    if (l == nullptr || l->SizesItself() != (pass == 0))
+                        continue;
                     if (axis == 0) {
                         l->SetLayoutHorizontal(ctx);
                     } else {

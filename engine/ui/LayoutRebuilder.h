@@ -8,7 +8,7 @@ class UIRoot;
 // The layout pass of one canvas tree: inputs children first and controllers parents first,
 // all widths before all heights (so wrapped text knows its width before it reports a height).
 class LayoutRebuilder {
-public:
+  public:
     static void Rebuild(RectTransform& root, UIRoot& ui);
 
     // What the layout elements on an object ask for on an axis (0 = width, 1 = height).

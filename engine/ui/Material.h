@@ -17,7 +17,7 @@ enum class BlendMode : uint8_t {
 // pointer, so a change of a shared material's alpha shows on every graphic that uses it;
 // Clone gives a per-run copy that can change without touching the authored one.
 class Material {
-public:
+  public:
     explicit Material(std::string name, BlendMode blend = BlendMode::Normal)
         : name_(std::move(name)), blend_(blend) {}
 
@@ -33,7 +33,7 @@ public:
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
-private:
+  private:
     std::string name_;
     BlendMode blend_;
     float alpha_ = 1.0f;

@@ -62,7 +62,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += m[i][k] * o.m[k][j];
+            for (int k = 0; k < 4; ++k)
+                s += m[i][k] * o.m[k][j];
             r.m[i][j] = s;
         }
     }
@@ -89,7 +90,8 @@ bool Matrix4x4::TryInverse(Matrix4x4& out) const {
     const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
     const float det = a * A + b * B + c * C;
     out = Matrix4x4();
-    if (std::fabs(det) < 1e-12f) return false;
+    if (std::fabs(det) < 1e-12f)
+        return false;
     const float inv = 1.0f / det;
     out.m[0][0] = A * inv;
     out.m[0][1] = -(b * i - c * h) * inv;
@@ -117,7 +119,9 @@ bool Matrix4x4::ScreenToPlane(Vector2 screen, Vector2& local) const {
     // Edge-on when the two axes are (nearly) parallel on screen.
     // Edge-on when an axis shrinks to (nearly) nothing or the two become parallel on screen.
     const float lenA = std::sqrt(ax * ax + ay * ay), lenB = std::sqrt(bx * bx + by * by);
-    if (std::min(lenA, lenB) <= 1e-5f * std::max(lenA, lenB) || std::fabs(det) < 1e-5f * lenA * lenB) return false;
+    if (std::min(lenA, lenB) <= 1e-5f * std::max(lenA, lenB) ||
+        std::fabs(det) < 1e-5f * lenA * lenB)
+        return false;
     const float px = screen.x - m[0][3];
     const float py = screen.y - m[1][3];
     local.x = (px * by - bx * py) / det;

@@ -17,7 +17,7 @@ namespace engine {
 // their lives); Emit adds particles at once, playing or not. The simulation speed scales
 // game time for the effect: 0 freezes it in place, and 2 runs it twice as fast.
 class ParticleSystem final : public Graphic {
-public:
+  public:
     struct Settings {
         float lifetimeMin = 0.8f, lifetimeMax = 1.4f;  // seconds
         float speedMin = 150.0f, speedMax = 400.0f;    // UI units per second
@@ -29,7 +29,7 @@ public:
         float spinMin = -180.0f, spinMax = 180.0f;     // degrees per second
         float rate = 10.0f;                            // particles per second while playing
         int maxParticles = 200;
-        bool emitFromRect = false;                     // else from the pivot
+        bool emitFromRect = false;  // else from the pivot
         Color startColor = Color::White();
         Color endColor = Color::White().WithAlpha(0.0f);
     };
@@ -55,10 +55,10 @@ public:
 
     void Populate(const DrawContext& ctx, DrawList& list) override;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     struct Particle {
         Vector2 position, velocity;
         float age = 0, life = 1, size = 1, rotation = 0, spin = 0;

@@ -13,7 +13,9 @@ namespace {
 
 // Coverage of a pixel by a shape given as a signed distance (negative inside), with a
 // one-pixel soft edge.
-float Coverage(float distance) { return Mathf::Clamp01(0.5f - distance); }
+float Coverage(float distance) {
+    return Mathf::Clamp01(0.5f - distance);
+}
 
 // Distance from (x, y) to a rounded rectangle [0,w]x[0,h] with corner radius r.
 float RoundedRectDistance(float x, float y, float w, float h, float r) {
@@ -30,7 +32,8 @@ std::shared_ptr<PixelBuffer> Paint(int w, int h, F&& alphaAt) {
         for (int x = 0; x < w; ++x) {
             uint8_t* p = pixels->At(x, y);
             p[0] = p[1] = p[2] = 255;
-            p[3] = Color::ToByte(alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            p[3] =
+                Color::ToByte(alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
         }
     }
     return pixels;
@@ -42,7 +45,8 @@ SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make)
     static std::map<std::string, SpritePtr> cache;
     std::lock_guard lock(mutex);
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     SpritePtr sprite = make();
     cache.emplace(key, sprite);
     return sprite;
@@ -55,7 +59,9 @@ SpritePtr RoundedRect(int radius) {
     return Cached("rounded:" + std::to_string(radius), [radius] {
         const int size = radius * 2 + 2;
         const float s = static_cast<float>(size), r = static_cast<float>(radius);
-        auto pixels = Paint(size, size, [&](float x, float y) { return Coverage(RoundedRectDistance(x, y, s, s, r)); });
+        auto pixels = Paint(size, size, [&](float x, float y) {
+            return Coverage(RoundedRectDistance(x, y, s, s, r));
+        });
         float b = r + 0.5f;
         return Sprite::FromPixels("rounded rect", pixels, {b, b, b, b});
     });
@@ -66,7 +72,8 @@ SpritePtr RoundedOutline(int radius, int thickness) {
     thickness = std::max(thickness, 1);
     return Cached("outline:" + std::to_string(radius) + ":" + std::to_string(thickness), [=] {
         const int size = radius * 2 + 2;
-        const float s = static_cast<float>(size), r = static_cast<float>(radius), t = static_cast<float>(thickness);
+        const float s = static_cast<float>(size), r = static_cast<float>(radius),
+                    t = static_cast<float>(thickness);
         auto pixels = Paint(size, size, [&](float x, float y) {
             float d = RoundedRectDistance(x, y, s, s, r);
             return Coverage(d) * Coverage(-(d + t));

@@ -12,7 +12,8 @@ RectTransform& RectTransform::Create(Scene& scene, std::string name, RectTransfo
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+    if (auto* rt = object.GetComponent<RectTransform>())
+        return *rt;
     return object.AddComponent<RectTransform>();
 }
 
@@ -52,7 +53,8 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 Vector2 RectTransform::Size() const {
-    if (Parent() == nullptr) return sizeDelta_;
+    if (Parent() == nullptr)
+        return sizeDelta_;
     Vector2 ps = ParentSize();
     return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
             ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
@@ -69,7 +71,8 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 Vector2 RectTransform::AnchorReference() const {
     const RectTransform* parent = Parent();
-    if (parent == nullptr) return {};
+    if (parent == nullptr)
+        return {};
     Rect pr = parent->rect();
     float fx = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
     float fy = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
@@ -113,7 +116,8 @@ bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
     Vector2 local;
-    if (!ScreenPointToLocal(screen, local)) return false;
+    if (!ScreenPointToLocal(screen, local))
+        return false;
     Rect r = rect();
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }

@@ -25,7 +25,7 @@ class Scene;
 // An element without a parent RectTransform (a canvas root) is placed at anchoredPosition
 // with size sizeDelta.
 class RectTransform final : public Component {
-public:
+  public:
     // A new active UI object with a RectTransform, as the last child of `parent` (or a root).
     static RectTransform& Create(Scene& scene, std::string name, RectTransform* parent = nullptr);
     // The same for an existing object; returns its RectTransform, adding one when missing.
@@ -44,7 +44,10 @@ public:
 
     void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
     void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     void SetPivot(Vector2 v) { pivot_ = v; }
     void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
     void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
@@ -54,7 +57,8 @@ public:
     // Offsets of the lower-left and upper-right corners from their anchors.
     Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
     Vector2 offsetMax() const {
-        return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2(1.0f - pivot_.x, 1.0f - pivot_.y));
+        return anchoredPosition_ +
+               Vector2::Scale(sizeDelta_, Vector2(1.0f - pivot_.x, 1.0f - pivot_.y));
     }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
@@ -66,7 +70,10 @@ public:
     // The element's size in its own units.
     Vector2 Size() const;
     // Own rectangle in local space: its pivot at the origin.
-    Rect rect() const { Vector2 s = Size(); return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y}; }
+    Rect rect() const {
+        Vector2 s = Size();
+        return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    }
     // Changes sizeDelta so that the size on one axis (0 = x, 1 = y) becomes `size`.
     void SetSizeWithCurrentAnchors(int axis, float size);
 
@@ -76,7 +83,9 @@ public:
 
     Matrix4x4 LocalMatrix() const;
     Matrix4x4 LocalToWorldMatrix() const;
-    Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
+    Vector3 TransformPoint(Vector3 local) const {
+        return LocalToWorldMatrix().MultiplyPoint(local);
+    }
     Vector3 InverseTransformPoint(Vector3 world) const;
     // World (screen) position of the pivot.
     Vector3 position() const { return TransformPoint(Vector3::Zero()); }
@@ -96,7 +105,7 @@ public:
     // World to screen: the projection drops z.
     static Vector2 WorldToScreen(Vector3 world) { return world.xy(); }
 
-private:
+  private:
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
 

@@ -7,9 +7,12 @@ namespace engine {
 namespace {
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -35,23 +38,28 @@ bool ParseColor(std::string_view text, Color& out) {
         const char* name;
         uint32_t rgb;
     };
-    static const Named kNames[] = {{"white", 0xFFFFFF}, {"black", 0x000000}, {"red", 0xFF0000},
-                                   {"green", 0x00FF00}, {"blue", 0x0000FF}, {"yellow", 0xFFFF00},
-                                   {"orange", 0xFFA500}, {"grey", 0x808080}, {"gray", 0x808080}};
+    static const Named kNames[] = {{"white", 0xFFFFFF},  {"black", 0x000000}, {"red", 0xFF0000},
+                                   {"green", 0x00FF00},  {"blue", 0x0000FF},  {"yellow", 0xFFFF00},
+                                   {"orange", 0xFFA500}, {"grey", 0x808080},  {"gray", 0x808080}};
     for (const Named& n : kNames) {
         if (text == n.name) {
             out = Color::FromHex(n.rgb);
             return true;
         }
     }
-    if (text.empty() || text[0] != '#') return false;
+    if (text.empty() || text[0] != '#')
+        return false;
     std::string_view hex = text.substr(1);
     for (char c : hex) {
-        if (HexDigit(c) < 0) return false;
+        if (HexDigit(c) < 0)
+            return false;
     }
-    auto byteAt = [&](size_t i) { return static_cast<float>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.0f; };
+    auto byteAt = [&](size_t i) {
+        return static_cast<float>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.0f;
+    };
     if (hex.size() == 3) {
-        out = {static_cast<float>(HexDigit(hex[0])) / 15.0f, static_cast<float>(HexDigit(hex[1])) / 15.0f,
+        out = {static_cast<float>(HexDigit(hex[0])) / 15.0f,
+               static_cast<float>(HexDigit(hex[1])) / 15.0f,
                static_cast<float>(HexDigit(hex[2])) / 15.0f, 1.0f};
         return true;
     }
@@ -85,7 +93,8 @@ RichText RichText::Parse(std::string_view markup) {
             s.underline = style.underline > 0;
             s.bold = style.bold > 0;
             s.hasColor = !style.colors.empty();
-            if (s.hasColor) s.color = style.colors.back();
+            if (s.hasColor)
+                s.color = style.colors.back();
             s.link = style.links.empty() ? -1 : style.links.back();
             r.spans.push_back(s);
         }

@@ -29,13 +29,18 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // How far an elastic overshoot shows while dragging: less and less as it grows.
 float RubberDelta(float overStretching, float viewSize) {
-    if (viewSize <= 0.0f) return 0.0f;
+    if (viewSize <= 0.0f)
+        return 0.0f;
     return (1.0f - 1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f)) * viewSize *
            (overStretching < 0.0f ? -1.0f : 1.0f);
 }
 
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Axis(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void SetAxis(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 
 }  // namespace
 
@@ -43,10 +48,13 @@ RectTransform& ScrollRect::Viewport() const {
     return viewport_ != nullptr ? *viewport_ : RectTransform::Of(gameObject());
 }
 
-Rect ScrollRect::ViewBounds() const { return Viewport().rect(); }
+Rect ScrollRect::ViewBounds() const {
+    return Viewport().rect();
+}
 
 Rect ScrollRect::ContentBounds() const {
-    if (content_ == nullptr) return {};
+    if (content_ == nullptr)
+        return {};
     RectTransform& view = Viewport();
     float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
     for (const Vector3& corner : content_->GetWorldCorners()) {
@@ -72,7 +80,8 @@ Rect ScrollRect::ContentBounds() const {
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     Vector2 offset;
-    if (movement_ == MovementType::Unrestricted || content_ == nullptr) return offset;
+    if (movement_ == MovementType::Unrestricted || content_ == nullptr)
+        return offset;
     const Rect c = ContentBounds();
     const Rect v = ViewBounds();
     const Vector2 min = c.min() + delta, max = c.max() + delta;
@@ -94,24 +103,30 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 }
 
 void ScrollRect::SetContentPosition(Vector2 position) {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     Vector2 p = content_->anchoredPosition();
-    if (horizontal_) p.x = position.x;
-    if (vertical_) p.y = position.y;
+    if (horizontal_)
+        p.x = position.x;
+    if (vertical_)
+        p.y = position.y;
     content_->SetAnchoredPosition(p);
 }
 
 float ScrollRect::NormalizedPosition(int axis) const {
-    if (content_ == nullptr) return 0.0f;
+    if (content_ == nullptr)
+        return 0.0f;
     const Rect c = ContentBounds();
     const Rect v = ViewBounds();
     const float hidden = Axis(c.size(), axis) - Axis(v.size(), axis);
-    if (hidden <= 0.0f) return Axis(v.min(), axis) > Axis(c.min(), axis) ? 1.0f : 0.0f;
+    if (hidden <= 0.0f)
+        return Axis(v.min(), axis) > Axis(c.min(), axis) ? 1.0f : 0.0f;
     return (Axis(v.min(), axis) - Axis(c.min(), axis)) / hidden;
 }
 
 void ScrollRect::SetNormalized(float value, int axis) {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     const Rect c = ContentBounds();
     const Rect v = ViewBounds();
     const float hidden = Axis(c.size(), axis) - Axis(v.size(), axis);
@@ -125,41 +140,53 @@ void ScrollRect::SetNormalized(float value, int axis) {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     Viewport().ScreenPointToLocal(e.pressPosition, pointerStart_);
     contentStart_ = content_->anchoredPosition();
     dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-    if (!dragging_ || content_ == nullptr) return;
+    if (!dragging_ || content_ == nullptr)
+        return;
     Vector2 local;
-    if (!Viewport().ScreenPointToLocal(e.position, local)) return;
+    if (!Viewport().ScreenPointToLocal(e.position, local))
+        return;
     Vector2 position = contentStart_ + (local - pointerStart_);
     Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
     position += offset;
     if (movement_ == MovementType::Elastic) {
         const Rect v = ViewBounds();
-        if (offset.x != 0.0f) position.x -= RubberDelta(offset.x, v.width);
-        if (offset.y != 0.0f) position.y -= RubberDelta(offset.y, v.height);
+        if (offset.x != 0.0f)
+            position.x -= RubberDelta(offset.x, v.width);
+        if (offset.y != 0.0f)
+            position.y -= RubberDelta(offset.y, v.height);
     }
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     Vector2 delta = e.scrollDelta;
     if (vertical_ && !horizontal_) {
-        if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
+        if (std::fabs(delta.x) > std::fabs(delta.y))
+            delta.y = delta.x;
         delta.x = 0.0f;
     }
     if (horizontal_ && !vertical_) {
-        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+        if (std::fabs(delta.y) > std::fabs(delta.x))
+            delta.x = delta.y;
         delta.y = 0.0f;
     }
     // Wheel up shows what is above: the content moves down.
@@ -178,9 +205,11 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     const float dt = static_cast<float>(Time().unscaledDeltaTime);
-    if (dt <= 0.0f) return;
+    if (dt <= 0.0f)
+        return;
     const Vector2 start = content_->anchoredPosition();
     Vector2 offset = CalculateOffset({});
     if (!dragging_ && (offset != Vector2{} || velocity_ != Vector2{})) {
@@ -188,22 +217,27 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             float v = Axis(velocity_, axis);
             if (movement_ == MovementType::Elastic && Axis(offset, axis) != 0.0f) {
-                float p = SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis), v,
-                                     elasticity_, dt);
-                if (std::fabs(v) < 1.0f) v = 0.0f;
+                float p = SmoothDamp(Axis(position, axis),
+                                     Axis(position, axis) + Axis(offset, axis), v, elasticity_, dt);
+                if (std::fabs(v) < 1.0f)
+                    v = 0.0f;
                 SetAxis(position, axis, p);
             } else if (inertia_) {
                 v *= std::pow(deceleration_, dt);
-                if (std::fabs(v) < 1.0f) v = 0.0f;
+                if (std::fabs(v) < 1.0f)
+                    v = 0.0f;
                 SetAxis(position, axis, Axis(position, axis) + v * dt);
             } else {
                 v = 0.0f;
             }
             SetAxis(velocity_, axis, v);
         }
-        if (!horizontal_) velocity_.x = 0.0f;
-        if (!vertical_) velocity_.y = 0.0f;
-        if (movement_ == MovementType::Clamped) position += CalculateOffset(position - start);
+        if (!horizontal_)
+            velocity_.x = 0.0f;
+        if (!vertical_)
+            velocity_.y = 0.0f;
+        if (movement_ == MovementType::Clamped)
+            position += CalculateOffset(position - start);
         SetContentPosition(position);
     }
     if (dragging_ && inertia_ && havePrevious_) {
@@ -211,7 +245,8 @@ void ScrollRect::LateUpdate() {
         velocity_ = Vector2::Lerp(velocity_, measured, dt * 10.0f);
     }
     if (!havePrevious_ || content_->anchoredPosition() != previousPosition_) {
-        if (havePrevious_) onValueChanged_.Invoke(normalizedPosition());
+        if (havePrevious_)
+            onValueChanged_.Invoke(normalizedPosition());
         previousPosition_ = content_->anchoredPosition();
         havePrevious_ = true;
     }

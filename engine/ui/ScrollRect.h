@@ -22,14 +22,17 @@ class ScrollRect final : public Component,
                          public IDragHandler,
                          public IEndDragHandler,
                          public IScrollHandler {
-public:
+  public:
     enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
 
     // Not owned: the content must be a child of the viewport (null viewport: this object).
     void SetContent(RectTransform* content) { content_ = content; }
     void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
     RectTransform* content() const { return content_; }
-    void SetDirections(bool horizontal, bool vertical) { horizontal_ = horizontal; vertical_ = vertical; }
+    void SetDirections(bool horizontal, bool vertical) {
+        horizontal_ = horizontal;
+        vertical_ = vertical;
+    }
     void SetMovementType(MovementType type) { movement_ = type; }
     void SetElasticity(float seconds) { elasticity_ = seconds; }
     void SetInertia(bool on) { inertia_ = on; }
@@ -42,10 +45,15 @@ public:
     void StopMovement() { velocity_ = {}; }
     bool isDragging() const { return dragging_; }
 
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     float verticalNormalizedPosition() const { return NormalizedPosition(1); }
-    void SetNormalizedPosition(Vector2 p) { SetNormalized(p.x, 0); SetNormalized(p.y, 1); }
+    void SetNormalizedPosition(Vector2 p) {
+        SetNormalized(p.x, 0);
+        SetNormalized(p.y, 1);
+    }
     void SetHorizontalNormalizedPosition(float v) { SetNormalized(v, 0); }
     void SetVerticalNormalizedPosition(float v) { SetNormalized(v, 1); }
 
@@ -58,11 +66,11 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
-protected:
+  protected:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     RectTransform& Viewport() const;
     // The viewport's rectangle and the content's bounds, both in viewport space.
     Rect ViewBounds() const;

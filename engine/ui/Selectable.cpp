@@ -15,13 +15,17 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::SetInteractable(bool on) {
     interactable_ = on;
-    if (!on) pressed_ = false;
+    if (!on)
+        pressed_ = false;
 }
 
 Selectable::State Selectable::CurrentState() const {
-    if (!IsInteractable()) return State::Disabled;
-    if (pressed_) return State::Pressed;
-    if (hovered_) return State::Highlighted;
+    if (!IsInteractable())
+        return State::Disabled;
+    if (pressed_)
+        return State::Pressed;
+    if (hovered_)
+        return State::Highlighted;
     return State::Normal;
 }
 
@@ -39,16 +43,25 @@ Color Selectable::TargetTint() const {
     return colors_.normal;
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { hovered_ = true; }
-void Selectable::OnPointerExit(PointerEventData&) { hovered_ = false; }
-
-void Selectable::OnPointerDown(PointerEventData&) {
-    if (IsInteractable()) pressed_ = true;
+void Selectable::OnPointerEnter(PointerEventData&) {
+    hovered_ = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    hovered_ = false;
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Selectable::OnPointerDown(PointerEventData&) {
+    if (IsInteractable())
+        pressed_ = true;
+}
 
-void Selectable::OnEnable() { ApplyStateNow(); }
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
+
+void Selectable::OnEnable() {
+    ApplyStateNow();
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;
@@ -62,7 +75,8 @@ void Selectable::OnDisable() {
 
 void Selectable::ApplyStateNow() {
     shownTint_ = TargetTint();
-    if (target_ != nullptr) target_->SetStateTint(shownTint_);
+    if (target_ != nullptr)
+        target_->SetStateTint(shownTint_);
 }
 
 void Selectable::Update() {
@@ -75,10 +89,11 @@ void Selectable::Update() {
             float d = b - a;
             return std::fabs(d) <= maxStep ? b : a + std::copysign(maxStep, d);
         };
-        shownTint_ = {step(shownTint_.r, goal.r), step(shownTint_.g, goal.g), step(shownTint_.b, goal.b),
-                      step(shownTint_.a, goal.a)};
+        shownTint_ = {step(shownTint_.r, goal.r), step(shownTint_.g, goal.g),
+                      step(shownTint_.b, goal.b), step(shownTint_.a, goal.a)};
     }
-    if (target_ != nullptr) target_->SetStateTint(shownTint_);
+    if (target_ != nullptr)
+        target_->SetStateTint(shownTint_);
     if (pressScale_ != 1.0f) {
         RectTransform& rt = RectTransform::Of(gameObject());
         if (pressed_ && !scaled_) {

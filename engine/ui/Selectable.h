@@ -15,7 +15,7 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
-public:
+  public:
     enum class State : uint8_t { Normal, Highlighted, Pressed, Disabled };
 
     struct ColorBlock {
@@ -49,14 +49,14 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     // Shows the current state at once (no fade).
     void ApplyStateNow();
 
-private:
+  private:
     Color TargetTint() const;
 
     bool interactable_ = true;

@@ -22,8 +22,10 @@ SpritePtr Sprite::FromFile(std::string path, SpriteBorder border) {
     return std::make_shared<const Sprite>(std::move(name), std::move(path), nullptr, border, 1.0f);
 }
 
-SpritePtr Sprite::FromPixels(std::string name, std::shared_ptr<const PixelBuffer> pixels, SpriteBorder border) {
-    return std::make_shared<const Sprite>(std::move(name), std::string(), std::move(pixels), border, 1.0f);
+SpritePtr Sprite::FromPixels(std::string name, std::shared_ptr<const PixelBuffer> pixels,
+                             SpriteBorder border) {
+    return std::make_shared<const Sprite>(std::move(name), std::string(), std::move(pixels), border,
+                                          1.0f);
 }
 
 }  // namespace engine

@@ -19,7 +19,9 @@ struct PixelBuffer {
     PixelBuffer() = default;
     PixelBuffer(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
     uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 
 // Edges of a sliced sprite that keep their size when it stretches, in sprite pixels.
@@ -35,11 +37,12 @@ struct SpriteBorder {
 // in memory. Sprites are shared (by shared pointer) and never change after creation, so the
 // backend keeps one texture per sprite for as long as the sprite lives.
 class Sprite {
-public:
+  public:
     // A picture file (PNG, JPEG or SVG), loaded when first drawn.
     static std::shared_ptr<const Sprite> FromFile(std::string path, SpriteBorder border = {});
     // Pixels in memory; `name` is for log lines only.
-    static std::shared_ptr<const Sprite> FromPixels(std::string name, std::shared_ptr<const PixelBuffer> pixels,
+    static std::shared_ptr<const Sprite> FromPixels(std::string name,
+                                                    std::shared_ptr<const PixelBuffer> pixels,
                                                     SpriteBorder border = {});
 
     // Unique among all sprites of the run: the backend's texture cache key.
@@ -56,10 +59,10 @@ public:
     int Width() const { return pixels_ ? pixels_->width : 0; }
     int Height() const { return pixels_ ? pixels_->height : 0; }
 
-    Sprite(std::string name, std::string path, std::shared_ptr<const PixelBuffer> pixels, SpriteBorder border,
-           float pixelsPerUnit);
+    Sprite(std::string name, std::string path, std::shared_ptr<const PixelBuffer> pixels,
+           SpriteBorder border, float pixelsPerUnit);
 
-private:
+  private:
     uint64_t id_;
     std::string name_;
     std::string path_;

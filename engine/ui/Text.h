@@ -17,7 +17,7 @@ namespace engine {
 // markup of RichText applies; link regions can be hit-tested with FindLinkAt. The face is
 // chosen by the language; long lines wrap at the language's line-break opportunities.
 class Text final : public Graphic, public ILayoutElement {
-public:
+  public:
     // Shows `utf8` as it is (after replacements); unbinds any term.
     void SetText(std::string utf8);
     const std::string& text() const { return text_; }
@@ -75,7 +75,7 @@ public:
 
     void Populate(const DrawContext& ctx, DrawList& list) override;
 
-private:
+  private:
     // Lays out for `root` at `scale` into the element's current width; true when it changed.
     void EnsureLayout(UIRoot* root, float scale);
     TextLayoutSettings SettingsFor(UIRoot* root, float scale, float size, float maxWidth) const;
@@ -104,9 +104,16 @@ private:
     TextLayoutSettings layoutSettings_;
     uint64_t layoutRevision_ = 0;
     uint64_t layoutMeasurer_ = 0;
+    uint64_t layoutTermVersion_ = 0;
+    const UIRoot* layoutRoot_ = nullptr;
     Vector2 layoutRectSize_;
     float laidOutSize_ = 0.0f;
     float preferredWidth_ = 0.0f;
+    TextLayoutSettings preferredSettings_;
+    uint64_t preferredRevision_ = 0;
+    uint64_t preferredTermVersion_ = 0;
+    uint64_t preferredMeasurer_ = 0;
+    const UIRoot* preferredRoot_ = nullptr;
     float preferredHeight_ = 0.0f;
 };
 

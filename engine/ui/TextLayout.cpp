@@ -18,49 +18,59 @@ icu::BreakIterator* Iterator(const std::string& language, bool lines) {
     thread_local std::map<std::string, std::unique_ptr<icu::BreakIterator>> cache;
     const std::string key = (lines ? "l:" : "c:") + language;
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second.get();
+    if (it != cache.end())
+        return it->second.get();
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = icu::Locale::forLanguageTag(language.c_str(), status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
         locale = icu::Locale::getRoot();
     }
-    std::unique_ptr<icu::BreakIterator> bi(lines ? icu::BreakIterator::createLineInstance(locale, status)
-                                                 : icu::BreakIterator::createCharacterInstance(locale, status));
-    if (U_FAILURE(status)) bi.reset();
+    std::unique_ptr<icu::BreakIterator> bi(
+        lines ? icu::BreakIterator::createLineInstance(locale, status)
+              : icu::BreakIterator::createCharacterInstance(locale, status));
+    if (U_FAILURE(status))
+        bi.reset();
     return cache.emplace(key, std::move(bi)).first->second.get();
 }
 
 // Boundaries (byte offsets, including 0 and the end) and, for line breaks, whether each
 // boundary is a mandatory break.
-void Boundaries(std::string_view utf8, const std::string& language, bool lines, std::vector<size_t>& out,
-                std::vector<bool>* hard) {
+void Boundaries(std::string_view utf8, const std::string& language, bool lines,
+                std::vector<size_t>& out, std::vector<bool>* hard) {
     out.clear();
-    if (hard != nullptr) hard->clear();
+    if (hard != nullptr)
+        hard->clear();
     icu::BreakIterator* bi = Iterator(language, lines);
     UErrorCode status = U_ZERO_ERROR;
     UText* ut = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
     if (bi == nullptr || U_FAILURE(status)) {
-        if (ut != nullptr) utext_close(ut);
+        if (ut != nullptr)
+            utext_close(ut);
         out = {0, utf8.size()};
-        if (hard != nullptr) *hard = {false, false};
+        if (hard != nullptr)
+            *hard = {false, false};
         return;
     }
     bi->setText(ut, status);
     for (int32_t p = bi->first(); p != icu::BreakIterator::DONE; p = bi->next()) {
         out.push_back(static_cast<size_t>(p));
-        if (hard != nullptr) hard->push_back(lines && bi->getRuleStatus() >= UBRK_LINE_HARD && p != 0);
+        if (hard != nullptr)
+            hard->push_back(lines && bi->getRuleStatus() >= UBRK_LINE_HARD && p != 0);
     }
     // The iterator keeps a pointer to the UText; detach it before closing.
     bi->setText(icu::UnicodeString());
     utext_close(ut);
     if (out.empty() || out.back() != utf8.size()) {
         out.push_back(utf8.size());
-        if (hard != nullptr) hard->push_back(false);
+        if (hard != nullptr)
+            hard->push_back(false);
     }
 }
 
-bool IsSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpaceByte(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // End of [start, end) without trailing white space and line breaks (ASCII and U+3000 and
 // U+00A0 are enough for the texts we show).
@@ -81,7 +91,8 @@ size_t TrimEnd(std::string_view s, size_t start, size_t end) {
 
 }  // namespace
 
-std::vector<size_t> TextLayout::BreakOpportunities(std::string_view utf8, const std::string& language) {
+std::vector<size_t> TextLayout::BreakOpportunities(std::string_view utf8,
+                                                   const std::string& language) {
     std::vector<size_t> out;
     Boundaries(utf8, language, true, out, nullptr);
     return out;
@@ -108,14 +119,18 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s, ITextM
     baselineOffset_ = (lineHeight_ - (m.ascent + m.descent) / scale) * 0.5f + ascent_;
 
     const std::string_view plain = text.plain;
-    auto fontOf = [&](const TextSpan& span) -> const FontSpec& { return span.bold ? bold : regular; };
+    auto fontOf = [&](const TextSpan& span) -> const FontSpec& {
+        return span.bold ? bold : regular;
+    };
     // Width of [a, b) across the spans it touches, in UI units.
     auto measure = [&](size_t a, size_t b) {
         float w = 0.0f;
-        if (measurer == nullptr) return w;
+        if (measurer == nullptr)
+            return w;
         for (const TextSpan& span : text.spans) {
             size_t x0 = std::max(a, span.start), x1 = std::min(b, span.end);
-            if (x0 < x1) w += measurer->MeasureWidth(fontOf(span), plain.substr(x0, x1 - x0));
+            if (x0 < x1)
+                w += measurer->MeasureWidth(fontOf(span), plain.substr(x0, x1 - x0));
         }
         return w / scale;
     };
@@ -144,7 +159,8 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s, ITextM
             size_t pieceStart = segStart;
             for (size_t c = 1; c < chars.size(); ++c) {
                 size_t at = segStart + chars[c];
-                if (at > segTrim) break;
+                if (at > segTrim)
+                    break;
                 if (pieceStart < segStart + chars[c - 1] && measure(pieceStart, at) > s.maxWidth) {
                     size_t cut = segStart + chars[c - 1];
                     ranges.emplace_back(pieceStart, cut);
@@ -162,8 +178,7 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s, ITextM
             lineWidth = 0.0f;
         }
     }
-    if (lineStart < plain.size() || ranges.empty() ||
-        (!plain.empty() && plain.back() == '\n')) {
+    if (lineStart < plain.size() || ranges.empty() || (!plain.empty() && plain.back() == '\n')) {
         ranges.emplace_back(lineStart, plain.size());
     }
 
@@ -175,12 +190,15 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s, ITextM
         float x = 0.0f;
         for (const TextSpan& span : text.spans) {
             size_t x0 = std::max(line.start, span.start), x1 = std::min(line.end, span.end);
-            if (x0 >= x1) continue;
+            if (x0 >= x1)
+                continue;
             LaidOutRun run;
             run.data.font = fontOf(span);
             run.data.text = std::string(plain.substr(x0, x1 - x0));
             run.x = x;
-            run.width = measurer != nullptr ? measurer->MeasureWidth(run.data.font, run.data.text) / scale : 0.0f;
+            run.width = measurer != nullptr
+                            ? measurer->MeasureWidth(run.data.font, run.data.text) / scale
+                            : 0.0f;
             run.underline = span.underline;
             run.hasColor = span.hasColor;
             run.color = span.color;

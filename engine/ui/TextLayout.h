@@ -14,10 +14,10 @@ namespace engine {
 struct TextLayoutSettings {
     FontFace face = FontFace::Regular;
     std::string language = "en";
-    float fontSize = 40.0f;      // UI units
-    float scale = 1.0f;          // screen pixels per UI unit: text is measured at this size
-    float maxWidth = 0.0f;       // UI units; 0 or less: no wrapping
-    float lineSpacing = 1.0f;    // multiple of the face's line height
+    float fontSize = 40.0f;    // UI units
+    float scale = 1.0f;        // screen pixels per UI unit: text is measured at this size
+    float maxWidth = 0.0f;     // UI units; 0 or less: no wrapping
+    float lineSpacing = 1.0f;  // multiple of the face's line height
     bool operator==(const TextLayoutSettings&) const = default;
 };
 
@@ -43,7 +43,7 @@ struct LaidOutLine {
 // Thai breaks between words and CJK between characters), measuring with the backend's
 // measurer. A word longer than the width breaks between characters.
 class TextLayout {
-public:
+  public:
     void Build(const RichText& text, const TextLayoutSettings& settings, ITextMeasurer* measurer);
 
     const std::vector<LaidOutLine>& Lines() const { return lines_; }
@@ -58,11 +58,12 @@ public:
     // Baseline to the top of a rasterised run, UI units.
     float Ascent() const { return ascent_; }
     // Byte offsets where lines may break in `text`, for tests and tools.
-    static std::vector<size_t> BreakOpportunities(std::string_view utf8, const std::string& language);
+    static std::vector<size_t> BreakOpportunities(std::string_view utf8,
+                                                  const std::string& language);
     // Offsets of the grapheme boundaries of `text` (user-perceived characters).
     static std::vector<size_t> GraphemeBoundaries(std::string_view utf8);
 
-private:
+  private:
     std::vector<LaidOutLine> lines_;
     std::vector<std::string> links_;
     float width_ = 0.0f;

@@ -33,7 +33,7 @@ struct FontMetrics {
 // sizes, caret and link positions) matches the pixels. The SDL backend implements it with the
 // real fonts; tests use a simple fixed-advance measurer.
 class ITextMeasurer {
-public:
+  public:
     virtual ~ITextMeasurer() = default;
     // Advance width of a run of UTF-8 text, in screen pixels.
     virtual float MeasureWidth(const FontSpec& font, std::string_view utf8) = 0;

@@ -5,11 +5,16 @@
 
 namespace engine {
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
-    if (group_ != nullptr && isOn_ && !on && !group_->allowSwitchOff() && group_->ActiveToggle() == this) {
+    if (group_ != nullptr && isOn_ && !on && !group_->allowSwitchOff() &&
+        group_->ActiveToggle() == this) {
         return;  // the group keeps one toggle on
     }
     if (isOn_ == on) {
@@ -17,9 +22,11 @@ void Toggle::Set(bool on, bool notify) {
         return;
     }
     isOn_ = on;
-    if (on && group_ != nullptr) group_->NotifyOn(this, notify);
+    if (on && group_ != nullptr)
+        group_->NotifyOn(this, notify);
     ShowMark();
-    if (notify) onValueChanged_.Invoke(isOn_);
+    if (notify)
+        onValueChanged_.Invoke(isOn_);
 }
 
 void Toggle::SetGraphic(Graphic* mark) {
@@ -28,25 +35,31 @@ void Toggle::SetGraphic(Graphic* mark) {
 }
 
 void Toggle::ShowMark() {
-    if (mark_ != nullptr) mark_->SetEnabled(isOn_);
+    if (mark_ != nullptr)
+        mark_->SetEnabled(isOn_);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-    if (group_ == group) return;
-    if (group_ != nullptr) group_->Remove(this);
+    if (group_ == group)
+        return;
+    if (group_ != nullptr)
+        group_->Remove(this);
     group_ = group;
     if (group_ != nullptr) {
         group_->Add(this);
-        if (isOn_) group_->NotifyOn(this, false);
+        if (isOn_)
+            group_->NotifyOn(this, false);
     }
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) SetIsOn(!isOn_);
+    if (IsInteractable())
+        SetIsOn(!isOn_);
 }
 
 void Toggle::OnDestroy() {
-    if (group_ != nullptr) group_->Remove(this);
+    if (group_ != nullptr)
+        group_->Remove(this);
     group_ = nullptr;
 }
 

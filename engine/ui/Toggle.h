@@ -11,7 +11,7 @@ class ToggleGroup;
 // An on/off widget: a click flips it and raises onValueChanged with the new value. The mark
 // graphic shows while on. Within a group, at most one toggle is on.
 class Toggle final : public Selectable, public IPointerClickHandler {
-public:
+  public:
     bool isOn() const { return isOn_; }
     // Sets the value and raises onValueChanged when it changed.
     void SetIsOn(bool on);
@@ -28,10 +28,10 @@ public:
     Event<bool>& onValueChanged() { return onValueChanged_; }
     void OnPointerClick(PointerEventData& e) override;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void ShowMark();
 

@@ -10,7 +10,7 @@ class Toggle;
 
 // Keeps at most one of its toggles on (exactly one unless switching off is allowed).
 class ToggleGroup final : public Component {
-public:
+  public:
     bool allowSwitchOff() const { return allowSwitchOff_; }
     void SetAllowSwitchOff(bool on) { allowSwitchOff_ = on; }
     // The toggle that is on, or null.
@@ -22,10 +22,10 @@ public:
     // `toggle` turned on: the others turn off (raising their change events when `notify`).
     void NotifyOn(Toggle* toggle, bool notify);
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     std::vector<Toggle*> toggles_;
     bool allowSwitchOff_ = false;
 };

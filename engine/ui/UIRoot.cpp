@@ -30,8 +30,9 @@ struct NodeState {
 };
 
 Rect ScreenBounds(const Matrix4x4& world, const Rect& r) {
-    Vector2 c[4] = {world.MultiplyPoint2({r.xMin(), r.yMin()}), world.MultiplyPoint2({r.xMin(), r.yMax()}),
-                    world.MultiplyPoint2({r.xMax(), r.yMax()}), world.MultiplyPoint2({r.xMax(), r.yMin()})};
+    Vector2 c[4] = {
+        world.MultiplyPoint2({r.xMin(), r.yMin()}), world.MultiplyPoint2({r.xMin(), r.yMax()}),
+        world.MultiplyPoint2({r.xMax(), r.yMax()}), world.MultiplyPoint2({r.xMax(), r.yMin()})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vector2& p : c) {
         x0 = std::min(x0, p.x);
@@ -46,14 +47,17 @@ Rect ScreenBounds(const Matrix4x4& world, const Rect& r) {
 // calling visit(object, state) after the object's own groups and masks are applied.
 template <class Visit>
 void Walk(GameObject& object, const NodeState& parent, const Rect* parentRect, Visit& visit) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy())
+        return;
     auto* rt = object.GetComponent<RectTransform>();
-    if (rt == nullptr) return;
+    if (rt == nullptr)
+        return;
     NodeState state = parent;
     state.rect = rt->RectIn(parentRect);
     state.world = parent.world * rt->LocalMatrixIn(parentRect);
     for (const auto& c : object.Components()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled())
+            continue;
         if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
             if (group->ignoreParentGroups()) {
                 state.alpha = group->alpha();
@@ -68,9 +72,11 @@ void Walk(GameObject& object, const NodeState& parent, const Rect* parentRect, V
             state.clipped = true;
         }
     }
-    if (!visit(object, state)) return;
+    if (!visit(object, state))
+        return;
     const Rect ownRect = state.rect;
-    for (GameObject* child : object.Children()) Walk(*child, state, &ownRect, visit);
+    for (GameObject* child : object.Children())
+        Walk(*child, state, &ownRect, visit);
 }
 
 template <class Visit>
@@ -83,22 +89,30 @@ void WalkCanvas(Canvas& canvas, Visit& visit) {
 
 UIRoot::UIRoot() : events_(std::make_unique<EventSystem>(*this)) {}
 
-UIRoot::~UIRoot() { SetTermSource(nullptr); }
+UIRoot::~UIRoot() {
+    SetTermSource(nullptr);
+}
 
 void UIRoot::SetScreenSize(Vector2 pixels) {
-    if (pixels.x < 1.0f) pixels.x = 1.0f;
-    if (pixels.y < 1.0f) pixels.y = 1.0f;
-    if (pixels == screen_) return;
+    if (pixels.x < 1.0f)
+        pixels.x = 1.0f;
+    if (pixels.y < 1.0f)
+        pixels.y = 1.0f;
+    if (pixels == screen_)
+        return;
     screen_ = pixels;
-    for (Canvas* c : canvases_) c->ApplyScreenSize();
+    for (Canvas* c : canvases_)
+        c->ApplyScreenSize();
 }
 
 void UIRoot::SetTermSource(ITermSource* source) {
-    if (terms_ != nullptr && languageToken_ != 0) terms_->LanguageChanged().Unsubscribe(languageToken_);
+    if (terms_ != nullptr && languageToken_ != 0)
+        terms_->LanguageChanged().Unsubscribe(languageToken_);
     terms_ = source;
     languageToken_ = 0;
     ++termVersion_;
-    if (terms_ != nullptr) languageToken_ = terms_->LanguageChanged().Subscribe([this] { ++termVersion_; });
+    if (terms_ != nullptr)
+        languageToken_ = terms_->LanguageChanged().Subscribe([this] { ++termVersion_; });
 }
 
 const std::string& UIRoot::LanguageCode() const {
@@ -118,14 +132,16 @@ void UIRoot::Register(Canvas* canvas) {
 }
 
 void UIRoot::Unregister(Canvas* canvas) {
-    registration_.erase(std::remove(registration_.begin(), registration_.end(), canvas), registration_.end());
+    registration_.erase(std::remove(registration_.begin(), registration_.end(), canvas),
+                        registration_.end());
     SortCanvases();
 }
 
 void UIRoot::SortCanvases() {
     canvases_ = registration_;
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
 }
 
 void UIRoot::Layout() {
@@ -139,7 +155,8 @@ void UIRoot::BuildDrawList(DrawList& list) {
     for (Canvas* canvas : canvases_) {
         const float scale = canvas->scaleFactor();
         auto visit = [&](GameObject& object, const NodeState& state) {
-            if (state.alpha <= 0.0f) return false;  // nothing below can show
+            if (state.alpha <= 0.0f)
+                return false;  // nothing below can show
             DrawContext ctx;
             ctx.root = this;
             ctx.world = state.world;
@@ -147,10 +164,12 @@ void UIRoot::BuildDrawList(DrawList& list) {
             ctx.alpha = state.alpha;
             ctx.scale = scale;
             ctx.clip = state.clipped ? &state.clip : nullptr;
-            if (state.clipped && state.clip.Empty()) return false;
+            if (state.clipped && state.clip.Empty())
+                return false;
             for (const auto& c : object.Components()) {
                 auto* g = dynamic_cast<Graphic*>(c.get());
-                if (g != nullptr && g->isActiveAndEnabled()) g->Populate(ctx, list);
+                if (g != nullptr && g->isActiveAndEnabled())
+                    g->Populate(ctx, list);
             }
             return true;
         };
@@ -162,14 +181,18 @@ std::vector<Graphic*> UIRoot::HitTest(Vector2 screen) const {
     std::vector<Graphic*> hits;
     for (Canvas* canvas : canvases_) {
         auto* receiver = canvas->GetComponent<GraphicRaycaster>();
-        if (receiver == nullptr || !receiver->isActiveAndEnabled()) continue;
+        if (receiver == nullptr || !receiver->isActiveAndEnabled())
+            continue;
         auto visit = [&](GameObject& object, const NodeState& state) {
-            if (state.clipped && !state.clip.Contains(screen)) return false;
+            if (state.clipped && !state.clip.Contains(screen))
+                return false;
             // A group that ignores its parents may turn hits back on further down.
-            if (!state.blocksRaycasts) return true;
+            if (!state.blocksRaycasts)
+                return true;
             for (const auto& c : object.Components()) {
                 auto* g = dynamic_cast<Graphic*>(c.get());
-                if (g != nullptr && g->isActiveAndEnabled() && g->raycastTarget() && g->Raycast(screen)) {
+                if (g != nullptr && g->isActiveAndEnabled() && g->raycastTarget() &&
+                    g->Raycast(screen)) {
                     hits.push_back(g);
                 }
             }

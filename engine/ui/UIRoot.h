@@ -23,7 +23,7 @@ class Graphic;
 // The app owns it; it must outlive every canvas and widget created with it. The term source
 // and the measurer are borrowed: they must outlive the root, or be reset to null first.
 class UIRoot {
-public:
+  public:
     UIRoot();
     ~UIRoot();
     UIRoot(const UIRoot&) = delete;
@@ -67,7 +67,7 @@ public:
     void Unregister(Canvas* canvas);
     void SortCanvases();
 
-private:
+  private:
     Vector2 screen_{1080.0f, 1920.0f};
     ITermSource* terms_ = nullptr;
     EventToken languageToken_ = 0;

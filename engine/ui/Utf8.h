@@ -11,10 +11,14 @@ namespace engine::utf8 {
 
 // Length in bytes of the sequence that starts with `lead`.
 inline size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
+    if (lead < 0x80)
+        return 1;
+    if ((lead >> 5) == 0x6)
+        return 2;
+    if ((lead >> 4) == 0xE)
+        return 3;
+    if ((lead >> 3) == 0x1E)
+        return 4;
     return 1;
 }
 
@@ -22,7 +26,8 @@ inline size_t SequenceLength(unsigned char lead) {
 inline uint32_t Next(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t n = SequenceLength(c);
-    if (i + n > s.size()) n = 1;
+    if (i + n > s.size())
+        n = 1;
     uint32_t cp = n == 1 ? c : (n == 2 ? c & 0x1F : (n == 3 ? c & 0x0F : c & 0x07));
     for (size_t k = 1; k < n; ++k) {
         unsigned char cc = static_cast<unsigned char>(s[i + k]);

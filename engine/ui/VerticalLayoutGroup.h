@@ -6,7 +6,7 @@ namespace engine {
 
 // Children in a column, top to bottom.
 class VerticalLayoutGroup final : public LayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : LayoutGroup(true) {}
 };
 

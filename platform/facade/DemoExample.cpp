@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/core/PlatformDebugConsole.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace kavo {
 

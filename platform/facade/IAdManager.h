@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/facade/AdPlacementType.h"
-#include "platform/facade/AdUnit.h"
+#include "platform/core/AdPlacementType.h"
+#include "platform/core/AdUnit.h"
 
 namespace kavo {
 

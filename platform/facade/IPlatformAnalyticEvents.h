@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/facade/AdPlacementType.h"
-#include "platform/facade/AdUnit.h"
+#include "platform/core/AdPlacementType.h"
+#include "platform/core/AdUnit.h"
 #include "platform/rest/IAnalyticEvents.h"
 
 namespace kavo {

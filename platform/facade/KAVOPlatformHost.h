@@ -8,7 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/services/HttpSettings.h"
 #include "platform/account/StorageKeys.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/rest/RestSettings.h"
 

@@ -20,7 +20,7 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/ITokenEventsManager.h"
 #include "platform/facade/ITokensManager.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/facade/SystemManager.h"
 #include "platform/rest/ProductInfo.h"
 #include "platform/rest/RESTAPIConnector.h"

@@ -11,11 +11,11 @@
 #include "engine/services/Result.h"
 #include "platform/account/AdUnitChoice.h"
 #include "platform/account/GameProductData.h"
-#include "platform/facade/AdPlacementType.h"
-#include "platform/facade/AdUnit.h"
-#include "platform/facade/GameStates.h"
+#include "platform/core/AdPlacementType.h"
+#include "platform/core/AdUnit.h"
+#include "platform/core/GameStates.h"
 #include "platform/facade/PanelTypes.h"
-#include "platform/facade/PlatformFacade.h"
+#include "platform/core/PlatformFacade.h"
 #include "platform/rest/IKAVOPlatformManager.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "platform/facade/PlatformOnly.h"
 
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace kavo {
 

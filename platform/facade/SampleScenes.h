@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace engine {
 class Button;

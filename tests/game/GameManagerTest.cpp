@@ -32,11 +32,13 @@ namespace {
 using testing::GameSceneFixture;
 
 class GameManagerTest : public ::testing::Test, public GameSceneFixture {
-protected:
+  protected:
     GameManager& gm() { return *scene.gameManager; }
     Encryption& values() { return gm().Values(); }
     const std::vector<ButtonAnswer*>& buttons() { return gm().Buttons(); }
-    ButtonAnswer& RightButton() { return *buttons()[static_cast<size_t>(gm().CorrectAnswerIndex())]; }
+    ButtonAnswer& RightButton() {
+        return *buttons()[static_cast<size_t>(gm().CorrectAnswerIndex())];
+    }
     ButtonAnswer& WrongButton() {
         return *buttons()[static_cast<size_t>((gm().CorrectAnswerIndex() + 1) % 6)];
     }
@@ -51,7 +53,8 @@ protected:
     std::string TimeText() { return scene.play.textTime->text(); }
     // The text of a label of the game-over menu, found by its object's name.
     std::string MenuText(const std::string& name) {
-        for (auto* text : scene.menus.menuGameOver->gameObject().GetComponentsInChildren<engine::Text>(true))
+        for (auto* text :
+             scene.menus.menuGameOver->gameObject().GetComponentsInChildren<engine::Text>(true))
             if (text->gameObject().Name() == name)
                 return text->text();
         return "<no " + name + ">";
@@ -59,7 +62,9 @@ protected:
     bool MenuGameOverShown() { return scene.menus.menuGameOver->gameObject().activeInHierarchy(); }
     bool MenuPauseShown() { return scene.menus.menuPause->gameObject().activeInHierarchy(); }
     std::string ButtonText() {
-        return scene.menus.tryAgainButton->gameObject().GetComponentInChildren<engine::Text>()->text();
+        return scene.menus.tryAgainButton->gameObject()
+            .GetComponentInChildren<engine::Text>()
+            ->text();
     }
     // Plays right answers up to `score` (the clock starts with the first).
     void ReachScore(int score) {
@@ -81,7 +86,8 @@ TEST_F(GameManagerTest, APreparedGameWaitsForItsFirstRightAnswer) {
     ASSERT_NE(gm().CurrentQuestion(), nullptr);
     EXPECT_EQ(scene.play.textQuestion->text(), gm().CurrentQuestion()->GetQuestionString());
     Seconds(5.0);
-    EXPECT_EQ(values().RemainingTime(), 20.0f) << "the clock must not drain before the first answer";
+    EXPECT_EQ(values().RemainingTime(), 20.0f)
+        << "the clock must not drain before the first answer";
 
     AnswerWrong();  // before the first right answer a wrong one does nothing
     Frame();
@@ -162,8 +168,7 @@ TEST_P(ClockValues, FollowTheSecondsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(GameManager, ClockValues,
                          ::testing::Values(ClockCase{10.0f, 0.0f, "10"},
-                                           ClockCase{12.5f, 0.0f, "13"},
-                                           ClockCase{4.0f, 0.6f, "4"},
+                                           ClockCase{12.5f, 0.0f, "13"}, ClockCase{4.0f, 0.6f, "4"},
                                            ClockCase{0.2f, 0.98f, "1"}));
 
 TEST(GameManagerRules, ClockFillAndShownSeconds) {
@@ -178,9 +183,8 @@ TEST(GameManagerRules, ClockFillAndShownSeconds) {
 }
 
 TEST(GameManagerRules, ParticleCountsGrowWithTheScoreUpToSixteen) {
-    const std::pair<int32_t, int> cases[] = {{1, 1},  {2, 1},   {3, 1},  {5, 1},
-                                             {6, 2},  {47, 15}, {48, 16}, {49, 16},
-                                             {500, 16}};
+    const std::pair<int32_t, int> cases[] = {{1, 1},   {2, 1},   {3, 1},   {5, 1},   {6, 2},
+                                             {47, 15}, {48, 16}, {49, 16}, {500, 16}};
     for (auto [score, count] : cases)
         EXPECT_EQ(GameManager::ParticlesForScore(score), count) << "score " << score;
 }
@@ -433,7 +437,8 @@ TEST_F(GameManagerTest, LoadsThePlatformAndTintsItsButton) {
 
 TEST_F(GameManagerTest, KeysPressTheAnswerButtonsAndPause) {
     KeyboardControls& keyboard = *scene.keyboard;
-    const auto right = static_cast<GameKey>(static_cast<int>(GameKey::Answer1) + gm().CorrectAnswerIndex());
+    const auto right =
+        static_cast<GameKey>(static_cast<int>(GameKey::Answer1) + gm().CorrectAnswerIndex());
     EXPECT_TRUE(keyboard.Press(right));
     EXPECT_EQ(values().Score(), 1);
 

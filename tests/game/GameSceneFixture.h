@@ -20,7 +20,9 @@
 
 namespace Numbrawl::testing {
 
-inline std::string AssetFolder() { return NUMBRAWL_ASSET_DIR; }
+inline std::string AssetFolder() {
+    return NUMBRAWL_ASSET_DIR;
+}
 
 inline const GameSettings& ShippedGameSettings() {
     static const GameSettings settings =
@@ -36,7 +38,7 @@ inline const QuestionsSettings& ShippedQuestionsSettings() {
 
 // Every character advances half the font size; lines are 1.25 sizes high.
 class HalfWidthMeasurer final : public engine::ITextMeasurer {
-public:
+  public:
     float MeasureWidth(const engine::FontSpec& font, std::string_view text) override {
         return static_cast<float>(engine::utf8::CountCodePoints(text)) *
                static_cast<float>(font.pixelSize) * 0.5f;
@@ -50,7 +52,7 @@ public:
 // The whole game scene, headless, in a 1080 x 1920 window, stepped 1/64 s a frame. The first
 // frame has run when the fixture is made, so the first game is prepared.
 class GameSceneFixture {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 64.0;
 
     // With `withPlatform`, a RecordingPlatform stands in for the platform; otherwise the
@@ -67,8 +69,9 @@ public:
                                  ShippedQuestionsSettings(),
                                  ShippedGameSettings(),
                                  AssetFolder(),
-                                 withPlatform ? RecordingPlatform::Template(platform)
-                                              : kavo::KAVOPlatformGameConnector::PlatformTemplate{}};
+                                 withPlatform
+                                     ? RecordingPlatform::Template(platform)
+                                     : kavo::KAVOPlatformGameConnector::PlatformTemplate{}};
         scene = BuildGameScene(engine.GetScene(), context);
         Frame();
     }

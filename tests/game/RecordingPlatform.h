@@ -6,14 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
-#include "platform/facade/PlatformFacade.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
+#include "platform/core/PlatformFacade.h"
 
 namespace Numbrawl::testing {
 
 // A platform facade that records what the game asks of it and answers as told.
 class RecordingPlatform final : public engine::Component, public kavo::PlatformFacade {
-public:
+  public:
     struct EndCall {
         float time;
         int64_t score;

@@ -30,7 +30,9 @@
 namespace Numbrawl {
 namespace {
 
-std::string Assets() { return NUMBRAWL_ASSET_DIR; }
+std::string Assets() {
+    return NUMBRAWL_ASSET_DIR;
+}
 
 std::string ShotPath(const std::string& name) {
     std::filesystem::path folder = std::filesystem::path(NUMBRAWL_BINARY_DIR) / "screenshots";
@@ -40,7 +42,7 @@ std::string ShotPath(const std::string& name) {
 
 // A saved picture, read back (screen coordinates: origin bottom-left, y up).
 class Picture {
-public:
+  public:
     explicit Picture(const std::string& path) {
         if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
             surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -85,13 +87,13 @@ public:
         return sum;
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
 // The game on a hidden 1080 x 1920 software window, stepped 1/64 s a frame.
 class GameOnScreen : public ::testing::Test {
-protected:
+  protected:
     static engine::SdlSystem::Options Offscreen() {
         engine::SdlSystem::Options o;
         o.useOffscreen = true;
@@ -111,9 +113,10 @@ protected:
         settings = GameSettings::LoadFile(Assets() + "/" + std::string(GameSettings::kFileName));
         questions =
             QuestionsSettings::LoadFile(Assets() + "/" + std::string(QuestionsSettings::kFileName));
-        GameSceneContext context{ui,        prefs,    random, keys,
-                                 culture,   questions, settings, Assets(),
-                                 testing::RecordingPlatform::Template(platform)};
+        GameSceneContext context{
+            ui,       prefs,    random,
+            keys,     culture,  questions,
+            settings, Assets(), testing::RecordingPlatform::Template(platform)};
         scene = BuildGameScene(engine.GetScene(), context);
         ui.SetScreenSize(window.PixelSize());
     }

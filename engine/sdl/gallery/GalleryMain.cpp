@@ -50,14 +50,16 @@ bool Parse(int argc, char** argv, Args& a) {
         } else if (k == "--seconds" && (v = value())) {
             a.seconds = std::atof(v);
         } else if (k == "--size" && (v = value())) {
-            if (std::sscanf(v, "%dx%d", &a.width, &a.height) != 2 || a.width < 64 || a.height < 64) {
+            if (std::sscanf(v, "%dx%d", &a.width, &a.height) != 2 || a.width < 64 ||
+                a.height < 64) {
                 std::fprintf(stderr, "ui_gallery: --size wants WIDTHxHEIGHT, at least 64x64\n");
                 return false;
             }
         } else {
-            std::fprintf(stderr,
-                         "usage: ui_gallery [--screenshot FILE.png] [--size WxH] [--lang CODE] [--frames N] "
-                         "[--seconds S] [--software]\n");
+            std::fprintf(
+                stderr,
+                "usage: ui_gallery [--screenshot FILE.png] [--size WxH] [--lang CODE] [--frames N] "
+                "[--seconds S] [--software]\n");
             return false;
         }
     }
@@ -69,7 +71,8 @@ bool Parse(int argc, char** argv, Args& a) {
 int main(int argc, char** argv) {
     using namespace engine;
     Args args;
-    if (!Parse(argc, argv, args)) return 2;
+    if (!Parse(argc, argv, args))
+        return 2;
     const bool offscreen = !args.screenshot.empty();
     if (args.width == 0) {
         args.width = offscreen ? 1080 : 540;
@@ -105,10 +108,13 @@ int main(int argc, char** argv) {
     SdlFrontend frontend(engine, ui, window, fonts);
 
     if (offscreen) {
-        for (int i = 0; i < args.frames; ++i) engine.StepFrame(1.0 / 60.0);
-        if (!frontend.SaveScreenshot(args.screenshot)) return 1;
-        std::printf("ui_gallery: saved %s (%dx%d, %llu text textures)\n", args.screenshot.c_str(), args.width,
-                    args.height, static_cast<unsigned long long>(frontend.Renderer().TextTexturesBuilt()));
+        for (int i = 0; i < args.frames; ++i)
+            engine.StepFrame(1.0 / 60.0);
+        if (!frontend.SaveScreenshot(args.screenshot))
+            return 1;
+        std::printf("ui_gallery: saved %s (%dx%d, %llu text textures)\n", args.screenshot.c_str(),
+                    args.width, args.height,
+                    static_cast<unsigned long long>(frontend.Renderer().TextTexturesBuilt()));
         return 0;
     }
     ApplicationShell shell(engine, 60.0);

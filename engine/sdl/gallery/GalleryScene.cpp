@@ -50,28 +50,29 @@ constexpr Color kGold = Color::FromHex(0xFFC94A);
 }  // namespace Palette
 
 // Material icon code points.
-constexpr const char* kIconLanguage = "\xEE\xA2\x94";    // U+E894
-constexpr const char* kIconMail = "\xEE\x85\x98";        // U+E158
-constexpr const char* kIconLock = "\xEE\xA2\x97";        // U+E897
-constexpr const char* kIconVisible = "\xEE\xA3\xB4";     // U+E8F4
-constexpr const char* kIconHidden = "\xEE\xA3\xB5";      // U+E8F5
-constexpr const char* kIconVolume = "\xEE\x81\x90";      // U+E050
-constexpr const char* kIconMusic = "\xEE\x90\x85";       // U+E405
-constexpr const char* kIconHistory = "\xEE\xA2\x89";     // U+E889
-constexpr const char* kIconWallet = "\xEE\xA1\x90";      // U+E850
-constexpr const char* kIconPlay = "\xEE\x80\xB7";        // U+E037
-constexpr const char* kIconBolt = "\xEE\xA8\x8B";        // U+EA0B
-constexpr const char* kIconTrophy = "\xEE\xA8\xA3";      // U+EA23
+constexpr const char* kIconLanguage = "\xEE\xA2\x94";  // U+E894
+constexpr const char* kIconMail = "\xEE\x85\x98";      // U+E158
+constexpr const char* kIconLock = "\xEE\xA2\x97";      // U+E897
+constexpr const char* kIconVisible = "\xEE\xA3\xB4";   // U+E8F4
+constexpr const char* kIconHidden = "\xEE\xA3\xB5";    // U+E8F5
+constexpr const char* kIconVolume = "\xEE\x81\x90";    // U+E050
+constexpr const char* kIconMusic = "\xEE\x90\x85";     // U+E405
+constexpr const char* kIconHistory = "\xEE\xA2\x89";   // U+E889
+constexpr const char* kIconWallet = "\xEE\xA1\x90";    // U+E850
+constexpr const char* kIconPlay = "\xEE\x80\xB7";      // U+E037
+constexpr const char* kIconBolt = "\xEE\xA8\x8B";      // U+EA0B
+constexpr const char* kIconTrophy = "\xEE\xA8\xA3";    // U+EA23
 
 class Builder {
-public:
+  public:
     Builder(Scene& scene, UIRoot& ui) : scene_(scene), ui_(ui) {}
 
     RectTransform& Node(const std::string& name, RectTransform& parent) {
         return RectTransform::Create(scene_, name, &parent);
     }
     // Placed by its top-left corner, `x` right and `y` down from the parent's top-left.
-    RectTransform& At(const std::string& name, RectTransform& parent, float x, float y, float w, float h) {
+    RectTransform& At(const std::string& name, RectTransform& parent, float x, float y, float w,
+                      float h) {
         RectTransform& rt = Node(name, parent);
         rt.SetAnchors({0, 1}, {0, 1});
         rt.SetPivot({0, 1});
@@ -88,8 +89,8 @@ public:
         }
         return img;
     }
-    Text& Label(RectTransform& rt, const std::string& text, float size, Color c, FontFace face = FontFace::Regular,
-                TextAnchor align = TextAnchor::MiddleLeft) {
+    Text& Label(RectTransform& rt, const std::string& text, float size, Color c,
+                FontFace face = FontFace::Regular, TextAnchor align = TextAnchor::MiddleLeft) {
         Text& t = rt.gameObject().AddComponent<Text>();
         t.SetText(text);
         t.SetFontSize(size);
@@ -99,27 +100,31 @@ public:
         t.SetRaycastTarget(false);
         return t;
     }
-    Text& Icon(RectTransform& parent, const std::string& name, const char* glyph, float x, float y, float size, Color c) {
+    Text& Icon(RectTransform& parent, const std::string& name, const char* glyph, float x, float y,
+               float size, Color c) {
         RectTransform& rt = At(name, parent, x, y, size, size);
         return Label(rt, glyph, size, c, FontFace::Icons, TextAnchor::MiddleCenter);
     }
     // A rounded panel with a soft shadow and a small title.
-    RectTransform& Card(RectTransform& parent, const std::string& title, float x, float y, float w, float h) {
+    RectTransform& Card(RectTransform& parent, const std::string& title, float x, float y, float w,
+                        float h) {
         RectTransform& shadow = At(title + " Shadow", parent, x - 28, y - 16, w + 56, h + 60);
-        Fill(shadow, Color(0, 0, 0, 0.45f), ProceduralSprites::SoftShadow(28, 28)).SetRaycastTarget(false);
+        Fill(shadow, Color(0, 0, 0, 0.45f), ProceduralSprites::SoftShadow(28, 28))
+            .SetRaycastTarget(false);
         RectTransform& card = At(title, parent, x, y, w, h);
         Image& bg = Fill(card, Palette::kCard, ProceduralSprites::RoundedRect(28));
         bg.SetGradient(Color(0.92f, 0.92f, 0.96f, 1.0f), Color::White());
         RectTransform& edge = Node("Edge", card);
         edge.Stretch();
-        Fill(edge, Palette::kCardEdge.WithAlpha(0.8f), ProceduralSprites::RoundedOutline(28, 2)).SetRaycastTarget(false);
+        Fill(edge, Palette::kCardEdge.WithAlpha(0.8f), ProceduralSprites::RoundedOutline(28, 2))
+            .SetRaycastTarget(false);
         RectTransform& heading = At("Title", card, 32, 22, w - 64, 40);
         Text& t = Label(heading, title, 24, Palette::kMuted, FontFace::Bold);
         t.SetWrap(false);
         return card;
     }
-    Button& Pill(RectTransform& parent, const std::string& name, float x, float y, float w, float h, Color fill,
-                 Color top) {
+    Button& Pill(RectTransform& parent, const std::string& name, float x, float y, float w, float h,
+                 Color fill, Color top) {
         RectTransform& rt = At(name, parent, x, y, w, h);
         Image& img = Fill(rt, fill, ProceduralSprites::RoundedRect(static_cast<int>(h / 2)));
         img.SetGradient(fill, top);
@@ -139,7 +144,7 @@ public:
     Scene& scene() { return scene_; }
     UIRoot& ui() { return ui_; }
 
-private:
+  private:
     Scene& scene_;
     UIRoot& ui_;
 };
@@ -160,7 +165,8 @@ void BuildHeader(Builder& b, RectTransform& root, GalleryTerms& terms, GalleryHa
     h.subtitle->SetWrap(false);
     h.subtitle->SetAutoShrink(16);
 
-    Button& lang = b.Pill(root, "Language", 752, 60, 280, 76, Color::FromHex(0x2A3674), Color::FromHex(0x34418A));
+    Button& lang = b.Pill(root, "Language", 752, 60, 280, 76, Color::FromHex(0x2A3674),
+                          Color::FromHex(0x34418A));
     RectTransform& langRt = RectTransform::Of(lang.gameObject());
     b.Icon(langRt, "Globe", kIconLanguage, 22, 18, 40, Palette::kTeal);
     RectTransform& langLabel = b.At("Name", langRt, 72, 0, 190, 76);
@@ -216,7 +222,8 @@ void BuildButtons(Builder& b, RectTransform& root, GalleryHandles& h) {
     h.ticker = &ticker;
 }
 
-Toggle& Switch(Builder& b, RectTransform& card, const std::string& name, const char* icon, float y, bool on) {
+Toggle& Switch(Builder& b, RectTransform& card, const std::string& name, const char* icon, float y,
+               bool on) {
     RectTransform& row = b.At(name, card, 32, y, 426, 64);
     b.Icon(row, "Icon", icon, 0, 12, 40, Palette::kSubtle);
     RectTransform& label = b.At("Label", row, 60, 0, 220, 64);
@@ -229,7 +236,8 @@ Toggle& Switch(Builder& b, RectTransform& card, const std::string& name, const c
     knob.Place({0.5f, 0.5f}, {40, 40});
     b.Fill(knob, Color::White()).SetSprite(ProceduralSprites::Circle(64));
     toggle.SetIsOnWithoutNotify(on);
-    row.gameObject().AddComponent<SwitchKnob>(toggle, trackImage, knob, 56.0f, Palette::kTeal, Palette::kOff);
+    row.gameObject().AddComponent<SwitchKnob>(toggle, trackImage, knob, 56.0f, Palette::kTeal,
+                                              Palette::kOff);
     return toggle;
 }
 
@@ -246,7 +254,8 @@ void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
     const char* icons[2] = {kIconWallet, kIconHistory};
     Toggle* tabToggles[2];
     for (int i = 0; i < 2; ++i) {
-        RectTransform& tab = b.At(names[i], tabs, 4.0f + 211.0f * static_cast<float>(i), 4, 207, 52);
+        RectTransform& tab =
+            b.At(names[i], tabs, 4.0f + 211.0f * static_cast<float>(i), 4, 207, 52);
         b.Fill(tab, Color::Clear());
         RectTransform& selected = b.Node("Selected", tab);
         selected.Stretch();
@@ -273,15 +282,17 @@ void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
     auto& layout = content.gameObject().AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(6);
     layout.SetChildForceExpand(true, false);
-    content.gameObject().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::Unconstrained,
-                                                                  ContentSizeFitter::Fit::PreferredSize);
-    const char* rows[] = {"+120 tokens  ·  Game played", "+80 tokens  ·  Streak day 3", "Converted 1,000 → $ 0.50",
-                          "+200 tokens  ·  New best", "Payout sent  ·  12.5 i", "+40 tokens  ·  Game played"};
+    content.gameObject().AddComponent<ContentSizeFitter>().SetFit(
+        ContentSizeFitter::Fit::Unconstrained, ContentSizeFitter::Fit::PreferredSize);
+    const char* rows[] = {"+120 tokens  ·  Game played", "+80 tokens  ·  Streak day 3",
+                          "Converted 1,000 → $ 0.50",    "+200 tokens  ·  New best",
+                          "Payout sent  ·  12.5 i",      "+40 tokens  ·  Game played"};
     int i = 0;
     for (const char* r : rows) {
         RectTransform& row = b.Node("Row " + std::to_string(i), content);
         row.gameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 38);
-        b.Fill(row, i % 2 == 0 ? Palette::kWell : Palette::kWell.WithAlpha(0.5f), ProceduralSprites::RoundedRect(12));
+        b.Fill(row, i % 2 == 0 ? Palette::kWell : Palette::kWell.WithAlpha(0.5f),
+               ProceduralSprites::RoundedRect(12));
         RectTransform& text = b.Node("Text", row);
         text.Stretch(18, 0, 12, 0);
         Text& t = b.Label(text, r, 24, i == 2 ? Palette::kAmber : Palette::kSubtle);
@@ -293,13 +304,14 @@ void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
     h.history = &scroll;
 }
 
-InputField& Field(Builder& b, RectTransform& card, const std::string& name, const char* icon, float y,
-                  const std::string& placeholder) {
+InputField& Field(Builder& b, RectTransform& card, const std::string& name, const char* icon,
+                  float y, const std::string& placeholder) {
     RectTransform& rt = b.At(name, card, 32, y, 426, 84);
     Image& bg = b.Fill(rt, Palette::kWell, ProceduralSprites::RoundedRect(20));
     RectTransform& edge = b.Node("Edge", rt);
     edge.Stretch();
-    b.Fill(edge, Palette::kCardEdge, ProceduralSprites::RoundedOutline(20, 2)).SetRaycastTarget(false);
+    b.Fill(edge, Palette::kCardEdge, ProceduralSprites::RoundedOutline(20, 2))
+        .SetRaycastTarget(false);
     b.Icon(rt, "Icon", icon, 22, 22, 40, Palette::kMuted);
     RectTransform& area = b.At("Text Area", rt, 78, 0, 290, 84);
     area.gameObject().AddComponent<RectMask>();
@@ -329,13 +341,15 @@ void BuildInputs(Builder& b, RectTransform& root, GalleryHandles& h) {
     RectTransform& passRt = RectTransform::Of(h.password->gameObject());
     RectTransform& eye = b.At("Reveal", passRt, 426 - 64, 14, 56, 56);
     b.Fill(eye, Color::Clear());
-    Text& eyeIcon = b.Label(eye, kIconVisible, 38, Palette::kSubtle, FontFace::Icons, TextAnchor::MiddleCenter);
+    Text& eyeIcon =
+        b.Label(eye, kIconVisible, 38, Palette::kSubtle, FontFace::Icons, TextAnchor::MiddleCenter);
     Button& reveal = eye.gameObject().AddComponent<Button>();
     reveal.SetTargetGraphic(&eyeIcon);
     InputField* password = h.password;
     reveal.onClick().Subscribe([password, &eyeIcon] {
         const bool masked = password->inputType() == InputField::InputType::Password;
-        password->SetInputType(masked ? InputField::InputType::Standard : InputField::InputType::Password);
+        password->SetInputType(masked ? InputField::InputType::Standard
+                                      : InputField::InputType::Password);
         eyeIcon.SetText(masked ? kIconHidden : kIconVisible);
     });
     h.revealButton = &reveal;
@@ -344,8 +358,9 @@ void BuildInputs(Builder& b, RectTransform& root, GalleryHandles& h) {
     Text& text = b.Label(rich, "", 26, Palette::kSubtle, FontFace::Regular, TextAnchor::UpperLeft);
     text.SetRichText(true);
     text.SetLineSpacing(1.1f);
-    text.SetText("I accept the <color=#2ED3B7><u><link=\"terms\">Terms of Use</link></u></color> and the "
-                 "<color=#2ED3B7><u><link=\"privacy\">Privacy Policy</link></u></color>.");
+    text.SetText(
+        "I accept the <color=#2ED3B7><u><link=\"terms\">Terms of Use</link></u></color> and the "
+        "<color=#2ED3B7><u><link=\"privacy\">Privacy Policy</link></u></color>.");
     text.SetRaycastTarget(true);
     h.richText = &text;
     rich.gameObject().AddComponent<LinkTap>(text, [&h](const std::string&) { ++h.linkClicks; });
@@ -363,7 +378,8 @@ void BuildEffects(Builder& b, RectTransform& root, GalleryHandles& h) {
     Image& fillImage = b.Fill(fill, Palette::kTeal, ProceduralSprites::RoundedRect(13));
     fillImage.SetGradient(Palette::kTeal, Color::FromHex(0x7CF5DF));
     RectTransform& pct = b.At("Percent", card, 372, 76, 90, 46);
-    Text& pctText = b.Label(pct, "65%", 30, Palette::kText, FontFace::Bold, TextAnchor::MiddleRight);
+    Text& pctText =
+        b.Label(pct, "65%", 30, Palette::kText, FontFace::Bold, TextAnchor::MiddleRight);
     pctText.SetWrap(false);
     h.ticker->barFill = &fill;
     h.ticker->barLabel = &pctText;
@@ -379,7 +395,8 @@ void BuildEffects(Builder& b, RectTransform& root, GalleryHandles& h) {
     arc.SetFillMethod(Image::FillMethod::Radial360);
     RectTransform& seconds = b.Node("Seconds", ringRt);
     seconds.Stretch();
-    Text& secondsText = b.Label(seconds, "3", 60, Palette::kText, FontFace::Bold, TextAnchor::MiddleCenter);
+    Text& secondsText =
+        b.Label(seconds, "3", 60, Palette::kText, FontFace::Bold, TextAnchor::MiddleCenter);
     RectTransform& adLabel = b.At("Ad Label", card, 40, 306, 150, 40);
     b.Label(adLabel, "AD IN", 24, Palette::kMuted, FontFace::Bold, TextAnchor::MiddleCenter);
     h.ticker->ring = &arc;
@@ -421,7 +438,9 @@ void BuildEffects(Builder& b, RectTransform& root, GalleryHandles& h) {
     h.sparks = &sparks;
 
     // A coin that turns about its vertical axis: the turn shows as a changing width.
-    RectTransform& coin = b.At("Coin", card, 40, 370, 84, 84);
+    RectTransform& coinSlot = b.At("Coin Slot", card, 40, 370, 84, 84);
+    RectTransform& coin = b.Node("Coin", coinSlot);
+    coin.Place({0.5f, 0.5f}, {84, 84});  // turns about its own centre
     Image& coinImage = b.Fill(coin, Palette::kGold);
     coinImage.SetSprite(ProceduralSprites::Circle(128));
     RectTransform& coinMark = b.Node("K", coin);
@@ -445,18 +464,21 @@ void BuildLanguages(Builder& b, RectTransform& root, GalleryHandles& h) {
     auto& layout = content.gameObject().AddComponent<VerticalLayoutGroup>();
     layout.SetSpacing(4);
     layout.SetChildForceExpand(true, false);
-    content.gameObject().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::Unconstrained,
-                                                                  ContentSizeFitter::Fit::PreferredSize);
+    content.gameObject().AddComponent<ContentSizeFitter>().SetFit(
+        ContentSizeFitter::Fit::Unconstrained, ContentSizeFitter::Fit::PreferredSize);
     const auto& samples = LanguageSamples();
     for (size_t i = 0; i < samples.size(); ++i) {
         RectTransform& row = b.Node(std::string("Row ") + samples[i].code, content);
         row.gameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 53);
-        b.Fill(row, i % 2 == 0 ? Palette::kWell.WithAlpha(0.7f) : Color::Clear(), ProceduralSprites::RoundedRect(14));
+        b.Fill(row, i % 2 == 0 ? Palette::kWell.WithAlpha(0.7f) : Color::Clear(),
+               ProceduralSprites::RoundedRect(14));
         RectTransform& chip = b.At("Code", row, 10, 9, 104, 35);
         b.Fill(chip, Color::FromHex(0x26316A), ProceduralSprites::RoundedRect(17));
         RectTransform& chipText = b.Node("Text", chip);
         chipText.Stretch();
-        b.Label(chipText, samples[i].code, 20, Palette::kTeal, FontFace::Bold, TextAnchor::MiddleCenter).SetWrap(false);
+        b.Label(chipText, samples[i].code, 20, Palette::kTeal, FontFace::Bold,
+                TextAnchor::MiddleCenter)
+            .SetWrap(false);
         RectTransform& sentence = b.Node("Sentence", row);
         sentence.Stretch(134, 0, 16, 0);
         Text& t = b.Label(sentence, samples[i].sentence, 31, Palette::kText);
@@ -481,12 +503,14 @@ void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles&
 
     RectTransform& background = b.Node("Background", root);
     background.Stretch();
-    b.Fill(background, Color::White()).SetGradient(Palette::kBackgroundBottom, Palette::kBackgroundTop);
+    b.Fill(background, Color::White())
+        .SetGradient(Palette::kBackgroundBottom, Palette::kBackgroundTop);
     // Two soft lights behind the cards.
     for (int i = 0; i < 2; ++i) {
         RectTransform& light = b.Node("Light", background);
         light.Place(i == 0 ? Vector2{0.1f, 0.85f} : Vector2{0.95f, 0.35f}, {1100, 1100});
-        Image& img = b.Fill(light, i == 0 ? Color::FromHex(0x6A4CFF, 0.35f) : Color::FromHex(0x1FB5A0, 0.25f));
+        Image& img = b.Fill(
+            light, i == 0 ? Color::FromHex(0x6A4CFF, 0.35f) : Color::FromHex(0x1FB5A0, 0.25f));
         img.SetSprite(ProceduralSprites::Glow(256));
         img.SetRaycastTarget(false);
     }

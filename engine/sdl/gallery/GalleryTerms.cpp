@@ -43,15 +43,18 @@ GalleryTerms::GalleryTerms(std::string language) : language_(std::move(language)
 std::string GalleryTerms::TermText(std::string_view term) const {
     for (const std::string& lang : {language_, std::string("en")}) {
         auto t = tables_.find(lang);
-        if (t == tables_.end()) continue;
+        if (t == tables_.end())
+            continue;
         auto it = t->second.find(std::string(term));
-        if (it != t->second.end()) return it->second;
+        if (it != t->second.end())
+            return it->second;
     }
     return std::string(term);
 }
 
 void GalleryTerms::SetLanguage(std::string code) {
-    if (code == language_) return;
+    if (code == language_)
+        return;
     language_ = std::move(code);
     changed_.Invoke();
 }
@@ -59,7 +62,8 @@ void GalleryTerms::SetLanguage(std::string code) {
 void GalleryTerms::Next() {
     const auto& all = LanguageSamples();
     size_t i = 0;
-    while (i < all.size() && language_ != all[i].code) ++i;
+    while (i < all.size() && language_ != all[i].code)
+        ++i;
     SetLanguage(all[(i + 1) % all.size()].code);
 }
 

@@ -21,7 +21,7 @@ const std::array<LanguageSample, 12>& LanguageSamples();
 // A small in-memory term source for the gallery: a few terms in every language, and a
 // language that can be switched (Next cycles through the twelve).
 class GalleryTerms final : public ITermSource {
-public:
+  public:
     explicit GalleryTerms(std::string language = "en");
 
     std::string TermText(std::string_view term) const override;
@@ -33,7 +33,7 @@ public:
     // Switches to the next of the twelve languages.
     void Next();
 
-private:
+  private:
     std::string language_;
     std::map<std::string, std::map<std::string, std::string>> tables_;  // language -> term -> text
     Event<> changed_;

@@ -14,7 +14,7 @@ namespace engine::gallery {
 // Drives the gallery's live values: the progress bar, the ad countdown ring, the busy
 // button's spinner. Every reference is a widget of the gallery that lives as long as it.
 class GalleryTicker final : public Component {
-public:
+  public:
     RectTransform* barFill = nullptr;  // stretched from the left of its track
     Text* barLabel = nullptr;
     Image* ring = nullptr;  // radial fill
@@ -28,27 +28,32 @@ public:
     // Holds every animation still at `seconds` into its cycle (screenshots).
     void Freeze(double seconds) { frozenAt_ = seconds; }
 
-protected:
+  protected:
     void Update() override {
         const double t = frozenAt_ >= 0.0 ? frozenAt_ : Time().time;
         if (barFill != nullptr) {
             const float p = 0.15f + 0.8f * static_cast<float>(0.5 - 0.5 * std::cos(t * 0.6));
             barFill->SetAnchorMax({p, 1.0f});
-            if (barLabel != nullptr) barLabel->SetText(std::to_string(static_cast<int>(std::lround(p * 100))) + "%");
+            if (barLabel != nullptr)
+                barLabel->SetText(std::to_string(static_cast<int>(std::lround(p * 100))) + "%");
         }
         if (ring != nullptr) {
             const double cycle = 3.0;
             const double left = cycle - std::fmod(t, cycle);
             ring->SetFillAmount(static_cast<float>(left / cycle));
-            if (ringLabel != nullptr) ringLabel->SetText(std::to_string(std::max(1, static_cast<int>(std::ceil(left)))));
+            if (ringLabel != nullptr)
+                ringLabel->SetText(std::to_string(std::max(1, static_cast<int>(std::ceil(left)))));
         }
         const bool busy = Time().time < busyUntil_;
-        if (busyButton != nullptr) busyButton->SetInteractable(!busy);
-        if (busyLabel != nullptr) busyLabel->SetActive(!busy);
-        if (busySpinner != nullptr) busySpinner->SetActive(busy);
+        if (busyButton != nullptr)
+            busyButton->SetInteractable(!busy);
+        if (busyLabel != nullptr)
+            busyLabel->SetActive(!busy);
+        if (busySpinner != nullptr)
+            busySpinner->SetActive(busy);
     }
 
-private:
+  private:
     double busyUntil_ = -1.0;
     double frozenAt_ = -1.0;
 };

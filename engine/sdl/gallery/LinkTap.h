@@ -12,15 +12,17 @@ namespace engine::gallery {
 // Turns clicks on a rich text into link clicks: calls `onLink` with the id of the link under
 // the pointer, when there is one.
 class LinkTap final : public Component, public IPointerClickHandler {
-public:
-    LinkTap(Text& text, std::function<void(const std::string&)> onLink) : text_(text), onLink_(std::move(onLink)) {}
+  public:
+    LinkTap(Text& text, std::function<void(const std::string&)> onLink)
+        : text_(text), onLink_(std::move(onLink)) {}
 
     void OnPointerClick(PointerEventData& e) override {
         std::string id = text_.FindLinkAt(e.position);
-        if (!id.empty() && onLink_) onLink_(id);
+        if (!id.empty() && onLink_)
+            onLink_(id);
     }
 
-private:
+  private:
     Text& text_;
     std::function<void(const std::string&)> onLink_;
 };

@@ -10,20 +10,25 @@ namespace engine::gallery {
 
 // Breathes: the graphic's alpha and the object's scale swing gently with a period.
 class Pulse final : public Component {
-public:
+  public:
     Pulse(Graphic& graphic, float period, float minAlpha, float maxAlpha, float scaleSwing)
-        : graphic_(graphic), period_(period), minAlpha_(minAlpha), maxAlpha_(maxAlpha), swing_(scaleSwing) {}
+        : graphic_(graphic),
+          period_(period),
+          minAlpha_(minAlpha),
+          maxAlpha_(maxAlpha),
+          swing_(scaleSwing) {}
 
-protected:
+  protected:
     void Update() override {
-        const float t = static_cast<float>(std::fmod(Time().time, static_cast<double>(period_)) / period_);
+        const float t =
+            static_cast<float>(std::fmod(Time().time, static_cast<double>(period_)) / period_);
         const float wave = 0.5f - 0.5f * std::cos(t * 2.0f * Mathf::kPi);
         graphic_.SetAlpha(minAlpha_ + (maxAlpha_ - minAlpha_) * wave);
         const float s = 1.0f + swing_ * wave;
         RectTransform::Of(gameObject()).SetLocalScale({s, s, 1.0f});
     }
 
-private:
+  private:
     Graphic& graphic_;
     float period_, minAlpha_, maxAlpha_, swing_;
 };

@@ -7,10 +7,10 @@ namespace engine::gallery {
 
 // Turns its object at a steady rate about each axis (degrees per second).
 class Spin final : public Component {
-public:
+  public:
     explicit Spin(Vector3 degreesPerSecond) : rate_(degreesPerSecond) {}
 
-protected:
+  protected:
     void Update() override {
         RectTransform& rt = RectTransform::Of(gameObject());
         const float dt = static_cast<float>(Time().deltaTime);
@@ -18,7 +18,7 @@ protected:
         rt.SetLocalEulerAngles({e.x + rate_.x * dt, e.y + rate_.y * dt, e.z + rate_.z * dt});
     }
 
-private:
+  private:
     Vector3 rate_;
 };
 

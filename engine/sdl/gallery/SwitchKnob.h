@@ -10,11 +10,11 @@ namespace engine::gallery {
 // The moving part of a switch: slides the knob to the side its toggle is on and colours the
 // track, easing over a short time.
 class SwitchKnob final : public Component {
-public:
+  public:
     SwitchKnob(Toggle& toggle, Image& track, RectTransform& knob, float travel, Color on, Color off)
         : toggle_(toggle), track_(track), knob_(knob), travel_(travel), on_(on), off_(off) {}
 
-protected:
+  protected:
     void Update() override {
         const float goal = toggle_.isOn() ? 1.0f : 0.0f;
         const float step = static_cast<float>(Time().unscaledDeltaTime) * 8.0f;
@@ -28,7 +28,7 @@ protected:
         track_.SetColor(Color::Lerp(off_, on_, e));
     }
 
-private:
+  private:
     Toggle& toggle_;
     Image& track_;
     RectTransform& knob_;

@@ -10,13 +10,13 @@ namespace engine {
 namespace {
 
 class Fonts : public ::testing::Test {
-protected:
+  protected:
     SdlSystem sdl{testing::Headless()};
     FontLibrary fonts{FontSettings{}};
 };
 
 class SampleCoverage : public ::testing::TestWithParam<gallery::LanguageSample> {
-protected:
+  protected:
     SdlSystem sdl{testing::Headless()};
     FontLibrary fonts{FontSettings{}};
 };
@@ -27,17 +27,19 @@ TEST_P(SampleCoverage, TheChosenFaceHasEveryGlyphOfTheSample) {
         FontSpec spec{face, s.code, 32};
         ASSERT_TRUE(fonts.Available(spec)) << fonts.PrimaryFace(spec).first;
         auto missing = fonts.MissingInPrimaryFace(spec, s.sentence);
-        EXPECT_TRUE(missing.empty()) << s.code << " lacks U+" << std::hex << (missing.empty() ? 0 : missing[0]);
+        EXPECT_TRUE(missing.empty())
+            << s.code << " lacks U+" << std::hex << (missing.empty() ? 0 : missing[0]);
         EXPECT_TRUE(fonts.MissingInPrimaryFace(spec, s.nativeName).empty()) << s.code;
         EXPECT_GT(fonts.MeasureWidth(spec, s.sentence), 100.0f) << s.code;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TwelveLanguages, SampleCoverage, ::testing::ValuesIn(gallery::LanguageSamples()),
-                         [](const auto& param) {
+INSTANTIATE_TEST_SUITE_P(TwelveLanguages, SampleCoverage,
+                         ::testing::ValuesIn(gallery::LanguageSamples()), [](const auto& param) {
                              std::string name = param.param.code;
                              for (char& c : name) {
-                                 if (c == '-') c = '_';
+                                 if (c == '-')
+                                     c = '_';
                              }
                              return name;
                          });
@@ -48,16 +50,18 @@ TEST_F(Fonts, EachLanguageGetsItsOwnFace) {
         const char* file;
         int index;
     };
-    const Case cases[] = {{"ja", "NotoSansCJK-Regular.ttc", 0},      {"ko", "NotoSansCJK-Regular.ttc", 1},
-                          {"zh-CN", "NotoSansCJK-Regular.ttc", 2},   {"zh-TW", "NotoSansCJK-Regular.ttc", 3},
-                          {"th", "NotoSansThai-Regular.ttf", 0},     {"fr", "NotoSans-Regular.ttf", 0},
-                          {"ru", "NotoSans-Regular.ttf", 0},         {"de-DE", "NotoSans-Regular.ttf", 0}};
+    const Case cases[] = {
+        {"ja", "NotoSansCJK-Regular.ttc", 0},    {"ko", "NotoSansCJK-Regular.ttc", 1},
+        {"zh-CN", "NotoSansCJK-Regular.ttc", 2}, {"zh-TW", "NotoSansCJK-Regular.ttc", 3},
+        {"th", "NotoSansThai-Regular.ttf", 0},   {"fr", "NotoSans-Regular.ttf", 0},
+        {"ru", "NotoSans-Regular.ttf", 0},       {"de-DE", "NotoSans-Regular.ttf", 0}};
     for (const Case& c : cases) {
         auto [path, index] = fonts.PrimaryFace({FontFace::Regular, c.language, 20});
         EXPECT_NE(path.find(c.file), std::string::npos) << c.language << " got " << path;
         EXPECT_EQ(index, c.index) << c.language;
     }
-    EXPECT_NE(fonts.PrimaryFace({FontFace::Icons, "en", 20}).first.find("MaterialIcons"), std::string::npos);
+    EXPECT_NE(fonts.PrimaryFace({FontFace::Icons, "en", 20}).first.find("MaterialIcons"),
+              std::string::npos);
 }
 
 TEST_F(Fonts, CharactersTheFaceLacksComeFromTheFallbackFaces) {
@@ -78,7 +82,8 @@ TEST_F(Fonts, RenderedRunsMatchTheirMeasuredWidth) {
         FontSpec spec{FontFace::Regular, sample.code, 30};
         SDL_Surface* s = fonts.Render(spec, sample.sentence);
         ASSERT_NE(s, nullptr) << sample.code;
-        EXPECT_NEAR(static_cast<float>(s->w), fonts.MeasureWidth(spec, sample.sentence), 2.0f) << sample.code;
+        EXPECT_NEAR(static_cast<float>(s->w), fonts.MeasureWidth(spec, sample.sentence), 2.0f)
+            << sample.code;
         SDL_FreeSurface(s);
     }
 }
@@ -86,7 +91,8 @@ TEST_F(Fonts, RenderedRunsMatchTheirMeasuredWidth) {
 TEST_F(Fonts, ThaiWrapsAtWordBoundariesWithTheRealFace) {
     testing::GalleryRig rig;  // a canvas whose language we set to Thai
     rig.terms.SetLanguage("th");
-    RectTransform& rt = RectTransform::Create(rig.engine.GetScene(), "Thai", &rig.handles.canvas->rectTransform());
+    RectTransform& rt =
+        RectTransform::Create(rig.engine.GetScene(), "Thai", &rig.handles.canvas->rectTransform());
     rt.Place({0.5f, 0.5f}, {360, 600});
     Text& t = rt.gameObject().AddComponent<Text>();
     t.SetFontSize(40);
@@ -97,7 +103,8 @@ TEST_F(Fonts, ThaiWrapsAtWordBoundariesWithTheRealFace) {
     std::set<size_t> allowed(breaks.begin(), breaks.end());
     ASSERT_GE(t.Layout().Lines().size(), 2u);
     for (const auto& line : t.Layout().Lines()) {
-        EXPECT_TRUE(allowed.count(line.start)) << "line starts inside a word at byte " << line.start;
+        EXPECT_TRUE(allowed.count(line.start))
+            << "line starts inside a word at byte " << line.start;
         EXPECT_LE(line.width, 360.0f + 0.5f);
     }
 }

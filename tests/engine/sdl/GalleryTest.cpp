@@ -20,12 +20,13 @@ namespace {
 using testing::GalleryRig;
 
 std::string TempPath(const std::string& name) {
-    return std::string(NUMBRAWL_BINARY_DIR) + "/" + name + "_" + std::to_string(::getpid()) + ".png";
+    return std::string(NUMBRAWL_BINARY_DIR) + "/" + name + "_" + std::to_string(::getpid()) +
+           ".png";
 }
 
 // Reads a PNG back and answers questions about its pixels (screen coordinates, y up).
 class Picture {
-public:
+  public:
     explicit Picture(const std::string& path) {
         SDL_Surface* loaded = IMG_Load(path.c_str());
         if (loaded != nullptr) {
@@ -42,10 +43,13 @@ public:
         int bright = 0, all = 0;
         for (int y = static_cast<int>(Height() - y1); y < static_cast<int>(Height() - y0); ++y) {
             for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
-                if (x < 0 || y < 0 || x >= Width() || y >= Height()) continue;
-                const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+                if (x < 0 || y < 0 || x >= Width() || y >= Height())
+                    continue;
+                const uint8_t* p =
+                    static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
                 ++all;
-                if ((p[0] * 3 + p[1] * 6 + p[2]) / 10 > luma) ++bright;
+                if ((p[0] * 3 + p[1] * 6 + p[2]) / 10 > luma)
+                    ++bright;
             }
         }
         return all > 0 ? static_cast<double>(bright) / all : 0.0;
@@ -56,7 +60,8 @@ public:
         int n = 0;
         for (int y = 0; y < Height(); y += 2) {
             for (int x = 0; x < Width(); x += 2) {
-                const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+                const uint8_t* p =
+                    static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
                 int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
                 if (!seen[key]) {
                     seen[key] = true;
@@ -67,7 +72,7 @@ public:
         return n;
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -88,16 +93,62 @@ TEST(GalleryScreenshot, IsNotBlankAndShowsTextWhereExpected) {
         Text* t = rig.handles.sentences[i];
         auto c = RectTransform::Of(t->gameObject()).GetWorldCorners();
         const float y0 = c[0].y, y1 = c[2].y;
-        EXPECT_GT(pic.BrightShare(c[0].x, y0, c[0].x + 120, y1), 0.03) << gallery::LanguageSamples()[i].code;
+        EXPECT_GT(pic.BrightShare(c[0].x, y0, c[0].x + 120, y1), 0.03)
+            << gallery::LanguageSamples()[i].code;
         // The far right end of the row is empty: short sentences do not reach it.
-        EXPECT_LT(pic.BrightShare(c[2].x - 4, y0, c[2].x, y1), 0.02) << gallery::LanguageSamples()[i].code;
+        EXPECT_LT(pic.BrightShare(c[2].x - 4, y0, c[2].x, y1), 0.02)
+            << gallery::LanguageSamples()[i].code;
     }
     // The title is drawn; the gap between two cards is not.
-    Text& title = *rig.ui.Canvases().front()->gameObject().FindChild("Page")->FindChild("Title")->GetComponent<Text>();
+    Text& title = *rig.ui.Canvases()
+                       .front()
+                       ->gameObject()
+                       .FindChild("Page")
+                       ->FindChild("Title")
+                       ->GetComponent<Text>();
     auto tc = RectTransform::Of(title.gameObject()).GetWorldCorners();
     EXPECT_GT(pic.BrightShare(tc[0].x, tc[0].y, tc[0].x + 200, tc[2].y), 0.08);
-    EXPECT_LT(pic.BrightShare(266, 420, 274, 860), 0.01);  // the gutter between the two columns of cards
+    EXPECT_LT(pic.BrightShare(266, 420, 274, 860),
+              0.01);  // the gutter between the two columns of cards
     std::remove(path.c_str());
+}
+
+TEST(GalleryDrawing, BakedFramesShowTheSamePixelsAsDirectDrawing) {
+    GalleryRig rig;
+    rig.Step(1);
+    // Without stepping the engine nothing moves: the first frame is drawn command by command,
+    // the later ones from baked textures.
+    const std::string direct = TempPath("direct"), baked = TempPath("baked");
+    const uint64_t runsBefore = rig.frontend->Renderer().RunsBaked();
+    ASSERT_TRUE(rig.frontend->SaveScreenshot(direct));
+    for (int i = 0; i < 10; ++i)
+        rig.frontend->DrawFrame(false);
+    ASSERT_TRUE(rig.frontend->SaveScreenshot(baked));
+    EXPECT_GT(rig.frontend->Renderer().RunsBaked(), runsBefore);
+    SDL_Surface* a = IMG_Load(direct.c_str());
+    SDL_Surface* b = IMG_Load(baked.c_str());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    int worst = 0;
+    long differing = 0;
+    for (int y = 0; y < ca->h; ++y) {
+        const uint8_t* pa = static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch;
+        const uint8_t* pb = static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch;
+        for (int x = 0; x < ca->w * 4; ++x) {
+            int d = std::abs(pa[x] - pb[x]);
+            worst = std::max(worst, d);
+            if (d > 4)
+                ++differing;
+        }
+    }
+    // Rounding in the baked alpha may move a channel by a step or two, nowhere more.
+    EXPECT_LE(differing, 50) << "worst channel difference " << worst;
+    for (SDL_Surface* s : {a, b, ca, cb})
+        SDL_FreeSurface(s);
+    std::remove(direct.c_str());
+    std::remove(baked.c_str());
 }
 
 TEST(GalleryDrawing, UnchangedTextBuildsNoTextureAndChangedTextBuildsOne) {
@@ -121,12 +172,13 @@ TEST(GalleryDrawing, LanguageSwitchReshowsBoundLabels) {
     rig.ui.Events().Tap(GalleryRig::Centre(rig.handles.languageButton->gameObject()));
     rig.Step(1);
     EXPECT_EQ(rig.terms.LanguageCode(), "fr");
-    EXPECT_EQ(rig.handles.subtitle->DisplayedText(), "Chaque bonne réponse ajoute du temps à l’horloge.");
+    EXPECT_EQ(rig.handles.subtitle->DisplayedText(),
+              "Chaque bonne réponse ajoute du temps à l’horloge.");
 }
 
 // Pushes SDL's own events through the input the way a real window delivers them.
 class SdlEvents : public ::testing::Test {
-protected:
+  protected:
     GalleryRig rig;
     Vector2 ToWindow(Vector2 screen) const {
         Vector2 px = rig.window.PixelSize();
@@ -267,7 +319,8 @@ TEST_F(SdlEvents, EveryWidgetAnswersTouch) {
     EXPECT_GT(rig.handles.languages->content()->anchoredPosition().y, 10.0f);
     Finger(SDL_FINGERUP, list + Vector2(0, 100));
     rig.Step(120);
-    EXPECT_NEAR(rig.handles.languages->content()->anchoredPosition().y, 0.0f, 1.0f);  // springs back
+    EXPECT_NEAR(rig.handles.languages->content()->anchoredPosition().y, 0.0f,
+                1.0f);  // springs back
 }
 
 }  // namespace

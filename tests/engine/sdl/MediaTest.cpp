@@ -32,7 +32,7 @@ PixelBuffer Stripes(int w, int h) {
 }
 
 class Media : public ::testing::Test {
-protected:
+  protected:
     SdlSystem sdl{testing::Headless(true)};
 };
 
@@ -102,7 +102,9 @@ TEST_F(Media, SoundPlaysFromTheStartAtAVolume) {
         u16(16);
         f.write("data", 4);
         u32(n * 2);
-        for (int i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159 * 440 / rate))));
+        for (int i = 0; i < n; ++i)
+            u16(static_cast<uint16_t>(
+                static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159 * 440 / rate))));
     }
     ASSERT_TRUE(sdl.AudioOk());
     SdlAudio audio;
@@ -140,7 +142,8 @@ TEST(DesktopLinks, OnlyWebMailAndStoreLinksOpen) {
                           {"https://", false},
                           {"no scheme", false},
                           {"", false}};
-    for (const Case& c : cases) EXPECT_EQ(SdlDesktopServices::IsOpenableUrl(c.url), c.ok) << c.url;
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlDesktopServices::IsOpenableUrl(c.url), c.ok) << c.url;
 }
 
 TEST(DesktopServicesTest, ClipboardDataFolderAndLocales) {

@@ -40,8 +40,9 @@ inline SdlWindow::Options SmallWindow(int w = 540, int h = 960) {
 // The gallery on a hidden software window, stepped with a fixed frame time. Members are
 // declared in the order they must be built (and destroyed in reverse).
 class GalleryRig {
-public:
-    explicit GalleryRig(int w = 540, int h = 960) : sdl(Headless()), window(SmallWindow(w, h)), fonts(FontSettings{}), engine(clock) {
+  public:
+    explicit GalleryRig(int w = 540, int h = 960)
+        : sdl(Headless()), window(SmallWindow(w, h)), fonts(FontSettings{}), engine(clock) {
         ui.SetTermSource(&terms);
         gallery::BuildGallery(engine.GetScene(), ui, terms, handles);
         frontend = std::make_unique<SdlFrontend>(engine, ui, window, fonts);
@@ -49,7 +50,8 @@ public:
     ~GalleryRig() { frontend.reset(); }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.StepFrame(1.0 / 64.0);
+        for (int i = 0; i < frames; ++i)
+            engine.StepFrame(1.0 / 64.0);
     }
     // The screen-space centre of an object's rectangle.
     static Vector2 Centre(GameObject& object) {

@@ -23,7 +23,7 @@ using testing::UiFixture;
 //   Group       200 x 200 at (250, -250)         x 690..890, y 610..810, with a CanvasGroup
 //     GroupChild 100 x 100 at its centre
 class HitScene : public UiFixture {
-public:
+  public:
     HitScene() {
         back = &Box("Back", nullptr, {800, 800});
         front = &Box("Front", nullptr, {200, 200});
@@ -60,7 +60,8 @@ class HitTesting : public ::testing::TestWithParam<HitCase> {};
 TEST_P(HitTesting, FindsTheTopMostElementThatCatchesHits) {
     const HitCase& c = GetParam();
     HitScene scene;
-    if (c.setup) c.setup(scene);
+    if (c.setup)
+        c.setup(scene);
     EXPECT_EQ(scene.TopAt(c.point), c.expected) << c.name;
 }
 
@@ -68,7 +69,8 @@ RectTransform& OverlayCanvas(HitScene& s, bool receivesInput) {
     RectTransform& rt = RectTransform::Create(s.engine.GetScene(), "Overlay Canvas");
     auto& canvas = rt.gameObject().AddComponent<Canvas>(s.ui);
     canvas.SetSortingOrder(5);
-    if (receivesInput) rt.gameObject().AddComponent<GraphicRaycaster>();
+    if (receivesInput)
+        rt.gameObject().AddComponent<GraphicRaycaster>();
     return s.Box("Overlay", &rt, {100, 100});
 }
 
@@ -83,39 +85,57 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"group child", nullptr, {790, 710}, "GroupChild"},
         HitCase{"group edge outside the child", nullptr, {700, 620}, "Group"},
         HitCase{"group that blocks no hits lets them through",
-                [](HitScene& s) { s.groupComponent->SetBlocksRaycasts(false); }, {790, 710}, "Back"},
+                [](HitScene& s) { s.groupComponent->SetBlocksRaycasts(false); },
+                {790, 710},
+                "Back"},
         HitCase{"a child group that ignores its parents catches hits again",
                 [](HitScene& s) {
                     s.groupComponent->SetBlocksRaycasts(false);
-                    s.groupChild->gameObject().AddComponent<CanvasGroup>().SetIgnoreParentGroups(true);
+                    s.groupChild->gameObject().AddComponent<CanvasGroup>().SetIgnoreParentGroups(
+                        true);
                 },
-                {790, 710}, "GroupChild"},
+                {790, 710},
+                "GroupChild"},
         HitCase{"transparent group still catches hits",
-                [](HitScene& s) { s.groupComponent->SetAlpha(0.0f); }, {790, 710}, "GroupChild"},
+                [](HitScene& s) { s.groupComponent->SetAlpha(0.0f); },
+                {790, 710},
+                "GroupChild"},
         HitCase{"graphic that is not a raycast target",
-                [](HitScene& s) { s.front->gameObject().GetComponent<Image>()->SetRaycastTarget(false); },
-                {540, 960}, "Back"},
-        HitCase{"inactive element", [](HitScene& s) { s.front->gameObject().SetActive(false); }, {540, 960},
+                [](HitScene& s) {
+                    s.front->gameObject().GetComponent<Image>()->SetRaycastTarget(false);
+                },
+                {540, 960},
+                "Back"},
+        HitCase{"inactive element",
+                [](HitScene& s) { s.front->gameObject().SetActive(false); },
+                {540, 960},
                 "Back"},
         HitCase{"disabled graphic",
-                [](HitScene& s) { s.front->gameObject().GetComponent<Image>()->SetEnabled(false); }, {540, 960},
+                [](HitScene& s) { s.front->gameObject().GetComponent<Image>()->SetEnabled(false); },
+                {540, 960},
                 "Back"},
-        HitCase{"canvas on top with an input receiver", [](HitScene& s) { OverlayCanvas(s, true); }, {540, 960},
+        HitCase{"canvas on top with an input receiver",
+                [](HitScene& s) { OverlayCanvas(s, true); },
+                {540, 960},
                 "Overlay"},
         HitCase{"canvas on top without an input receiver",
-                [](HitScene& s) { OverlayCanvas(s, false); }, {540, 960}, "Front"},
+                [](HitScene& s) { OverlayCanvas(s, false); },
+                {540, 960},
+                "Front"},
         HitCase{"rotated element is hit in its turned shape",
                 [](HitScene& s) {
                     s.front->SetSizeDelta({400, 40});
                     s.front->SetLocalEulerAngles({0, 0, 90});
                 },
-                {540, 1140}, "Front"},
+                {540, 1140},
+                "Front"},
         HitCase{"rotated element misses where it no longer is",
                 [](HitScene& s) {
                     s.front->SetSizeDelta({400, 40});
                     s.front->SetLocalEulerAngles({0, 0, 90});
                 },
-                {700, 960}, "Back"}),
+                {700, 960},
+                "Back"}),
     [](const auto& param) { return std::to_string(param.index); });
 
 TEST(HitTestingOrder, AllHitsComeTopMostFirst) {
@@ -134,7 +154,7 @@ class Recorder final : public Component,
                        public IBeginDragHandler,
                        public IDragHandler,
                        public IEndDragHandler {
-public:
+  public:
     void OnPointerDown(PointerEventData&) override { log += "down "; }
     void OnPointerUp(PointerEventData&) override { log += "up "; }
     void OnPointerClick(PointerEventData&) override { log += "click "; }
@@ -169,14 +189,17 @@ TEST_P(ClickAgainstDrag, ADragPastTheThresholdCancelsTheClick) {
     EXPECT_EQ(clicks, c.clicks ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtTheThreshold, ClickAgainstDrag,
-    ::testing::Values(MoveCase{PointerEventData::kMouse, 10, 0, true}, MoveCase{PointerEventData::kMouse, 10, 9.9f, true},
-                      MoveCase{PointerEventData::kMouse, 10, 10, false}, MoveCase{PointerEventData::kMouse, 10, 60, false},
-                      MoveCase{0, 10, 9.5f, true}, MoveCase{0, 10, 10.5f, false},
-                      MoveCase{PointerEventData::kSynthetic, 10, 9, true},
-                      MoveCase{PointerEventData::kSynthetic, 10, 11, false},
-                      MoveCase{1, 40, 30, true}, MoveCase{1, 40, 40, false}, MoveCase{1, 0, 1, false}));
+INSTANTIATE_TEST_SUITE_P(AtTheThreshold, ClickAgainstDrag,
+                         ::testing::Values(MoveCase{PointerEventData::kMouse, 10, 0, true},
+                                           MoveCase{PointerEventData::kMouse, 10, 9.9f, true},
+                                           MoveCase{PointerEventData::kMouse, 10, 10, false},
+                                           MoveCase{PointerEventData::kMouse, 10, 60, false},
+                                           MoveCase{0, 10, 9.5f, true},
+                                           MoveCase{0, 10, 10.5f, false},
+                                           MoveCase{PointerEventData::kSynthetic, 10, 9, true},
+                                           MoveCase{PointerEventData::kSynthetic, 10, 11, false},
+                                           MoveCase{1, 40, 30, true}, MoveCase{1, 40, 40, false},
+                                           MoveCase{1, 0, 1, false}));
 
 TEST(PointerRouting, DragGoesToTheNearestDragHandlerAndThePressGetsItsRelease) {
     UiFixture f;

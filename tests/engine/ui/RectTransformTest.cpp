@@ -34,26 +34,63 @@ TEST_P(RectTransformMath, PlacesCornersByAnchorsAndPivot) {
     EXPECT_NEAR(corners[2].y, c.expectedWorld.yMax(), 1e-3) << c.name;
     // The pivot sits at its fraction of the rectangle.
     Vector3 pivotWorld = rt.position();
-    EXPECT_NEAR(pivotWorld.x, c.expectedWorld.x + c.expectedWorld.width * c.pivot.x, 1e-3) << c.name;
-    EXPECT_NEAR(pivotWorld.y, c.expectedWorld.y + c.expectedWorld.height * c.pivot.y, 1e-3) << c.name;
+    EXPECT_NEAR(pivotWorld.x, c.expectedWorld.x + c.expectedWorld.width * c.pivot.x, 1e-3)
+        << c.name;
+    EXPECT_NEAR(pivotWorld.y, c.expectedWorld.y + c.expectedWorld.height * c.pivot.y, 1e-3)
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectTransformMath,
-    ::testing::Values(
-        AnchorCase{"centre point, centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50},
-                   Rect(250, 175, 100, 50)},
-        AnchorCase{"bottom-left corner, offset", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, Rect(110, 120, 100, 50)},
-        AnchorCase{"top-right corner, top-right pivot", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50},
-                   Rect(390, 240, 100, 50)},
-        AnchorCase{"stretch both, inset by sizeDelta", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20},
-                   Rect(120, 110, 360, 180)},
-        AnchorCase{"stretch horizontally, fixed height at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 60},
-                   Rect(100, 235, 400, 60)},
-        AnchorCase{"stretch with off-centre pivot moves by anchoredPosition", {0, 0}, {1, 1}, {0, 0}, {30, 0},
-                   {0, 0}, Rect(130, 100, 400, 200)},
-        AnchorCase{"anchors span half the parent", {0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-                   Rect(200, 100, 200, 200)}),
+    ::testing::Values(AnchorCase{"centre point, centre pivot",
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 50},
+                                 Rect(250, 175, 100, 50)},
+                      AnchorCase{"bottom-left corner, offset",
+                                 {0, 0},
+                                 {0, 0},
+                                 {0, 0},
+                                 {10, 20},
+                                 {100, 50},
+                                 Rect(110, 120, 100, 50)},
+                      AnchorCase{"top-right corner, top-right pivot",
+                                 {1, 1},
+                                 {1, 1},
+                                 {1, 1},
+                                 {-10, -10},
+                                 {100, 50},
+                                 Rect(390, 240, 100, 50)},
+                      AnchorCase{"stretch both, inset by sizeDelta",
+                                 {0, 0},
+                                 {1, 1},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {-40, -20},
+                                 Rect(120, 110, 360, 180)},
+                      AnchorCase{"stretch horizontally, fixed height at top",
+                                 {0, 1},
+                                 {1, 1},
+                                 {0.5f, 1},
+                                 {0, -5},
+                                 {0, 60},
+                                 Rect(100, 235, 400, 60)},
+                      AnchorCase{"stretch with off-centre pivot moves by anchoredPosition",
+                                 {0, 0},
+                                 {1, 1},
+                                 {0, 0},
+                                 {30, 0},
+                                 {0, 0},
+                                 Rect(130, 100, 400, 200)},
+                      AnchorCase{"anchors span half the parent",
+                                 {0.25f, 0},
+                                 {0.75f, 1},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {0, 0},
+                                 Rect(200, 100, 200, 200)}),
     [](const auto& param) { return std::to_string(param.index); });
 
 TEST(RectTransformOffsets, OffsetsMoveOnlyTheirCorner) {
@@ -147,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{{1080, 2400}, ScreenMatchMode::Expand, 1.0f, {1080, 2400}},
                       ScaleCase{{1920, 1080}, ScreenMatchMode::Expand, 0.5625f, {3413.333f, 1920}},
                       ScaleCase{{1920, 1080}, ScreenMatchMode::Shrink, 1.7777778f, {1080, 607.5f}},
-                      ScaleCase{{720, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0.8164966f,
+                      ScaleCase{{720, 1920},
+                                ScreenMatchMode::MatchWidthOrHeight,
+                                0.8164966f,
                                 {881.8163f, 2351.5101f}}));
 
 TEST(MatrixMath, InverseUndoesTransform) {

@@ -15,7 +15,7 @@ using testing::MemoryTerms;
 using testing::UiFixture;
 
 class TextFixture : public ::testing::Test, public UiFixture {
-public:
+  public:
     Text& Label(Vector2 size, float fontSize = 40) {
         RectTransform& rt = RectTransform::Create(engine.GetScene(), "Label", canvasRect);
         rt.Place({0.5f, 0.5f}, size);
@@ -27,7 +27,8 @@ public:
         std::vector<std::string> out;
         for (const auto& line : t.Layout().Lines()) {
             std::string s;
-            for (const auto& run : line.runs) s += run.data.text;
+            for (const auto& run : line.runs)
+                s += run.data.text;
             out.push_back(s);
         }
         return out;
@@ -50,6 +51,13 @@ TEST_F(TextFixture, TermFollowsTheLanguageAndPlaceholdersAreReplaced) {
     terms.Switch("fr");
     t.UpdateLayout();
     EXPECT_EQ(LineTexts(t).at(0), "Score 1,234 en 5 s");
+    // Another source with the same language code: the label still re-reads its term.
+    MemoryTerms other;
+    other.language = "fr";
+    other.tables["fr"]["score"] = "Points {0}";
+    ui.SetTermSource(&other);
+    t.UpdateLayout();
+    EXPECT_EQ(LineTexts(t).at(0), "Points 1,234");
     t.SetText("raw");
     EXPECT_EQ(t.term(), "");
     EXPECT_EQ(t.DisplayedText(), "raw");
@@ -123,7 +131,8 @@ TEST_F(TextFixture, ThaiTextWrapsAtWordBoundaries) {
     const auto& lines = t.Layout().Lines();
     ASSERT_GE(lines.size(), 2u);
     for (const auto& line : lines) {
-        EXPECT_TRUE(allowed.count(line.start)) << "line starts inside a word at byte " << line.start;
+        EXPECT_TRUE(allowed.count(line.start))
+            << "line starts inside a word at byte " << line.start;
         EXPECT_LE(line.width, 180.0f + 1e-3);
     }
     ui.SetTermSource(nullptr);
@@ -135,7 +144,8 @@ TEST(CjkLineBreaking, BreaksBetweenCharacters) {
 }
 
 TEST(RichTextMarkup, ParsesUnderlineColourBoldAndLinks) {
-    RichText r = RichText::Parse("I accept the <u><link=\"terms\">Terms</link></u> and <color=#FF8000>x</color><b>!</b>");
+    RichText r = RichText::Parse(
+        "I accept the <u><link=\"terms\">Terms</link></u> and <color=#FF8000>x</color><b>!</b>");
     EXPECT_EQ(r.plain, "I accept the Terms and x!");
     ASSERT_EQ(r.links.size(), 1u);
     EXPECT_EQ(r.links[0], "terms");
@@ -145,8 +155,10 @@ TEST(RichTextMarkup, ParsesUnderlineColourBoldAndLinks) {
         if (piece == "Terms") {
             sawLink = s.link == 0 && s.underline;
         }
-        if (piece == "x") sawColour = s.hasColor && s.color == Color(1, 128.0f / 255.0f, 0, 1);
-        if (piece == "!") sawBold = s.bold;
+        if (piece == "x")
+            sawColour = s.hasColor && s.color == Color(1, 128.0f / 255.0f, 0, 1);
+        if (piece == "!")
+            sawBold = s.bold;
     }
     EXPECT_TRUE(sawLink);
     EXPECT_TRUE(sawColour);
@@ -154,7 +166,8 @@ TEST(RichTextMarkup, ParsesUnderlineColourBoldAndLinks) {
 }
 
 TEST(RichTextMarkup, UnknownOrBrokenTagsStayVisible) {
-    EXPECT_EQ(RichText::Parse("a <i>b</i> <color=nope>c 1 < 2").plain, "a <i>b</i> <color=nope>c 1 < 2");
+    EXPECT_EQ(RichText::Parse("a <i>b</i> <color=nope>c 1 < 2").plain,
+              "a <i>b</i> <color=nope>c 1 < 2");
     EXPECT_EQ(RichText::Parse("</u>x").plain, "</u>x");
 }
 

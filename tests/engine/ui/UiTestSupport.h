@@ -18,10 +18,11 @@ namespace engine::testing {
 
 // Every character (code point) advances half the pixel size; lines are 1.25 sizes high.
 class FixedMeasurer final : public ITextMeasurer {
-public:
+  public:
     float MeasureWidth(const FontSpec& font, std::string_view text) override {
         ++calls;
-        return static_cast<float>(utf8::CountCodePoints(text)) * static_cast<float>(font.pixelSize) * 0.5f;
+        return static_cast<float>(utf8::CountCodePoints(text)) *
+               static_cast<float>(font.pixelSize) * 0.5f;
     }
     FontMetrics Metrics(const FontSpec& font) override {
         float s = static_cast<float>(font.pixelSize);
@@ -32,16 +33,18 @@ public:
 
 // Terms per language, held in memory.
 class MemoryTerms final : public ITermSource {
-public:
+  public:
     std::map<std::string, std::map<std::string, std::string>> tables;  // language -> term -> text
     std::string language = "en";
 
     std::string TermText(std::string_view term) const override {
         for (const std::string& lang : {language, std::string("en")}) {
             auto t = tables.find(lang);
-            if (t == tables.end()) continue;
+            if (t == tables.end())
+                continue;
             auto it = t->second.find(std::string(term));
-            if (it != t->second.end()) return it->second;
+            if (it != t->second.end())
+                return it->second;
         }
         return std::string(term);
     }
@@ -57,7 +60,7 @@ public:
 // A 1080 x 1920 window with one canvas that takes input, at scale 1: UI units are pixels and
 // the canvas centre is the screen point (540, 960).
 class UiFixture {
-public:
+  public:
     UiFixture() {
         ui.SetTextMeasurer(&measurer);
         ui.SetScreenSize({1080, 1920});
@@ -67,8 +70,10 @@ public:
     }
 
     // A centred box of `size` at `pos` from the parent's centre, with an image.
-    RectTransform& Box(const std::string& name, RectTransform* parent, Vector2 size, Vector2 pos = {}) {
-        RectTransform& rt = RectTransform::Create(engine.GetScene(), name, parent != nullptr ? parent : canvasRect);
+    RectTransform& Box(const std::string& name, RectTransform* parent, Vector2 size,
+                       Vector2 pos = {}) {
+        RectTransform& rt =
+            RectTransform::Create(engine.GetScene(), name, parent != nullptr ? parent : canvasRect);
         rt.Place({0.5f, 0.5f}, size, pos);
         rt.gameObject().AddComponent<Image>();
         return rt;

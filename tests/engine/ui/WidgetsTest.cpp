@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/HeadlessUIDriver.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
@@ -44,9 +45,10 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     auto& group = groupObject.gameObject().AddComponent<ToggleGroup>();
     Toggle* toggles[3];
     for (int i = 0; i < 3; ++i) {
-        toggles[i] = &Box("T" + std::to_string(i), &groupObject, {100, 100}, {-200.0f + 200.0f * i, 0})
-                          .gameObject()
-                          .AddComponent<Toggle>();
+        toggles[i] =
+            &Box("T" + std::to_string(i), &groupObject, {100, 100}, {-200.0f + 200.0f * i, 0})
+                 .gameObject()
+                 .AddComponent<Toggle>();
         toggles[i]->SetGroup(&group);
     }
     toggles[0]->SetIsOn(true);
@@ -59,7 +61,7 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
 }
 
 class InputFields : public Widgets {
-public:
+  public:
     InputFields() {
         RectTransform& rt = Box("Field", nullptr, {600, 100});
         field = &rt.gameObject().AddComponent<InputField>();
@@ -230,8 +232,8 @@ TEST_F(Widgets, VerticalLayoutStacksChildrenAndFitterSizesTheParent) {
     layout.SetPadding({10, 10, 20, 30});
     layout.SetSpacing(5);
     layout.SetChildForceExpand(true, false);
-    list.gameObject().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::Unconstrained,
-                                                               ContentSizeFitter::Fit::PreferredSize);
+    list.gameObject().AddComponent<ContentSizeFitter>().SetFit(
+        ContentSizeFitter::Fit::Unconstrained, ContentSizeFitter::Fit::PreferredSize);
     for (int i = 0; i < 3; ++i) {
         RectTransform& row = Box("Row" + std::to_string(i), &list, {10, 10});
         row.gameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 100.0f + i * 10);
@@ -243,6 +245,15 @@ TEST_F(Widgets, VerticalLayoutStacksChildrenAndFitterSizesTheParent) {
     // Its top edge sits below the first row and the spacing.
     EXPECT_NEAR(row1->GetWorldCorners()[1].y, 1920 - 20 - 100 - 5, 1e-3);
     EXPECT_NEAR(row1->GetWorldCorners()[1].x, 540 - 250 + 10, 1e-3);
+}
+
+TEST_F(Widgets, HeadlessDriverLaysOutEveryFrame) {
+    HeadlessUIDriver driver(engine, ui);
+    RectTransform& bar = Box("Bar", nullptr, {600, 100});
+    bar.gameObject().AddComponent<HorizontalLayoutGroup>();
+    RectTransform& a = Box("A", &bar, {10, 10});
+    engine.StepFrame(1.0 / 64.0);  // no manual Layout call
+    EXPECT_FLOAT_EQ(a.Size().x, 600);
 }
 
 TEST_F(Widgets, HorizontalLayoutSharesSurplusByFlexibility) {
@@ -299,7 +310,8 @@ TEST_F(Widgets, ImagesFillSliceAndFadeWithTheirGroup) {
     ui.BuildDrawList(list);
     ASSERT_EQ(list.Commands().size(), 1u);
     float maxX = 0;
-    for (const UIVertex& v : list.Vertices()) maxX = std::max(maxX, v.position.x);
+    for (const UIVertex& v : list.Vertices())
+        maxX = std::max(maxX, v.position.x);
     EXPECT_NEAR(maxX, 540 - 200 + 100, 1e-3);
 
     img.SetType(Image::Type::Sliced);

@@ -16,7 +16,7 @@
 #include "platform/account/Encryption.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/facade/SystemManager.h"

@@ -1,4 +1,4 @@
-#include "platform/facade/KAVOPlatformGameConnector.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 
 #include <string>
 #include <utility>
@@ -40,17 +40,16 @@ void KAVOPlatformGameConnector::ClearHandlers() {
     OnGameInteractionsAllowed.Clear();
 }
 
-void KAVOPlatformGameConnector::OnDestroy() {
-    ClearHandlers();
-}
+void KAVOPlatformGameConnector::OnDestroy() { ClearHandlers(); }
 
 GameProductData KAVOPlatformGameConnector::ProductData() const {
     const Settings& s = _settings;
     return GameProductData(s.productName, s.gameName, s.scoreEvent, s.interstitialEvent,
-                           s.spendEvent, s.androidPackage, s.iosPackage, s.androidAdKey, s.iosAdKey,
-                           s.anyBrainGameKey, s.anyBrainGameSecret, s.enableInterstitials,
-                           s.enableRewardVideos, s.adUnitOnGameOver, s.adUnitOnSecondChances,
-                           s.adUnitOnMidGame, s.adUnitOnLevelComplete, s.adUnitOnGameRewards);
+                           s.spendEvent, s.androidPackage, s.iosPackage, s.androidAdKey,
+                           s.iosAdKey, s.anyBrainGameKey, s.anyBrainGameSecret,
+                           s.enableInterstitials, s.enableRewardVideos, s.adUnitOnGameOver,
+                           s.adUnitOnSecondChances, s.adUnitOnMidGame, s.adUnitOnLevelComplete,
+                           s.adUnitOnGameRewards);
 }
 
 void KAVOPlatformGameConnector::LoadPlatform(const std::vector<engine::Canvas*>& cameras,
@@ -108,15 +107,16 @@ void KAVOPlatformGameConnector::UpdateGameData(float gamePlayTime, float gameSco
 }
 
 void KAVOPlatformGameConnector::EndCurrentGamePlay(float finalGameTime, int64_t finalGameScore,
-                                                   bool prepareToShowAds, GameStates nextGameState,
-                                                   int32_t level) {
+                                                   bool prepareToShowAds,
+                                                   GameStates nextGameState, int32_t level) {
     if (_platform != nullptr)
         _platform->EndGame(finalGameTime, finalGameScore, prepareToShowAds, level, nextGameState);
 }
 
-void KAVOPlatformGameConnector::EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent,
-                                                   bool prepareToShowAds, GameStates nextGameState,
-                                                   int32_t level) {
+void KAVOPlatformGameConnector::EndCurrentGamePlay(float finalGameTime,
+                                                   float finalGameScorePercent,
+                                                   bool prepareToShowAds,
+                                                   GameStates nextGameState, int32_t level) {
     if (_platform != nullptr)
         _platform->EndGame(finalGameTime, finalGameScorePercent, prepareToShowAds, level,
                            nextGameState);
@@ -164,7 +164,8 @@ void KAVOPlatformGameConnector::ShowGameOverAd(bool awardScoreTokens, Action onA
 }
 
 void KAVOPlatformGameConnector::ShowSecondChanceAd(bool awardScoreTokens, Action onAdClosed,
-                                                   Action onAdFailure, Action onAdRewardSuccess) {
+                                                   Action onAdFailure,
+                                                   Action onAdRewardSuccess) {
     ShowAd(AdPlacementType::TRYAGAIN, awardScoreTokens, std::move(onAdClosed),
            std::move(onAdFailure), std::move(onAdRewardSuccess));
 }
@@ -176,18 +177,21 @@ void KAVOPlatformGameConnector::ShowMidGameAd(bool awardScoreTokens, Action onAd
 }
 
 void KAVOPlatformGameConnector::ShowLevelCompleteAd(bool awardScoreTokens, Action onAdClosed,
-                                                    Action onAdFailure, Action onAdRewardSuccess) {
+                                                    Action onAdFailure,
+                                                    Action onAdRewardSuccess) {
     ShowAd(AdPlacementType::LEVEL_COMPLETE, awardScoreTokens, std::move(onAdClosed),
            std::move(onAdFailure), std::move(onAdRewardSuccess));
 }
 
 void KAVOPlatformGameConnector::ShowInGameRewardAd(bool awardScoreTokens, Action onAdClosed,
-                                                   Action onAdFailure, Action onAdRewardSuccess) {
+                                                   Action onAdFailure,
+                                                   Action onAdRewardSuccess) {
     ShowAd(AdPlacementType::INGAME_REWARD, awardScoreTokens, std::move(onAdClosed),
            std::move(onAdFailure), std::move(onAdRewardSuccess));
 }
 
-void KAVOPlatformGameConnector::SpendTokens(Action onSuccess, Action onFailure, int32_t itemIndex) {
+void KAVOPlatformGameConnector::SpendTokens(Action onSuccess, Action onFailure,
+                                            int32_t itemIndex) {
     OnSpendTokensComplete.Set(std::move(onSuccess));
     OnSpendTokensFailed.Set(std::move(onFailure));
     if (_platform != nullptr)
@@ -210,17 +214,11 @@ std::string KAVOPlatformGameConnector::GetUserCurrentLanguageCode() {
     return _platform != nullptr ? _platform->GetUserCurrentLanguageCode() : std::string("en");
 }
 
-void KAVOPlatformGameConnector::OnPlatformHasOpened() {
-    OnPlatformOpened.Invoke();
-}
+void KAVOPlatformGameConnector::OnPlatformHasOpened() { OnPlatformOpened.Invoke(); }
 
-void KAVOPlatformGameConnector::OnPlatformHasClosed() {
-    OnPlatformClosed.Invoke();
-}
+void KAVOPlatformGameConnector::OnPlatformHasClosed() { OnPlatformClosed.Invoke(); }
 
-void KAVOPlatformGameConnector::OnPauseButtonWasClicked() {
-    OnPauseButtonClicked.Invoke();
-}
+void KAVOPlatformGameConnector::OnPauseButtonWasClicked() { OnPauseButtonClicked.Invoke(); }
 
 void KAVOPlatformGameConnector::OnAdClosedEvent(AdPlacementType placement, AdUnit unit,
                                                 AdUnitChoice adMode) {

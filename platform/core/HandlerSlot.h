@@ -12,7 +12,7 @@ namespace kavo {
 // handlers with it. Invoking an empty slot does nothing.
 template <class... Args>
 class HandlerSlot {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
 
     // Replaces every handler with this one; an empty handler leaves the slot empty.
@@ -32,7 +32,7 @@ class HandlerSlot {
     // Calls every handler, in the order they were set and added.
     void Invoke(Args... args) const { handlers_.Invoke(args...); }
 
-  private:
+private:
     engine::Event<Args...> handlers_;
 };
 

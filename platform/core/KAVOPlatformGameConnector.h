@@ -7,13 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "platform/core/AdPlacementType.h"
+#include "platform/core/AdUnit.h"
+#include "platform/core/GameStates.h"
+#include "platform/core/HandlerSlot.h"
+#include "platform/core/PlatformFacade.h"
 #include "platform/account/AdUnitChoice.h"
 #include "platform/account/GameProductData.h"
-#include "platform/facade/AdPlacementType.h"
-#include "platform/facade/AdUnit.h"
-#include "platform/facade/GameStates.h"
-#include "platform/facade/HandlerSlot.h"
-#include "platform/facade/PlatformFacade.h"
 
 namespace engine {
 class Canvas;
@@ -27,13 +27,12 @@ namespace kavo {
 // settings, loads the platform, forwards the game's reports to the platform facade and hands
 // the platform's replies back through the static handler slots below.
 //
-// The facade (KAVOPlatformManager) and its managers are made by the platform template given
-// at construction (see BuildKAVOPlatform), as a child of the connector's object, when the
-// game first loads the platform. Without a template (a build without the platform) every
-// operation reaches nothing and every question answers no: no ad is ever ready, so a game
-// ends without one. Main thread only.
+// The facade is made by the platform template given at construction, as a child of the
+// connector's object, when the game loads the platform. Without a template (a build without
+// the platform) every operation reaches nothing and every question answers no: no ad is ever
+// ready, so a game ends without one. Main thread only.
 class KAVOPlatformGameConnector : public engine::Component {
-  public:
+public:
     using Action = std::function<void()>;
     using LanguageAction = std::function<void(const std::string&)>;
     using InteractionAction = std::function<void(bool)>;
@@ -86,8 +85,8 @@ class KAVOPlatformGameConnector : public engine::Component {
     void UpdateGameData(float gamePlayTime, float gameScorePercent);
     void EndCurrentGamePlay(float finalGameTime, int64_t finalGameScore, bool prepareToShowAds,
                             GameStates nextGameState, int32_t level);
-    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent, bool prepareToShowAds,
-                            GameStates nextGameState, int32_t level);
+    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent,
+                            bool prepareToShowAds, GameStates nextGameState, int32_t level);
     void UpdateGameState(GameStates nextGameState);
 
     // Whether an ad of the placement can be shown now; false without the platform.
@@ -155,11 +154,11 @@ class KAVOPlatformGameConnector : public engine::Component {
     // The facade, once the platform is loaded; null without the platform.
     PlatformFacade* Platform() const { return _platform; }
 
-  protected:
+protected:
     // The handlers point into the scene that is going away: every slot is emptied.
     void OnDestroy() override;
 
-  private:
+private:
     Settings _settings;
     PlatformTemplate _platformTemplate;
     PlatformFacade* _platform = nullptr;
