@@ -40,4 +40,26 @@ engine::SpritePtr RoundedBar(int width, int height, int radius) {
     return sprite;
 }
 
+engine::SpritePtr VerticalShade(int height) {
+    height = std::max(height, 2);
+    static std::map<int, engine::SpritePtr> cache;
+    if (auto it = cache.find(height); it != cache.end())
+        return it->second;
+    constexpr int kWidth = 4;
+    auto pixels = std::make_shared<engine::PixelBuffer>(kWidth, height);
+    for (int y = 0; y < height; ++y) {
+        // Rows run from the top; the shade deepens smoothly towards the bottom.
+        const float t = static_cast<float>(y) / static_cast<float>(height - 1);
+        const uint8_t alpha = engine::Color::ToByte(t * t * (3.0f - 2.0f * t));
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = pixels->At(x, y);
+            p[0] = p[1] = p[2] = 0;
+            p[3] = alpha;
+        }
+    }
+    auto sprite = engine::Sprite::FromPixels("vertical shade", pixels);
+    cache.emplace(height, sprite);
+    return sprite;
+}
+
 }  // namespace Numbrawl::ArtSprites

@@ -12,6 +12,10 @@ namespace ArtSprites {
 // button's countdown fill. Equal requests share one sprite.
 engine::SpritePtr RoundedBar(int width, int height, int radius);
 
+// A vertical shade: black, opaque at the bottom and clear at the top, `height` pixels tall
+// (stretch it over an area to darken it towards the bottom).
+engine::SpritePtr VerticalShade(int height);
+
 }  // namespace ArtSprites
 
 }  // namespace Numbrawl

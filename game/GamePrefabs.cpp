@@ -13,6 +13,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
+#include "game/ArtSprites.h"
 #include "game/BackgroundFiller.h"
 #include "game/GameManager.h"
 #include "game/KeyboardControls.h"
@@ -50,9 +51,7 @@ engine::Canvas& BuildBackground(PrefabKit& kit, const GameSceneContext& context)
     fillRt.gameObject().AddComponent<BackgroundFiller>(
         image, s.background.startColor, s.background.endColor, s.background.lerpLength);
 
-    // A soft light behind the brain, and faint symbols in the dark.
-    auto& spot = kit.Place("Spot", root, {0.5f, 0.5f}, {1, 1}, kBurstPosition);
-    kit.Light("Light", spot, 1500, s.brain.colorDefault.WithAlpha(0.16f));
+    // Faint symbols in the dark.
     struct Deco {
         int art;
         Vector2 anchor;

@@ -10,8 +10,8 @@ namespace {
 
 // How much wider a light grows per unit of intensity above 0, so that a strong flash
 // spreads rather than only brightening.
-constexpr float kSpreadPerIntensity = 0.18f;
-constexpr float kMaxSpread = 1.6f;
+constexpr float kSpreadPerIntensity = 0.15f;
+constexpr float kMaxSpread = 1.3f;
 
 }  // namespace
 

@@ -108,9 +108,9 @@ void BuildClock(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
     const GameSettings::Palette& p = s.palette;
     auto& clock = kit.Place("Clock", panel, kTopRight, {210, 210}, {-150, -165});
     // A faint light that is always on, and the glow that flashes.
-    kit.Light("Halo", clock, 380, p.clockRing.WithAlpha(0.22f));
+    kit.Light("Halo", clock, 340, p.clockRing.WithAlpha(0.32f));
     auto& volume = kit.Fill("ClockGlow", clock);
-    auto& light = kit.Light("Light", volume, 600, p.clockRing);
+    auto& light = kit.Light("Light", volume, 500, p.clockRing);
     AddGlow(volume, light, 0.9f, p.clockRing);
 
     kit.Picture(kit.Centre("Face", clock, {206, 206}), engine::ProceduralSprites::Circle(206),
@@ -149,10 +149,10 @@ void BuildBrain(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
     const GameSettings& s = context.settings;
     const Color color = s.brain.colorDefault;
     auto& brain = kit.Place("Brain", panel, kMiddle, {kBrainSize, kBrainSize}, kBrainPosition);
-    kit.Light("Halo", brain, 760, color.WithAlpha(0.30f));
+    kit.Light("Halo", brain, 700, color.WithAlpha(0.5f));
     auto& volume = kit.Fill("BrainGlow", brain);
-    auto& wide = kit.Light("Wide", volume, 940, color);
-    auto& near = kit.Light("Near", volume, 560, color);
+    auto& wide = kit.Light("Wide", volume, 820, color);
+    auto& near = kit.Light("Near", volume, 520, color);
     auto& glow = AddGlow(volume, wide, 0.85f, color);
     glow.AddLight(near, 0.6f);
 
@@ -180,7 +180,7 @@ void BuildCheckmark(PrefabKit& kit, const GameSceneContext& context, RectTransfo
     auto& badge = kit.Place("Checkmark", panel, kMiddle, {150, 150},
                             {kBrainPosition.x + 215.0f, kBrainPosition.y - 185.0f});
     auto& volume = kit.Fill("CheckGlow", badge);
-    auto& light = kit.Light("Light", volume, 440, s.checkmark.colorCheckmark);
+    auto& light = kit.Light("Light", volume, 380, s.checkmark.colorCheckmark);
     AddGlow(volume, light, 0.9f, s.checkmark.colorCheckmark);
     kit.Picture(kit.Fill("Disc", badge), engine::ProceduralSprites::Circle(150), p.card);
     kit.Picture(kit.Fill("Ring", badge), engine::ProceduralSprites::Ring(150, 7), p.buttonBorder);
