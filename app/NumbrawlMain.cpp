@@ -247,7 +247,7 @@ int Run(int argc, char** argv) {
         }
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        auto opened = SqlitePrefs::Open(folder / "preferences.sqlite");
+        auto opened = SqlitePrefs::Open(folder / kavo::PlatformSettings::kPrefsFileName);
         if (!opened) {
             std::fprintf(stderr, "numbrawl: cannot keep preferences in %s: %s\n",
                          folder.string().c_str(), opened.Error().c_str());
