@@ -3,33 +3,55 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace Numbrawl {
 namespace {
 
-std::string ShippedText() {
-    std::ifstream in(std::string(NUMBRAWL_ASSET_DIR) + "/" + std::string(GameSettings::kFileName));
+std::string AssetText(const std::string& file) {
+    std::ifstream in(std::string(NUMBRAWL_ASSET_DIR) + "/" + file);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
+std::string ShippedText() { return AssetText(std::string(GameSettings::kFileName)); }
+
 TEST(GameSettingsFile, TheShippedSettingsRead) {
     const GameSettings s = GameSettings::FromJson(ShippedText(), "shipped");
     EXPECT_EQ(s.answerButtons, 6);
-    EXPECT_EQ(s.connector.productName, "Numbrawl");
+    EXPECT_EQ(s.connector.productName, "numbrawl-1");
     EXPECT_EQ(s.connector.platformButtonColor, s.platformColor);
     EXPECT_EQ(s.connector.adUnitOnGameOver, kavo::AdUnitChoice::INTERSTIATIAL_REWARD_MUTUAL);
     EXPECT_EQ(s.palette.warningFill.a, static_cast<float>(0xA8) / 255.0f);
     EXPECT_GT(s.brain.pulse.maxIntensity, 0.0f);
     EXPECT_NEAR(s.brain.pulse.intensityCurve.Evaluate(0.18f), 1.0f, 1e-6);
     EXPECT_GT(s.background.lerpLength, 0.0f);
+}
+
+// The product and its events must be the ones the local devserver knows, or every signed
+// request of `make run` would be refused as an unknown product.
+TEST(GameSettingsFile, TheShippedProductIsTheDevserversProduct) {
+    const GameSettings s = GameSettings::FromJson(ShippedText(), "shipped");
+    const nlohmann::json seed = nlohmann::json::parse(AssetText("devserver/seed.json"));
+    const nlohmann::json* product = nullptr;
+    for (const auto& p : seed.at("products")) {
+        if (p.at("name") == s.connector.productName) product = &p;
+    }
+    ASSERT_NE(product, nullptr) << s.connector.productName << " is not in the devserver's seed";
+    std::vector<std::string> events;
+    for (const auto& e : product->at("events")) events.push_back(e.at("name"));
+    for (const std::string& name :
+         {s.connector.scoreEvent, s.connector.interstitialEvent, s.connector.spendEvent}) {
+        EXPECT_NE(std::find(events.begin(), events.end(), name), events.end()) << name;
+    }
 }
 
 // A change to the shipped file and the words the refusal must contain.
