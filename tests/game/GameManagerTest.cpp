@@ -430,7 +430,7 @@ TEST_F(GameManagerTest, LoadsThePlatformAndTintsItsButton) {
     ASSERT_NE(platform, nullptr);
     ASSERT_GE(platform->calls.size(), 2u);
     EXPECT_EQ(platform->calls[0], "LoadPlatform");
-    EXPECT_EQ(platform->loadedProductName, "Numbrawl");
+    EXPECT_EQ(platform->loadedProductName, testing::ShippedGameSettings().connector.productName);
     ASSERT_FALSE(platform->buttonColors.empty());
     EXPECT_EQ(platform->buttonColors.back(), testing::ShippedGameSettings().platformColor);
 }
