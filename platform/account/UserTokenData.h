@@ -1,35 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <tuple>
-
-#include "engine/services/JsonRecord.h"
+#include "platform/account/BalanceReply.h"
 
 namespace kavo {
 
-// The user's token count and balances, as the back end returns them after a credit, a spend
-// or a streak claim.
-struct UserTokenData {
-    int32_t user_id = 0;
-    std::string email;
-    std::string iota_address;
-    int64_t current_credit = 0;
-    double cash_balance = 0.0;
-    int64_t iota_balance = 0;
-    std::string ref_code;
-
-    static constexpr auto JsonFields() {
-        using R = UserTokenData;
-        using engine::JsonField;
-        return std::tuple{JsonField("user_id", &R::user_id),
-                          JsonField("email", &R::email),
-                          JsonField("iota_address", &R::iota_address),
-                          JsonField("current_credit", &R::current_credit),
-                          JsonField("cash_balance", &R::cash_balance),
-                          JsonField("iota_balance", &R::iota_balance),
-                          JsonField("ref_code", &R::ref_code)};
-    }
-};
+// The back end's balances reply after a credit, a spend or a streak claim.
+using UserTokenData = BalanceReply<struct UserTokenDataKind>;
 
 }  // namespace kavo
