@@ -3,12 +3,14 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "engine/services/JsonRecordReader.h"
 #include "platform/core/EmailAddressMatcher.h"
@@ -55,7 +57,56 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     text = std::move(out);
 }
 
+// The parts of a version text as numbers, or why it does not read.
+engine::Result<std::vector<uint64_t>> VersionParts(std::string_view version) {
+    std::vector<uint64_t> parts;
+    size_t start = 0;
+    while (true) {
+        size_t dot = version.find('.', start);
+        std::string_view part = version.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1);
+        while (!part.empty() && (part.back() == ' ' || part.back() == '\t'))
+            part.remove_suffix(1);
+        if (part.empty())
+            return engine::Failure{"the version \"" + std::string(version) +
+                                   "\" has an empty part"};
+        uint64_t value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9' || value > (std::numeric_limits<uint64_t>::max() - 9) / 10)
+                return engine::Failure{"the version \"" + std::string(version) +
+                                       "\" has a part that is not a whole number"};
+            value = value * 10 + static_cast<uint64_t>(c - '0');
+        }
+        parts.push_back(value);
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    return parts;
+}
+
 }  // namespace
+
+engine::Result<bool> DataHelper::ValidateAppVersion(std::string_view versionDB,
+                                                    std::string_view versionApp) {
+    auto required = VersionParts(versionDB);
+    if (!required)
+        return engine::Failure{required.Error()};
+    auto app = VersionParts(versionApp);
+    if (!app)
+        return engine::Failure{app.Error()};
+    const std::vector<uint64_t>& r = required.Value();
+    const std::vector<uint64_t>& a = app.Value();
+    for (size_t i = 0; i < std::max(r.size(), a.size()); ++i) {
+        uint64_t ri = i < r.size() ? r[i] : 0;
+        uint64_t ai = i < a.size() ? a[i] : 0;
+        if (ai != ri)
+            return ai > ri;
+    }
+    return true;
+}
 
 bool DataHelper::ValidateEmail(std::string_view email) {
     return IsEmailValid(email);

@@ -8,6 +8,7 @@
 #include "engine/services/Culture.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Device.h"
+#include "engine/services/Result.h"
 
 namespace kavo {
 
@@ -51,6 +52,14 @@ class DataHelper {
     // The first maxLength characters (a character is never cut in two); a negative limit
     // gives the empty text.
     static std::string TruncateLongString(std::string_view str, int maxLength);
+
+    // Whether the app's version (versionApp, such as "1.2.10") is at least the oldest version
+    // the back end still accepts (versionDB). The texts are compared part by part, each part
+    // between the dots as a whole number, a missing part counting as 0: 1.2.10 is newer than
+    // 1.2.9, 1.10.0 newer than 1.9.9, and 2.0 newer than 1.2.3. Fails, naming the text, when
+    // a part is empty or not a whole number.
+    static engine::Result<bool> ValidateAppVersion(std::string_view versionDB,
+                                                   std::string_view versionApp);
 
     // The device's unique identifier; the argument is not used.
     static std::string GetUniqueIdentifier(std::string_view editorID, engine::Device& device);

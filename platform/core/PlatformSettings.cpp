@@ -15,7 +15,7 @@ namespace {
 using engine::Failure;
 using PS = PlatformSettings;
 
-const std::array<PS::Entry, 7> kEntries = {{
+const std::array<PS::Entry, 9> kEntries = {{
     {"KEY_1", "KAVO_KEY_1", "--key1", &PS::KEY_1, true, "storage password (cipher key text)"},
     {"KEY_2", "KAVO_KEY_2", "--key2", &PS::KEY_2, true, "storage salt (cipher IV text)"},
     {"data_dir", "KAVO_DATA_DIR", "--data-dir", &PS::data_dir, false, "the app's data folder"},
@@ -27,6 +27,10 @@ const std::array<PS::Entry, 7> kEntries = {{
      false, "connectivity probe time limit, seconds"},
     {"digest_secret", "KAVO_DIGEST_SECRET", "--digest-secret", &PS::digest_secret, false,
      "request-digest secret, as storage-cipher text"},
+    {"ping_china_url", "KAVO_PING_CHINA_URL", "--ping-china-url", &PS::ping_china_url, false,
+     "reachability ping address on a Chinese-language device"},
+    {"ping_china_echo_url", "KAVO_PING_CHINA_ECHO_URL", "--ping-china-echo-url",
+     &PS::ping_china_echo_url, false, "reachability echo address on a Chinese-language device"},
 }};
 
 // Takes "--flag VALUE" or "--flag=VALUE" out of the arguments; the last one given wins.

@@ -39,6 +39,11 @@ class PlatformSettings {
     std::string probe_timeout_seconds = "10";
     // The request-digest secret, held only as storage-cipher text (base64).
     std::string digest_secret;
+    // On a device whose system language is Chinese, the reachability ping goes to these
+    // addresses instead of the one asked for (the ping's own, then its echo); empty: no
+    // replacement.
+    std::string ping_china_url;
+    std::string ping_china_echo_url;
 
     static constexpr auto JsonFields() {
         using engine::JsonField;
@@ -49,7 +54,9 @@ class PlatformSettings {
                           JsonField("rest_domain", &S::rest_domain),
                           JsonField("probe_url", &S::probe_url),
                           JsonField("probe_timeout_seconds", &S::probe_timeout_seconds),
-                          JsonField("digest_secret", &S::digest_secret)};
+                          JsonField("digest_secret", &S::digest_secret),
+                          JsonField("ping_china_url", &S::ping_china_url),
+                          JsonField("ping_china_echo_url", &S::ping_china_echo_url)};
     }
 
     // How each setting can be overridden.

@@ -2,12 +2,19 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "platform/core/IAnimatorState.h"
+
+namespace engine {
+class Http;
+}
 
 namespace kavo {
 
@@ -16,6 +23,8 @@ namespace kavo {
 // it). Its object lives as long as the game's one scene, so its routines outlive the objects
 // that asked for them: they end only when their work ends, when they are stopped, or when the
 // object goes. Waits count game time (frames advance it).
+//
+// It also offers a reachability ping and a wait for an animation state.
 //
 // Main thread only. A routine handed to it follows the rules of engine/core/Routine.h: its
 // first step runs at once, inside the AddTimer call.
@@ -64,11 +73,54 @@ class TimeManager : public engine::Component {
     // Seconds from now (by the wall clock) until the UTC date-time; negative when past.
     float SecondsUntil(engine::UtcTime time) const;
 
+    // What the ping needs. The desktop has no ICMP echo for an ordinary process, so a ping is
+    // a plain HTTP GET of the address, and its round trip is the time to the response.
+    struct PingSetup {
+        // The HTTP service; null: every ping fails. Must outlive the manager.
+        engine::Http* http = nullptr;
+        // On a device whose system language is Chinese, StartPing uses chinaPingUrl and the
+        // ping routine chinaEchoUrl instead of the address given (each when not empty).
+        std::string chinaPingUrl;
+        std::string chinaEchoUrl;
+        // The device's system language as a BCP 47 tag; empty: not Chinese.
+        std::function<std::string()> systemLanguage;
+        // Whether the device reports some network reachability; empty: it does (the desktop
+        // reports none of its own).
+        std::function<bool()> networkReachable;
+    };
+    void SetPingSetup(PingSetup setup) { ping_ = std::move(setup); }
+
+    // Pings the address; after at most `timeout` seconds (by the wall clock) calls
+    // `callback` with true only when an answer came in time and the device is reachable.
+    engine::RoutineHandle StartPing(std::function<void(bool)> callback, float timeout,
+                                    std::string url);
+    // The ping routine behind StartPing; `onResult` (if set) gets the outcome.
+    engine::Routine Ping(std::string url, float timeout, std::function<void(bool)> onResult);
+
+    // Calls `callback` once the animator's current state (layer 0) is `animationName` and at
+    // least 90 % played, on the frame after that is seen; at once when waitForLastFrame is
+    // false or there is no animator. The state is checked at the end of each frame while the
+    // animator's object is active, and a transition keeps the previous answer. The animator
+    // must outlive the wait, or the wait must be stopped first.
+    engine::RoutineHandle AnimatorDelayed(const IAnimatorState* anim, std::string animationName,
+                                          std::function<void()> callback, bool waitForLastFrame);
+    // The share of a state that counts as its last frame.
+    static constexpr float kAnimationEndShare = 0.9f;
+
+    // Whether a BCP 47 language tag is Chinese ("zh", "zh-CN", "zh-Hant-TW").
+    static bool IsChineseLanguage(std::string_view languageTag);
+
   protected:
     void Awake() override;
 
   private:
+    const engine::IClock& WallClock() const;
+    bool SystemLanguageIsChinese() const;
+    static engine::Routine WaitForAnimation(const IAnimatorState* anim, std::string animationName,
+                                            std::function<void()> callback);
+
     const engine::IClock* clock_ = nullptr;
+    PingSetup ping_;
 };
 
 }  // namespace kavo
