@@ -30,7 +30,8 @@ constexpr std::array<Row, 25> kRows = {{
     {"INVALID_EMAIL", "", "The email address is badly formatted."},
     {"MISSING_EMAIL", "", "An email address must be given."},
     {"MISSING_PASSWORD", "", "A passphrase must be given."},
-    {"INVALID_ID_TOKEN", "", "The user's credential is no longer valid. The user must sign in again."},
+    {"INVALID_ID_TOKEN", "",
+     "The user's credential is no longer valid. The user must sign in again."},
     {"TOKEN_EXPIRED", "", "The user's credential has expired. The user must sign in again."},
     {"INVALID_REFRESH_TOKEN", "",
      "The stored sign-in credential is not valid or was revoked. The user must sign in again."},
@@ -43,7 +44,8 @@ constexpr std::array<Row, 25> kRows = {{
      "A network error (such as timeout, interrupted connection or unreachable host) has "
      "occurred."},
     {AuthErrorText::kInternalError, "", "An internal error has occurred."},
-    {AuthErrorText::kUnreadableReply, "", "The identity service sent a reply that could not be read."},
+    {AuthErrorText::kUnreadableReply, "",
+     "The identity service sent a reply that could not be read."},
     {AuthErrorText::kNoCurrentUser, "", "No user is signed in to the identity service."},
     {AuthErrorText::kUserMismatch, "",
      "The supplied credential does not belong to the signed-in user."},
@@ -70,8 +72,8 @@ std::string AuthErrorText::ForCode(std::string_view code, std::string_view detai
     for (const Row& row : kRows) {
         if (row.code.empty())
             break;
-        if (row.code == code &&
-            (row.detailContains.empty() || detail.find(row.detailContains) != std::string_view::npos)) {
+        if (row.code == code && (row.detailContains.empty() ||
+                                 detail.find(row.detailContains) != std::string_view::npos)) {
             return std::string(row.text);
         }
     }

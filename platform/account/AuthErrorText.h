@@ -23,7 +23,7 @@ class AuthErrorText {
 
     // The client's own codes, for outcomes that carry no code of the service.
     static constexpr std::string_view kNetworkError = "NETWORK_REQUEST_FAILED";  // no reply
-    static constexpr std::string_view kInternalError = "INTERNAL_ERROR";        // 500 or more
+    static constexpr std::string_view kInternalError = "INTERNAL_ERROR";         // 500 or more
     static constexpr std::string_view kUnreadableReply = "UNREADABLE_REPLY";
     static constexpr std::string_view kNoCurrentUser = "NO_CURRENT_USER";
     static constexpr std::string_view kUserMismatch = "USER_MISMATCH";

@@ -110,7 +110,9 @@ struct ErrorDetail {
 
 struct ErrorReply {
     ErrorDetail error;
-    static constexpr auto JsonFields() { return std::tuple{JsonField("error", &ErrorReply::error)}; }
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("error", &ErrorReply::error)};
+    }
 };
 
 constexpr std::string_view kJson = "application/json";
@@ -212,16 +214,14 @@ void AuthServiceClient::SignInWithEmailAndPassword(std::string_view email,
 
 void AuthServiceClient::SignInWithRefreshToken(std::string_view refreshToken, Callback callback) {
     if (refreshToken.empty()) {
-        Later({Failed("MISSING_REFRESH_TOKEN"), {}},
-              [callback = std::move(callback)](Reply r) {
-                  if (callback)
-                      callback(r.result);
-              });
+        Later({Failed("MISSING_REFRESH_TOKEN"), {}}, [callback = std::move(callback)](Reply r) {
+            if (callback)
+                callback(r.result);
+        });
         return;
     }
     Renew(std::string(refreshToken), {},
-          [this, callback = std::move(callback)](const AuthTaskResult& result,
-                                                 const std::string&) {
+          [this, callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
               if (!result.IsCompleted()) {
                   if (callback)
                       callback(result);
@@ -245,8 +245,7 @@ void AuthServiceClient::FetchIdToken(bool forceRefresh, TokenCallback callback) 
         return;
     }
     Renew(session_.refreshToken, currentUser_->userId,
-          [this, callback = std::move(callback)](const AuthTaskResult& result,
-                                                 const std::string&) {
+          [this, callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
               if (callback)
                   callback(result, result.IsCompleted() ? session_.idToken : std::string());
           });
@@ -383,8 +382,8 @@ void AuthServiceClient::LookUp(Callback done) {
 void AuthServiceClient::SetSession(std::string idToken, std::string refreshToken,
                                    std::string_view expiresIn) {
     int64_t seconds = 0;
-    auto [end, error] = std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(),
-                                        seconds);
+    auto [end, error] =
+        std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), seconds);
     // An unreadable lifetime counts as none: the token is renewed before its next use.
     if (error != std::errc() || end != expiresIn.data() + expiresIn.size() || seconds < 0)
         seconds = 0;

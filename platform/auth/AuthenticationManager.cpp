@@ -97,8 +97,8 @@ void AuthenticationManager::Initialize(IPlatformPanelManager* panelManager,
         return;
     initialized_ = true;
     using FM = FirebaseManager;
-    reAuthSuccessToken_ = FM::OnReAuthenticateUserSuccess.Subscribe(
-        [this] { OnReAuthenticateUserSuccess(); });
+    reAuthSuccessToken_ =
+        FM::OnReAuthenticateUserSuccess.Subscribe([this] { OnReAuthenticateUserSuccess(); });
     reAuthFailedToken_ =
         FM::OnReAuthenticateUserFailed.Subscribe([this] { OnReAuthenticateUserFailed(); });
     signUpSuccessToken_ = FM::OnSignUpSuccess.Subscribe([this] { OnFirebaseSignupSuccess(); });

@@ -91,8 +91,8 @@ class AuthenticationManager : public engine::Component, public IAuthenticationMa
     void UnsubscribeAutoLogin();
     void UnsubscribeAll();
     // Wraps a reply callback so that it does nothing once this component is gone.
-    std::function<void(std::string_view)> Guarded(void (AuthenticationManager::*handler)(
-        std::string_view));
+    std::function<void(std::string_view)> Guarded(
+        void (AuthenticationManager::*handler)(std::string_view));
 
     bool _attemptedAutoLogin = false;
     bool _attemptedAutoLoginComplete = false;

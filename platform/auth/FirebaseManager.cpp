@@ -87,9 +87,9 @@ void FirebaseManager::signInUser(std::string_view email, std::string_view passwo
         return;
     _userLoginEmail = std::string(email);
     _userLoginPass = std::string(password);
-    auth_->SignInWithEmailAndPassword(
-        email, password,
-        Guarded([this](const AuthTaskResult& r) { OnAttemptResult(Flow::SignIn, r); }));
+    auth_->SignInWithEmailAndPassword(email, password, Guarded([this](const AuthTaskResult& r) {
+                                          OnAttemptResult(Flow::SignIn, r);
+                                      }));
 }
 
 void FirebaseManager::signInUserWithRefreshToken(std::string_view email,
@@ -98,9 +98,9 @@ void FirebaseManager::signInUserWithRefreshToken(std::string_view email,
         return;
     _userLoginEmail = std::string(email);
     _userLoginPass.clear();
-    auth_->SignInWithRefreshToken(
-        refreshToken,
-        Guarded([this](const AuthTaskResult& r) { OnAttemptResult(Flow::SignIn, r); }));
+    auth_->SignInWithRefreshToken(refreshToken, Guarded([this](const AuthTaskResult& r) {
+                                      OnAttemptResult(Flow::SignIn, r);
+                                  }));
 }
 
 void FirebaseManager::createUserAccount(std::string_view email, std::string_view password) {
@@ -108,9 +108,9 @@ void FirebaseManager::createUserAccount(std::string_view email, std::string_view
         return;
     _userLoginEmail = std::string(email);
     _userLoginPass = std::string(password);
-    auth_->CreateUserWithEmailAndPassword(
-        email, password,
-        Guarded([this](const AuthTaskResult& r) { OnAttemptResult(Flow::SignUp, r); }));
+    auth_->CreateUserWithEmailAndPassword(email, password, Guarded([this](const AuthTaskResult& r) {
+                                              OnAttemptResult(Flow::SignUp, r);
+                                          }));
 }
 
 void FirebaseManager::OnAttemptResult(Flow flow, const AuthTaskResult& result) {
@@ -316,23 +316,24 @@ void FirebaseManager::CheckEmailVerification() {
         _userData->RefreshToken().empty() || auth_ == nullptr)
         return;
     // Signs in again with the stored credential; the status is fetched whatever comes of it.
-    auth_->Reauthenticate(_userData->RefreshToken(), Guarded([this](const AuthTaskResult& r) {
-                              if (r.IsCancelled())
-                                  PlatformDebugConsole::PrintError(
-                                      "CheckEmailVerification was canceled.");
-                              else if (r.IsFailed())
-                                  PlatformDebugConsole::PrintError(
-                                      "CheckEmailVerification encountered an error: " + r.error);
-                              FetchVerificationStatus();
-                          }));
+    auth_->Reauthenticate(
+        _userData->RefreshToken(), Guarded([this](const AuthTaskResult& r) {
+            if (r.IsCancelled())
+                PlatformDebugConsole::PrintError("CheckEmailVerification was canceled.");
+            else if (r.IsFailed())
+                PlatformDebugConsole::PrintError("CheckEmailVerification encountered an error: " +
+                                                 r.error);
+            FetchVerificationStatus();
+        }));
 }
 
 void FirebaseManager::FetchVerificationStatus() {
     // A fresh ID token and the account as the service knows it now; the token is not stored.
     auth_->Reload(Guarded([this](const AuthTaskResult& r) {
         if (!r.IsCompleted())
-            PlatformDebugConsole::PrintError("CheckEmailVerification status: " +
-                                             (r.IsCancelled() ? std::string("cancelled") : r.error));
+            PlatformDebugConsole::PrintError(
+                "CheckEmailVerification status: " +
+                (r.IsCancelled() ? std::string("cancelled") : r.error));
         const bool verified = fbUser_ != nullptr && fbUser_->emailVerified;
         if (_userData != nullptr)
             _userData->SetUserEmailIsVerified(verified);
@@ -380,38 +381,36 @@ void FirebaseManager::ReAuthenticateUser(std::string_view username, std::string_
         return;
     }
     _reAuthRunning = true;
-    auth_->Reauthenticate(credential, Guarded([this](const AuthTaskResult& r) {
-                              if (r.IsCancelled()) {
-                                  PlatformDebugConsole::PrintError(
-                                      "ReAuthenticateUser was canceled.");
-                                  RecordReAuthFailure();
-                                  return;
-                              }
-                              if (r.IsFailed()) {
-                                  PlatformDebugConsole::PrintError(
-                                      "ReAuthenticateUser encountered an error: " + r.error);
-                                  RecordReAuthFailure();
-                                  return;
-                              }
-                              auth_->FetchIdToken(
-                                  true, Guarded([this](const AuthTaskResult& t,
-                                                       const std::string& token) {
-                                      if (!t.IsCompleted() || fbUser_ == nullptr) {
-                                          PlatformDebugConsole::PrintError(
-                                              "ReAuthenticateUser token: " +
-                                              (t.IsCancelled() ? std::string("cancelled") : t.error));
-                                          RecordReAuthFailure();
-                                          return;
-                                      }
-                                      _reAuthRunning = false;
-                                      _reAuthSuccess = true;
-                                      if (_userData != nullptr) {
-                                          _userData->SetUserData(token, _userLoginEmail, "",
-                                                                 fbUser_->emailVerified);
-                                          _userData->SetRefreshToken(auth_->RefreshToken());
-                                      }
-                                  }));
-                          }));
+    auth_->Reauthenticate(
+        credential, Guarded([this](const AuthTaskResult& r) {
+            if (r.IsCancelled()) {
+                PlatformDebugConsole::PrintError("ReAuthenticateUser was canceled.");
+                RecordReAuthFailure();
+                return;
+            }
+            if (r.IsFailed()) {
+                PlatformDebugConsole::PrintError("ReAuthenticateUser encountered an error: " +
+                                                 r.error);
+                RecordReAuthFailure();
+                return;
+            }
+            auth_->FetchIdToken(
+                true, Guarded([this](const AuthTaskResult& t, const std::string& token) {
+                    if (!t.IsCompleted() || fbUser_ == nullptr) {
+                        PlatformDebugConsole::PrintError(
+                            "ReAuthenticateUser token: " +
+                            (t.IsCancelled() ? std::string("cancelled") : t.error));
+                        RecordReAuthFailure();
+                        return;
+                    }
+                    _reAuthRunning = false;
+                    _reAuthSuccess = true;
+                    if (_userData != nullptr) {
+                        _userData->SetUserData(token, _userLoginEmail, "", fbUser_->emailVerified);
+                        _userData->SetRefreshToken(auth_->RefreshToken());
+                    }
+                }));
+        }));
 }
 
 void FirebaseManager::RecordReAuthFailure() {

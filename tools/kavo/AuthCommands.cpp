@@ -68,7 +68,9 @@ class AuthSession {
         return true;
     }
 
-    bool Ready() { return RunUntil([this] { return firebase_->Initialized(); }); }
+    bool Ready() {
+        return RunUntil([this] { return firebase_->Initialized(); });
+    }
 
     // Signs in with the stored session (the automatic sign-in's proof). On success the
     // per-frame step is switched off, so that nothing more goes out on its own (the game
@@ -189,8 +191,7 @@ bool TakeOption(std::vector<std::string>& args, std::string_view name, std::stri
 // What every auth command shares: the settings, its options and one line of outcome.
 class AuthCommand {
   public:
-    AuthCommand(std::vector<std::string>& args, const KavoTool::Context& context,
-                std::string name)
+    AuthCommand(std::vector<std::string>& args, const KavoTool::Context& context, std::string name)
         : args_(args), context_(context), name_("auth " + std::move(name)) {}
 
     // Reads the installation settings (taking their flags out of the arguments), then the
@@ -337,18 +338,23 @@ void AddAuthCommands(KavoTool& tool) {
               "--email E --password P [--auth-url U] [--api-key K] [--data-dir DIR]",
               "signs in and stores the session (never the password) in the data folder",
               SignIn});
-    tool.Add({{"auth", "refresh"}, kCommon,
+    tool.Add({{"auth", "refresh"},
+              kCommon,
               "signs the stored session in again with its refresh token, as the game's "
               "automatic sign-in does",
               Refresh});
-    tool.Add({{"auth", "lookup"}, kCommon,
+    tool.Add({{"auth", "lookup"},
+              kCommon,
               "renews the stored session and looks the account up (id and verified flag)",
               Lookup});
-    tool.Add({{"auth", "send-verification"}, kCommon,
+    tool.Add({{"auth", "send-verification"},
+              kCommon,
               "renews the stored session and sends its address the verification e-mail",
               SendVerification});
-    tool.Add({{"auth", "reset"}, "--email E [--auth-url U] [--api-key K] [--data-dir DIR]",
-              "sends the address the password-reset e-mail", Reset});
+    tool.Add({{"auth", "reset"},
+              "--email E [--auth-url U] [--api-key K] [--data-dir DIR]",
+              "sends the address the password-reset e-mail",
+              Reset});
 }
 
 }  // namespace kavo

@@ -42,8 +42,8 @@ class AuthCommandsTest : public ::testing::Test {
     std::string Stored(std::string_view key) const {
         auto prefs = engine::SqlitePrefs::Open(std::filesystem::path(data_.Path()) /
                                                PlatformSettings::kPrefsFileName);
-        auto plain = Encryption::Decrypt("cmd-key-1", "cmd-key-2",
-                                         prefs.Value()->GetString(key, ""));
+        auto plain =
+            Encryption::Decrypt("cmd-key-1", "cmd-key-2", prefs.Value()->GetString(key, ""));
         return plain ? plain.Value() : std::string("(none)");
     }
 

@@ -62,7 +62,7 @@ TEST(AuthErrorTextTest, EachServiceMessageLeadsToTheReasonOfItsKind) {
 }
 
 TEST(AuthErrorTextTest, EveryTextOfTheTableCarriesAtMostOneKindOfPhrase) {
-    const std::string_view phrases[] = {"no user record", "password",     "unusual activity",
+    const std::string_view phrases[] = {"no user record", "password",      "unusual activity",
                                         "already",        "network error", "An internal error"};
     for (const E::Row& row : E::Table()) {
         int kinds = 0;

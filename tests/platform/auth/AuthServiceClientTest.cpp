@@ -82,13 +82,13 @@ TEST_F(AuthServiceClientTest, CreatesSignsInAndLooksTheAccountUp) {
     EXPECT_EQ(changes, 1);
 
     std::string token;
-    AuthTaskResult fetched = Run([&](AuthServiceClient::Callback done) {
-                                 client().FetchIdToken(true, [&, done](const AuthTaskResult& r,
-                                                                       const std::string& t) {
-                                     token = t;
-                                     done(r);
-                                 });
-                             }).result;
+    AuthTaskResult fetched =
+        Run([&](AuthServiceClient::Callback done) {
+            client().FetchIdToken(true, [&, done](const AuthTaskResult& r, const std::string& t) {
+                token = t;
+                done(r);
+            });
+        }).result;
     ASSERT_TRUE(fetched.IsCompleted()) << fetched.error;
     EXPECT_EQ(std::count(token.begin(), token.end(), '.'), 2) << "a JWT has three parts";
 }
@@ -190,9 +190,8 @@ TEST_F(AuthServiceClientTest, CallsThatNeedAUserFailOnALaterFrameWithoutOne) {
         [&](AuthServiceClient::Callback done) { client().SendEmailVerification(done); },
         [&](AuthServiceClient::Callback done) { client().Reauthenticate("token", done); },
         [&](AuthServiceClient::Callback done) {
-            client().FetchIdToken(false, [done](const AuthTaskResult& r, const std::string&) {
-                done(r);
-            });
+            client().FetchIdToken(false,
+                                  [done](const AuthTaskResult& r, const std::string&) { done(r); });
         },
     };
     for (const auto& call : calls) {
@@ -209,9 +208,8 @@ TEST_F(AuthServiceClientTest, AnIdTokenAboutToExpireIsRenewedBeforeUse) {
     ASSERT_TRUE(SignIn(email, "renew-pass").IsCompleted());
     const size_t renewalsBefore = rig_.transport.CountFinished("/token?", 200);
 
-    AuthTaskResult sent = Run([&](AuthServiceClient::Callback done) {
-                              client().SendEmailVerification(done);
-                          }).result;
+    AuthTaskResult sent =
+        Run([&](AuthServiceClient::Callback done) { client().SendEmailVerification(done); }).result;
     ASSERT_TRUE(sent.IsCompleted()) << sent.error;
     EXPECT_EQ(rig_.transport.CountFinished("/token?", 200), renewalsBefore + 1);
     EXPECT_EQ(server_.MailCount(email, "VERIFY_EMAIL"), 1);
@@ -244,8 +242,8 @@ TEST_F(AuthServiceClientTest, ServerTroubleAndNoReplyAreTheirOwnKinds) {
 TEST_F(AuthServiceClientTest, AClientGoneBeforeItsReplyDeliversNothing) {
     bool called = false;
     {
-        auto doomed = std::make_unique<AuthServiceClient>(rig_.engine, rig_.http,
-                                                          client().Settings());
+        auto doomed =
+            std::make_unique<AuthServiceClient>(rig_.engine, rig_.http, client().Settings());
         doomed->SignInWithEmailAndPassword("gone@auth.kavo.dev", "gone-pass",
                                            [&](const AuthTaskResult&) { called = true; });
     }
@@ -307,7 +305,7 @@ TEST(AuthServiceSettingsTest, TheSettingsFileFlagsAndEnvironmentReachTheAuthSett
     sources.defaultFile = PlatformSettings::DefaultFile(NUMBRAWL_ASSET_DIR);
     sources.environment = [](const char* name) -> const char* {
         return std::string_view(name) == "KAVO_AUTH_TOKEN_URL" ? "https://tokens.example.com/v1"
-                                                                 : nullptr;
+                                                               : nullptr;
     };
     sources.arguments = &args;
     auto platform = PlatformSettings::Load(sources);

@@ -32,8 +32,8 @@ SteppedTransport::Script Answer(std::string part, long status, std::string body)
             return std::nullopt;
         return engine::HttpResult::FromResponse(
             status,
-            engine::HttpHeaders(std::vector<engine::HttpHeaders::Entry>{
-                {"Content-Type", "application/json"}}),
+            engine::HttpHeaders(
+                std::vector<engine::HttpHeaders::Entry>{{"Content-Type", "application/json"}}),
             body);
     };
 }
@@ -48,7 +48,8 @@ class AuthenticationManagerTest : public ::testing::Test {
         if (script)
             rig->transport.SetScript(std::move(script));
         rig->Load();
-        EXPECT_TRUE(rig->RunUntil([&] { return rig->authentication->AttemptedAutoLoginComplete(); }));
+        EXPECT_TRUE(
+            rig->RunUntil([&] { return rig->authentication->AttemptedAutoLoginComplete(); }));
         return rig;
     }
     // Signs in through FirebaseManager and waits for the back-end login.
@@ -158,7 +159,8 @@ TEST_F(AuthenticationManagerTest, AutomaticSignInSparedByAnUnverifiedAccountRepl
     };
     for (const Case& c : cases) {
         auto rig = StartGame({}, Answer("/v1/user/me", 403, c.body));
-        ASSERT_TRUE(rig->RunUntil([&] { return rig->transport.CountFinished("/v1/user/me", 403) > 0; }));
+        ASSERT_TRUE(
+            rig->RunUntil([&] { return rig->transport.CountFinished("/v1/user/me", 403) > 0; }));
         Hops(*rig, 3);
         EXPECT_TRUE(rig->authentication->AttemptedAutoLoginComplete());
         EXPECT_EQ(rig->log.Has("panels.Logout:0"), c.signedOut) << c.body;
@@ -206,7 +208,8 @@ TEST_F(AuthenticationManagerTest, AnExpiredTokenIsRenewedAndTheHeldCreditsAreSen
     rig->facade->GetRestAPI()->GetUserData();
     ASSERT_TRUE(rig->RunUntil([&] { return rig->log.Has("tokens.Resend"); }));
     // The user record is fetched again with the renewed token.
-    ASSERT_TRUE(rig->RunUntil([&] { return rig->transport.CountFinished("/v1/user/me", 200) > 1; }));
+    ASSERT_TRUE(
+        rig->RunUntil([&] { return rig->transport.CountFinished("/v1/user/me", 200) > 1; }));
     Hops(*rig, 4);
 
     EXPECT_GE(rig->transport.CountFinished("/v1/user/me", 401), 1u);
@@ -259,7 +262,8 @@ TEST_F(AuthenticationManagerTest, BackEndFailuresShowTheirPopUps) {
         auto rig = StartGame({}, Answer("/v1/user/login", 500, R"({"error":{"code":"x"}})"));
         rig->panels.Show(PanelTypes::Login);
         rig->firebase->signInUser(email, "backend-pass");
-        ASSERT_TRUE(rig->RunUntil([&] { return rig->log.Has(PopUp(POPUP_TYPE::LOGIN_SERVER_ERROR)); }));
+        ASSERT_TRUE(
+            rig->RunUntil([&] { return rig->log.Has(PopUp(POPUP_TYPE::LOGIN_SERVER_ERROR)); }));
         EXPECT_TRUE(rig->log.Has("responses.OnGetUserDataSuccess"));
     }
     {

@@ -19,7 +19,8 @@ struct Raised {
     explicit Raised(const AuthRig& rig)
         : rig_(rig),
           loginOk_(FM::OnLoginSuccess, [this] { Add("login"); }),
-          loginFailed_(FM::OnLoginFailed, [this](const std::string& r) { Add("loginFailed:" + r); }),
+          loginFailed_(FM::OnLoginFailed,
+                       [this](const std::string& r) { Add("loginFailed:" + r); }),
           signUpOk_(FM::OnSignUpSuccess, [this] { Add("signUp"); }),
           signUpFailed_(FM::OnSignUpFailure,
                         [this](const std::string& r, const std::string& e, const std::string& p) {
@@ -79,8 +80,8 @@ class FirebaseManagerTest : public ::testing::Test {
             rig.Hop();
     }
     std::string StoredVerificationFlag(AuthRig& rig, const std::string& email) {
-        return rig.prefs->ReadText(std::string(PlatformConstants::VERIFICATION_EMAIL_SENT_PRE_KEY) +
-                                   email)
+        return rig.prefs
+            ->ReadText(std::string(PlatformConstants::VERIFICATION_EMAIL_SENT_PRE_KEY) + email)
             .value_or("absent");
     }
 

@@ -25,8 +25,8 @@ TempFolder::~TempFolder() {
 }
 
 LocalDevServer::LocalDevServer()
-    : settings_(devserver::DevServerSettings::FromFile(NUMBRAWL_ASSET_DIR
-                                                       "/devserver/devserver.json")) {
+    : settings_(
+          devserver::DevServerSettings::FromFile(NUMBRAWL_ASSET_DIR "/devserver/devserver.json")) {
     settings_.dataDir = folder_.Path();
     settings_.port = 0;
     settings_.passwordHashIterations = 1000;

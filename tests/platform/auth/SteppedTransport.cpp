@@ -63,9 +63,10 @@ bool SteppedTransport::Settle(std::chrono::milliseconds limit) {
 }
 
 size_t SteppedTransport::CountFinished(const std::string& part, long status) const {
-    return static_cast<size_t>(std::count_if(finished_.begin(), finished_.end(), [&](const Done& d) {
-        return d.url.find(part) != std::string::npos && d.status == status;
-    }));
+    return static_cast<size_t>(
+        std::count_if(finished_.begin(), finished_.end(), [&](const Done& d) {
+            return d.url.find(part) != std::string::npos && d.status == status;
+        }));
 }
 
 }  // namespace kavo::testing
