@@ -26,7 +26,7 @@ std::string FileBytes(const std::filesystem::path& file) {
 
 // Every flow that handles a password, in one game's life and the next, with the platform's
 // log lines switched on: neither any log line nor the preference store (its files, and the
-// plain text of every value) may hold the password afterwards.
+// plain text of every value) may hold the password afterwards, and no log line a token.
 TEST(NoPasswordTest, NoFlowLeavesThePasswordInTheLogOrTheStore) {
     LocalDevServer server;
     TempFolder data;
@@ -36,6 +36,7 @@ TEST(NoPasswordTest, NoFlowLeavesThePasswordInTheLogOrTheStore) {
     const std::string email = LocalDevServer::NewEmail("secret");
     const std::string other = LocalDevServer::NewEmail("secret-other");
     server.CreateAccount(other, password, false);
+    std::vector<std::string> secrets;  // the tokens seen on the way, which no line may hold
 
     {
         AuthRig rig(server, data.Path());
@@ -58,6 +59,8 @@ TEST(NoPasswordTest, NoFlowLeavesThePasswordInTheLogOrTheStore) {
         rig.firebase->signInUser(email, password);
         ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserAccountEmail() == email; }));
         idle(6);
+        secrets.push_back(rig.user->UserToken());
+        secrets.push_back(rig.user->RefreshToken());
         rig.firebase->CheckEmailVerification();
         rig.firebase->ReAuthenticateUser(email, rig.user->RefreshToken());
         rig.firebase->SendForgotPasswordEmail(email);
@@ -70,6 +73,8 @@ TEST(NoPasswordTest, NoFlowLeavesThePasswordInTheLogOrTheStore) {
         rig.Load();
         ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserID() > 0; }));
         EXPECT_EQ(rig.user->UserAccountEmail(), email);
+        secrets.push_back(rig.user->UserToken());
+        secrets.push_back(rig.user->RefreshToken());
     }
 
     const std::vector<std::string> lines = logs.Lines();
@@ -77,6 +82,10 @@ TEST(NoPasswordTest, NoFlowLeavesThePasswordInTheLogOrTheStore) {
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find(password), std::string::npos) << line;
         EXPECT_EQ(line.find(wrong), std::string::npos) << line;
+        for (const std::string& secret : secrets) {
+            ASSERT_FALSE(secret.empty());
+            EXPECT_EQ(line.find(secret), std::string::npos) << "a token in: " << line.substr(0, 60);
+        }
     }
 
     const std::filesystem::path store =
