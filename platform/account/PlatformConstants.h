@@ -39,6 +39,17 @@ struct PlatformConstants {
     static constexpr std::string_view LAST_REPORTED_CURRENT_TOKEN_KEY = "lrct_k";
     // Followed by the user's e-mail in lower case.
     static constexpr std::string_view VERIFICATION_EMAIL_SENT_PRE_KEY = "veres_k_";
+
+    // Why a sign-in or an account creation failed, as the sign-in panels and pop-ups tell
+    // them apart.
+    static constexpr std::string_view FIREBASE_NO_USER = "user_missing";
+    static constexpr std::string_view FIREBASE_NO_INTERNET = "no_internet";
+    static constexpr std::string_view FIREBASE_INCORRECT_PASSWORD = "incorrect_password";
+    static constexpr std::string_view FIREBASE_TEMP_DISABLE = "account_temp_disable";
+    static constexpr std::string_view FIREBASE_UNUSUAL_ACTIVITY = "unusual_activity";
+    static constexpr std::string_view FIREBASE_DEFAULT_SERVER = "default_server_error";
+    static constexpr std::string_view EMAIL_ALREADY_REGISTERED = "email_already";
+    static constexpr std::string_view NO_NETWORK_INTERNET = "no_internet";
 };
 
 }  // namespace kavo

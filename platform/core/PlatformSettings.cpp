@@ -15,7 +15,7 @@ namespace {
 using engine::Failure;
 using PS = PlatformSettings;
 
-const std::array<PS::Entry, 9> kEntries = {{
+const std::array<PS::Entry, 13> kEntries = {{
     {"KEY_1", "KAVO_KEY_1", "--key1", &PS::KEY_1, true, "storage password (cipher key text)"},
     {"KEY_2", "KAVO_KEY_2", "--key2", &PS::KEY_2, true, "storage salt (cipher IV text)"},
     {"data_dir", "KAVO_DATA_DIR", "--data-dir", &PS::data_dir, false, "the app's data folder"},
@@ -31,6 +31,14 @@ const std::array<PS::Entry, 9> kEntries = {{
      "reachability ping address on a Chinese-language device"},
     {"ping_china_echo_url", "KAVO_PING_CHINA_ECHO_URL", "--ping-china-echo-url",
      &PS::ping_china_echo_url, false, "reachability echo address on a Chinese-language device"},
+    {"auth_url", "KAVO_AUTH_URL", "--auth-url", &PS::auth_url, false,
+     "identity service address (both bases under it)"},
+    {"auth_identity_url", "KAVO_AUTH_IDENTITY_URL", "--auth-identity-url", &PS::auth_identity_url,
+     false, "identity service account base, when not under the address"},
+    {"auth_token_url", "KAVO_AUTH_TOKEN_URL", "--auth-token-url", &PS::auth_token_url, false,
+     "identity service token base, when not under the address"},
+    {"auth_api_key", "KAVO_AUTH_API_KEY", "--api-key", &PS::auth_api_key, false,
+     "the app's key for the identity service"},
 }};
 
 // Takes "--flag VALUE" or "--flag=VALUE" out of the arguments; the last one given wins.

@@ -44,6 +44,15 @@ class PlatformSettings {
     // replacement.
     std::string ping_china_url;
     std::string ping_china_echo_url;
+    // The identity service's address: its account and token bases are this address followed
+    // by their standard paths (the devserver's layout).
+    std::string auth_url = "http://127.0.0.1:8787";
+    // The account operations' base and the token renewal's base, each when it is not under
+    // auth_url (the production service); empty: derived from auth_url.
+    std::string auth_identity_url;
+    std::string auth_token_url;
+    // The app's key for the identity service.
+    std::string auth_api_key;
 
     static constexpr auto JsonFields() {
         using engine::JsonField;
@@ -56,7 +65,11 @@ class PlatformSettings {
                           JsonField("probe_timeout_seconds", &S::probe_timeout_seconds),
                           JsonField("digest_secret", &S::digest_secret),
                           JsonField("ping_china_url", &S::ping_china_url),
-                          JsonField("ping_china_echo_url", &S::ping_china_echo_url)};
+                          JsonField("ping_china_echo_url", &S::ping_china_echo_url),
+                          JsonField("auth_url", &S::auth_url),
+                          JsonField("auth_identity_url", &S::auth_identity_url),
+                          JsonField("auth_token_url", &S::auth_token_url),
+                          JsonField("auth_api_key", &S::auth_api_key)};
     }
 
     // How each setting can be overridden.

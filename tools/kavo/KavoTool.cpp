@@ -13,6 +13,7 @@ KavoTool KavoTool::WithAllCommands() {
     AddCipherCommands(tool);
     AddPrefsCommands(tool);
     AddRestCommands(tool);
+    AddAuthCommands(tool);
     return tool;
 }
 
@@ -27,7 +28,8 @@ void KavoTool::PrintUsage(std::ostream& out) const {
         out << "\n      " << c.summary << '\n';
     }
     out << "Settings come from assets/settings/platform.json (or --settings FILE, KAVO_SETTINGS),\n"
-           "overridden by KAVO_KEY_1, KAVO_KEY_2, KAVO_DATA_DIR and --key1, --key2, --data-dir.\n";
+           "overridden by KAVO_KEY_1, KAVO_KEY_2, KAVO_DATA_DIR and --key1, --key2, --data-dir;\n"
+           "the identity service by KAVO_AUTH_URL, KAVO_AUTH_API_KEY and --auth-url, --api-key.\n";
 }
 
 int KavoTool::Run(std::vector<std::string> args, const Context& context) const {

@@ -46,6 +46,7 @@ class KavoTool {
 };
 
 // Commands, each in its own source file.
+void AddAuthCommands(KavoTool& tool);
 void AddCipherCommands(KavoTool& tool);
 void AddPrefsCommands(KavoTool& tool);
 void AddRestCommands(KavoTool& tool);

@@ -1,0 +1,500 @@
+#include "platform/account/AuthServiceClient.h"
+
+#include <charconv>
+#include <tuple>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/services/Http.h"
+#include "engine/services/JsonRecordReader.h"
+#include "engine/services/JsonRecordWriter.h"
+#include "platform/account/AuthErrorText.h"
+
+namespace kavo {
+namespace {
+
+using engine::JsonField;
+
+// --- The service's records, as far as the client writes or reads them ---
+
+struct PasswordBody {
+    std::string email;
+    std::string password;
+    bool returnSecureToken = true;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("email", &PasswordBody::email),
+                          JsonField("password", &PasswordBody::password),
+                          JsonField("returnSecureToken", &PasswordBody::returnSecureToken)};
+    }
+};
+
+struct IdTokenBody {
+    std::string idToken;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("idToken", &IdTokenBody::idToken)};
+    }
+};
+
+struct VerifyEmailBody {
+    std::string requestType = "VERIFY_EMAIL";
+    std::string idToken;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("requestType", &VerifyEmailBody::requestType),
+                          JsonField("idToken", &VerifyEmailBody::idToken)};
+    }
+};
+
+struct PasswordResetBody {
+    std::string requestType = "PASSWORD_RESET";
+    std::string email;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("requestType", &PasswordResetBody::requestType),
+                          JsonField("email", &PasswordResetBody::email)};
+    }
+};
+
+// The reply of account creation and of password sign-in.
+struct AccountReply {
+    std::string localId;
+    std::string email;
+    std::string idToken;
+    std::string refreshToken;
+    std::string expiresIn;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("localId", &AccountReply::localId),
+                          JsonField("email", &AccountReply::email),
+                          JsonField("idToken", &AccountReply::idToken),
+                          JsonField("refreshToken", &AccountReply::refreshToken),
+                          JsonField("expiresIn", &AccountReply::expiresIn)};
+    }
+};
+
+// The reply of token renewal (in snake case).
+struct TokenReply {
+    std::string id_token;
+    std::string refresh_token;
+    std::string expires_in;
+    std::string user_id;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("id_token", &TokenReply::id_token),
+                          JsonField("refresh_token", &TokenReply::refresh_token),
+                          JsonField("expires_in", &TokenReply::expires_in),
+                          JsonField("user_id", &TokenReply::user_id)};
+    }
+};
+
+struct LookupUser {
+    std::string localId;
+    std::string email;
+    bool emailVerified = false;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("localId", &LookupUser::localId),
+                          JsonField("email", &LookupUser::email),
+                          JsonField("emailVerified", &LookupUser::emailVerified)};
+    }
+};
+
+struct LookupReply {
+    std::vector<LookupUser> users;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("users", &LookupReply::users)};
+    }
+};
+
+struct ErrorDetail {
+    std::string message;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("message", &ErrorDetail::message)};
+    }
+};
+
+struct ErrorReply {
+    ErrorDetail error;
+    static constexpr auto JsonFields() {
+        return std::tuple{JsonField("error", &ErrorReply::error)};
+    }
+};
+
+constexpr std::string_view kJson = "application/json";
+constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+
+// Every byte but the unreserved ones as %XX, for query and form values.
+std::string PercentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+AuthTaskResult Failed(std::string_view code) {
+    return AuthTaskResult::Failure(AuthErrorText::ForCode(code));
+}
+
+// A reply of the service read into its record; an unreadable one is a failure.
+template <class Record>
+bool ReadReply(const std::string& body, Record& out, AuthTaskResult& failure) {
+    if (engine::JsonRecordReader::Read(body, out))
+        return true;
+    failure = Failed(AuthErrorText::kUnreadableReply);
+    return false;
+}
+
+}  // namespace
+
+AuthServiceClient::AuthServiceClient(engine::Engine& engine, engine::Http& http,
+                                     AuthServiceSettings settings)
+    : engine_(engine), http_(http), settings_(std::move(settings)), clock_(engine.WallClock()) {
+    // Added after the HTTP service's own handler, so a transfer that finishes in a frame is
+    // taken in during that frame's network stage.
+    stageToken_ = engine_.AddStageHandler(engine::FrameStage::PollNetwork, [this] { Poll(); });
+}
+
+AuthServiceClient::~AuthServiceClient() {
+    engine_.RemoveStageHandler(engine::FrameStage::PollNetwork, stageToken_);
+}
+
+// --- Operations ---
+
+void AuthServiceClient::CheckDependencies(ReadinessCallback callback) {
+    engine::Status valid = settings_.Validate();
+    Reply reply;
+    if (!valid)
+        reply.result = AuthTaskResult::Failure(valid.Error());
+    Later(std::move(reply), [callback = std::move(callback)](Reply r) {
+        if (callback)
+            callback(r.result.IsCompleted(), r.result.IsCompleted() ? "Available" : r.result.error);
+    });
+}
+
+void AuthServiceClient::CreateUserWithEmailAndPassword(std::string_view email,
+                                                       std::string_view password,
+                                                       Callback callback) {
+    PasswordBody body{std::string(email), std::string(password)};
+    Post(AccountsUrl("signUp"), std::string(kJson), engine::JsonRecordWriter::Write(body),
+         [this, callback = std::move(callback)](Reply reply) {
+             AccountReply account;
+             if (reply.result.IsCompleted() && ReadReply(reply.body, account, reply.result)) {
+                 SetSession(std::move(account.idToken), std::move(account.refreshToken),
+                            account.expiresIn);
+                 // A new account is never verified yet, so no look-up is needed.
+                 SetCurrentUser(AuthUser{account.localId, account.email, false});
+             }
+             if (callback)
+                 callback(reply.result);
+         });
+}
+
+void AuthServiceClient::SignInWithEmailAndPassword(std::string_view email,
+                                                   std::string_view password, Callback callback) {
+    PasswordBody body{std::string(email), std::string(password)};
+    Post(AccountsUrl("signInWithPassword"), std::string(kJson),
+         engine::JsonRecordWriter::Write(body),
+         [this, callback = std::move(callback)](Reply reply) {
+             AccountReply account;
+             if (!reply.result.IsCompleted() || !ReadReply(reply.body, account, reply.result)) {
+                 if (callback)
+                     callback(reply.result);
+                 return;
+             }
+             SetSession(std::move(account.idToken), std::move(account.refreshToken),
+                        account.expiresIn);
+             LookUp(std::move(callback));
+         });
+}
+
+void AuthServiceClient::SignInWithRefreshToken(std::string_view refreshToken, Callback callback) {
+    if (refreshToken.empty()) {
+        Later({Failed("MISSING_REFRESH_TOKEN"), {}}, [callback = std::move(callback)](Reply r) {
+            if (callback)
+                callback(r.result);
+        });
+        return;
+    }
+    Renew(std::string(refreshToken), {},
+          [this, callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
+              if (!result.IsCompleted()) {
+                  if (callback)
+                      callback(result);
+                  return;
+              }
+              LookUp(callback);
+          });
+}
+
+void AuthServiceClient::FetchIdToken(bool forceRefresh, TokenCallback callback) {
+    if (!currentUser_) {
+        Later({Failed(AuthErrorText::kNoCurrentUser), {}},
+              [callback = std::move(callback)](Reply r) {
+                  if (callback)
+                      callback(r.result, {});
+              });
+        return;
+    }
+    if (!forceRefresh) {
+        WithFreshToken(std::move(callback));
+        return;
+    }
+    Renew(session_.refreshToken, currentUser_->userId,
+          [this, callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
+              if (callback)
+                  callback(result, result.IsCompleted() ? session_.idToken : std::string());
+          });
+}
+
+void AuthServiceClient::Reauthenticate(std::string_view refreshToken, Callback callback) {
+    if (!currentUser_ || refreshToken.empty()) {
+        Later({Failed(currentUser_ ? std::string_view("MISSING_REFRESH_TOKEN")
+                                   : AuthErrorText::kNoCurrentUser),
+               {}},
+              [callback = std::move(callback)](Reply r) {
+                  if (callback)
+                      callback(r.result);
+              });
+        return;
+    }
+    Renew(std::string(refreshToken), currentUser_->userId,
+          [callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
+              if (callback)
+                  callback(result);
+          });
+}
+
+void AuthServiceClient::Reload(Callback callback) {
+    if (!currentUser_) {
+        Later({Failed(AuthErrorText::kNoCurrentUser), {}},
+              [callback = std::move(callback)](Reply r) {
+                  if (callback)
+                      callback(r.result);
+              });
+        return;
+    }
+    WithFreshToken(
+        [this, callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
+            if (!result.IsCompleted()) {
+                if (callback)
+                    callback(result);
+                return;
+            }
+            LookUp(callback);
+        });
+}
+
+void AuthServiceClient::SendEmailVerification(Callback callback) {
+    if (!currentUser_) {
+        Later({Failed(AuthErrorText::kNoCurrentUser), {}},
+              [callback = std::move(callback)](Reply r) {
+                  if (callback)
+                      callback(r.result);
+              });
+        return;
+    }
+    WithFreshToken([this, callback = std::move(callback)](const AuthTaskResult& result,
+                                                          const std::string& idToken) {
+        if (!result.IsCompleted()) {
+            if (callback)
+                callback(result);
+            return;
+        }
+        VerifyEmailBody body;
+        body.idToken = idToken;
+        Post(AccountsUrl("sendOobCode"), std::string(kJson), engine::JsonRecordWriter::Write(body),
+             [callback](Reply reply) {
+                 if (callback)
+                     callback(reply.result);
+             });
+    });
+}
+
+void AuthServiceClient::SendPasswordResetEmail(std::string_view email, Callback callback) {
+    PasswordResetBody body;
+    body.email = std::string(email);
+    Post(AccountsUrl("sendOobCode"), std::string(kJson), engine::JsonRecordWriter::Write(body),
+         [callback = std::move(callback)](Reply reply) {
+             if (callback)
+                 callback(reply.result);
+         });
+}
+
+// --- Session ---
+
+void AuthServiceClient::Renew(
+    std::string refreshToken, std::string expectedUser,
+    std::function<void(const AuthTaskResult&, const std::string& userId)> done) {
+    std::string form = "grant_type=refresh_token&refresh_token=" + PercentEncode(refreshToken);
+    Post(TokenUrl(), std::string(kForm), std::move(form),
+         [this, expectedUser = std::move(expectedUser), done = std::move(done)](Reply reply) {
+             TokenReply token;
+             if (reply.result.IsCompleted() && ReadReply(reply.body, token, reply.result)) {
+                 if (token.id_token.empty() || token.user_id.empty()) {
+                     reply.result = Failed(AuthErrorText::kUnreadableReply);
+                 } else if (!expectedUser.empty() && token.user_id != expectedUser) {
+                     // Another user's credential must not take over this user's session.
+                     reply.result = Failed(AuthErrorText::kUserMismatch);
+                 } else {
+                     SetSession(std::move(token.id_token), std::move(token.refresh_token),
+                                token.expires_in);
+                 }
+             }
+             done(reply.result, token.user_id);
+         });
+}
+
+void AuthServiceClient::WithFreshToken(TokenCallback then) {
+    if (!TokenExpiresSoon()) {
+        Later({}, [this, then = std::move(then)](Reply r) { then(r.result, session_.idToken); });
+        return;
+    }
+    const std::string user = currentUser_ ? currentUser_->userId : std::string();
+    Renew(session_.refreshToken, user,
+          [this, then = std::move(then)](const AuthTaskResult& result, const std::string&) {
+              then(result, result.IsCompleted() ? session_.idToken : std::string());
+          });
+}
+
+void AuthServiceClient::LookUp(Callback done) {
+    IdTokenBody body{session_.idToken};
+    Post(AccountsUrl("lookup"), std::string(kJson), engine::JsonRecordWriter::Write(body),
+         [this, done = std::move(done)](Reply reply) {
+             LookupReply lookup;
+             if (reply.result.IsCompleted() && ReadReply(reply.body, lookup, reply.result)) {
+                 if (lookup.users.empty() || lookup.users[0].localId.empty()) {
+                     reply.result = Failed("USER_NOT_FOUND");
+                 } else {
+                     const LookupUser& found = lookup.users[0];
+                     SetCurrentUser(AuthUser{found.localId, found.email, found.emailVerified});
+                 }
+             }
+             if (done)
+                 done(reply.result);
+         });
+}
+
+void AuthServiceClient::SetSession(std::string idToken, std::string refreshToken,
+                                   std::string_view expiresIn) {
+    int64_t seconds = 0;
+    auto [end, error] =
+        std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), seconds);
+    // An unreadable lifetime counts as none: the token is renewed before its next use.
+    if (error != std::errc() || end != expiresIn.data() + expiresIn.size() || seconds < 0)
+        seconds = 0;
+    session_.idToken = std::move(idToken);
+    // The renewal may keep the refresh token; an empty one in the reply changes nothing.
+    if (!refreshToken.empty())
+        session_.refreshToken = std::move(refreshToken);
+    session_.expiresAt = clock_.UtcNow() + std::chrono::seconds(seconds);
+}
+
+void AuthServiceClient::SetCurrentUser(AuthUser user) {
+    const bool changed = !currentUser_ || currentUser_->userId != user.userId;
+    if (currentUser_)
+        *currentUser_ = std::move(user);
+    else
+        currentUser_.emplace(std::move(user));
+    if (changed)
+        stateChanged_.Invoke();
+}
+
+bool AuthServiceClient::TokenExpiresSoon() const {
+    return session_.idToken.empty() || clock_.UtcNow() + kRenewMargin >= session_.expiresAt;
+}
+
+// --- Transport ---
+
+std::string AuthServiceClient::AccountsUrl(std::string_view operation) const {
+    return settings_.identityUrl + "/accounts:" + std::string(operation) +
+           "?key=" + PercentEncode(settings_.apiKey);
+}
+
+std::string AuthServiceClient::TokenUrl() const {
+    return settings_.tokenUrl + "/token?key=" + PercentEncode(settings_.apiKey);
+}
+
+void AuthServiceClient::Post(std::string url, std::string contentType, std::string body,
+                             std::function<void(Reply)> finish) {
+    engine::HttpRequest request;
+    request.method = engine::HttpMethod::Post;
+    request.url = std::move(url);
+    request.headers.emplace_back("Content-Type", std::move(contentType));
+    request.body = std::move(body);
+    auto step = std::make_unique<Step>();
+    step->operation = http_.Send(std::move(request));
+    step->madeInFrame = engine_.Time().frameCount;
+    step->finish = std::move(finish);
+    steps_.push_back(std::move(step));
+}
+
+void AuthServiceClient::Later(Reply reply, std::function<void(Reply)> finish) {
+    auto step = std::make_unique<Step>();
+    step->local = true;
+    step->madeInFrame = engine_.Time().frameCount;
+    step->finish = [reply = std::move(reply), finish = std::move(finish)](Reply) mutable {
+        finish(std::move(reply));
+    };
+    steps_.push_back(std::move(step));
+}
+
+AuthServiceClient::Reply AuthServiceClient::Interpret(const engine::HttpOperation& operation) {
+    Reply reply;
+    if (operation.IsAborted()) {
+        reply.result = AuthTaskResult::Cancel();
+        return reply;
+    }
+    const long status = operation.Status();
+    switch (operation.Result()) {
+        case engine::HttpResultKind::ConnectionError:
+        case engine::HttpResultKind::None:
+            reply.result = Failed(AuthErrorText::kNetworkError);
+            return reply;
+        default:
+            break;
+    }
+    if (status >= 500) {
+        reply.result = Failed(AuthErrorText::kInternalError);
+    } else if (operation.Result() == engine::HttpResultKind::DataProcessingError) {
+        reply.result = Failed(AuthErrorText::kUnreadableReply);
+    } else if (status == 200) {
+        reply.body = operation.Body();
+    } else if (status >= 400) {
+        ErrorReply error;
+        if (engine::JsonRecordReader::Read(operation.Body(), error) && !error.error.message.empty())
+            reply.result = AuthTaskResult::Failure(AuthErrorText::ForMessage(error.error.message));
+        else
+            reply.result = Failed(AuthErrorText::kUnreadableReply);
+    } else {
+        // Only 200 carries a result; a redirect or another success status is not understood.
+        reply.result = Failed(AuthErrorText::kUnreadableReply);
+    }
+    return reply;
+}
+
+void AuthServiceClient::Poll() {
+    const uint64_t frame = engine_.Time().frameCount;
+    std::vector<std::unique_ptr<Step>> ready;
+    for (auto it = steps_.begin(); it != steps_.end();) {
+        Step& step = **it;
+        const bool done = step.local ? frame > step.madeInFrame : step.operation.IsDone();
+        if (done) {
+            ready.push_back(std::move(*it));
+            it = steps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Continuations may start further steps; those wait for a later network stage.
+    for (auto& step : ready) {
+        Reply reply = step->local ? Reply{} : Interpret(step->operation);
+        step->finish(std::move(reply));
+    }
+}
+
+}  // namespace kavo

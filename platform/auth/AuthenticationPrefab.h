@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kavo {
+
+class AuthServiceClient;
+class AuthenticationManager;
+class FirebaseManager;
+class ProtectedPreferences;
+class UserAccountData;
+struct KAVOPlatformParts;
+
+// What the platform's sign-in is built from. Everything referred to must outlive the scene.
+struct KAVOAuthenticationServices {
+    AuthServiceClient* client = nullptr;
+    UserAccountData* userData = nullptr;
+    ProtectedPreferences* prefs = nullptr;
+    // The device's unique identifier, sent with the back-end login.
+    std::function<std::string()> uniqueID;
+};
+
+struct KAVOAuthenticationParts {
+    FirebaseManager* firebase = nullptr;
+    AuthenticationManager* authentication = nullptr;
+};
+
+// Adds the object "Authentication" below the platform's root, holding FirebaseManager and
+// AuthenticationManager, and wires them to the facade (as its authentication manager and
+// auth-service status) and to the response handler (for renewing the sign-in). Meant for the
+// platform template's addManagers step, before anything is awoken. The objects live as long
+// as the platform's root.
+KAVOAuthenticationParts AddKAVOAuthentication(KAVOPlatformParts& parts,
+                                              const KAVOAuthenticationServices& services);
+
+}  // namespace kavo
