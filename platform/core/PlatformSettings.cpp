@@ -15,7 +15,7 @@ namespace {
 using engine::Failure;
 using PS = PlatformSettings;
 
-const std::array<PS::Entry, 9> kEntries = {{
+const std::array<PS::Entry, 12> kEntries = {{
     {"KEY_1", "KAVO_KEY_1", "--key1", &PS::KEY_1, true, "storage password (cipher key text)"},
     {"KEY_2", "KAVO_KEY_2", "--key2", &PS::KEY_2, true, "storage salt (cipher IV text)"},
     {"data_dir", "KAVO_DATA_DIR", "--data-dir", &PS::data_dir, false, "the app's data folder"},
@@ -31,6 +31,12 @@ const std::array<PS::Entry, 9> kEntries = {{
      "reachability ping address on a Chinese-language device"},
     {"ping_china_echo_url", "KAVO_PING_CHINA_ECHO_URL", "--ping-china-echo-url",
      &PS::ping_china_echo_url, false, "reachability echo address on a Chinese-language device"},
+    {"house_ad_fill_rate", "KAVO_HOUSE_AD_FILL_RATE", "--house-ad-fill-rate",
+     &PS::house_ad_fill_rate, false, "share of house-ad loads that fill, 0 to 1"},
+    {"house_ad_load_seconds", "KAVO_HOUSE_AD_LOAD_SECONDS", "--house-ad-load-seconds",
+     &PS::house_ad_load_seconds, false, "how long a house-ad load takes, seconds"},
+    {"house_ad_failure_rate", "KAVO_HOUSE_AD_FAILURE_RATE", "--house-ad-failure-rate",
+     &PS::house_ad_failure_rate, false, "share of house-ad shows that fail, 0 to 1"},
 }};
 
 // Takes "--flag VALUE" or "--flag=VALUE" out of the arguments; the last one given wins.

@@ -44,6 +44,11 @@ class PlatformSettings {
     // replacement.
     std::string ping_china_url;
     std::string ping_china_echo_url;
+    // The desktop's house ads (decimal text): the share of ad loads that fill (0 to 1), how
+    // long a load takes in seconds, and the share of shows that fail (0 to 1).
+    std::string house_ad_fill_rate = "1";
+    std::string house_ad_load_seconds = "1";
+    std::string house_ad_failure_rate = "0";
 
     static constexpr auto JsonFields() {
         using engine::JsonField;
@@ -56,7 +61,10 @@ class PlatformSettings {
                           JsonField("probe_timeout_seconds", &S::probe_timeout_seconds),
                           JsonField("digest_secret", &S::digest_secret),
                           JsonField("ping_china_url", &S::ping_china_url),
-                          JsonField("ping_china_echo_url", &S::ping_china_echo_url)};
+                          JsonField("ping_china_echo_url", &S::ping_china_echo_url),
+                          JsonField("house_ad_fill_rate", &S::house_ad_fill_rate),
+                          JsonField("house_ad_load_seconds", &S::house_ad_load_seconds),
+                          JsonField("house_ad_failure_rate", &S::house_ad_failure_rate)};
     }
 
     // How each setting can be overridden.
