@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "platform/ads/IAdFacade.h"
 
 namespace kavo {
@@ -9,9 +10,10 @@ namespace kavo {
 class KAVOPlatformManager;
 class UserAccountData;
 
-// The ad managers' view of the platform facade. Holds pointers; the facade and the account
-// record must outlive it (the record may be null: then nobody is a member).
-class FacadeAdLink final : public IAdFacade {
+// The ad managers' view of the platform facade, as a component beside them so it lives as
+// long as they do. Holds pointers; the facade and the account record must outlive it (the
+// record may be null: then nobody is a member).
+class FacadeAdLink final : public engine::Component, public IAdFacade {
   public:
     FacadeAdLink(KAVOPlatformManager& facade, const UserAccountData* userData,
                  std::function<std::string()> uniqueID);

@@ -86,7 +86,9 @@ void IronSourceMediation::PrepareInterstitial() {
 }
 
 void IronSourceMediation::LoadInterstitial() {
-    if (_networkStatus == nullptr || !_networkStatus->isConnected)
+    // Without a connectivity status (an installation with no probe) the SDK is asked anyway;
+    // it reports a failed load itself when there is no connection.
+    if (_networkStatus != nullptr && !_networkStatus->isConnected)
         return;
     PlatformDebugConsole::Print("IronSourceMediation:LoadInterstitial()");
     _sdk->LoadInterstitial();

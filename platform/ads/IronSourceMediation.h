@@ -37,6 +37,7 @@ class IronSourceMediation : public AdMediator {
     bool IsInterstitialReady() override;
     void OnInterstitialAdClosed() override;
 
+    // Asks the SDK for an interstitial unless the connectivity status reports no connection.
     void LoadInterstitial();
     bool IsRewardVideoAvailable();
     void OnRewardVideoAvailabilityChanged(bool available) { _isVideoReady = available; }
