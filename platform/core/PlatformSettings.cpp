@@ -15,7 +15,7 @@ namespace {
 using engine::Failure;
 using PS = PlatformSettings;
 
-const std::array<PS::Entry, 13> kEntries = {{
+const std::array<PS::Entry, 16> kEntries = {{
     {"KEY_1", "KAVO_KEY_1", "--key1", &PS::KEY_1, true, "storage password (cipher key text)"},
     {"KEY_2", "KAVO_KEY_2", "--key2", &PS::KEY_2, true, "storage salt (cipher IV text)"},
     {"data_dir", "KAVO_DATA_DIR", "--data-dir", &PS::data_dir, false, "the app's data folder"},
@@ -39,6 +39,12 @@ const std::array<PS::Entry, 13> kEntries = {{
      "identity service token base, when not under the address"},
     {"auth_api_key", "KAVO_AUTH_API_KEY", "--api-key", &PS::auth_api_key, false,
      "the app's key for the identity service"},
+    {"house_ad_fill_rate", "KAVO_HOUSE_AD_FILL_RATE", "--house-ad-fill-rate",
+     &PS::house_ad_fill_rate, false, "share of house-ad loads that fill, 0 to 1"},
+    {"house_ad_load_seconds", "KAVO_HOUSE_AD_LOAD_SECONDS", "--house-ad-load-seconds",
+     &PS::house_ad_load_seconds, false, "how long a house-ad load takes, seconds"},
+    {"house_ad_failure_rate", "KAVO_HOUSE_AD_FAILURE_RATE", "--house-ad-failure-rate",
+     &PS::house_ad_failure_rate, false, "share of house-ad shows that fail, 0 to 1"},
 }};
 
 // Takes "--flag VALUE" or "--flag=VALUE" out of the arguments; the last one given wins.

@@ -53,6 +53,11 @@ class PlatformSettings {
     std::string auth_token_url;
     // The app's key for the identity service.
     std::string auth_api_key;
+    // The desktop's house ads (decimal text): the share of ad loads that fill (0 to 1), how
+    // long a load takes in seconds, and the share of shows that fail (0 to 1).
+    std::string house_ad_fill_rate = "1";
+    std::string house_ad_load_seconds = "1";
+    std::string house_ad_failure_rate = "0";
 
     static constexpr auto JsonFields() {
         using engine::JsonField;
@@ -69,7 +74,10 @@ class PlatformSettings {
                           JsonField("auth_url", &S::auth_url),
                           JsonField("auth_identity_url", &S::auth_identity_url),
                           JsonField("auth_token_url", &S::auth_token_url),
-                          JsonField("auth_api_key", &S::auth_api_key)};
+                          JsonField("auth_api_key", &S::auth_api_key),
+                          JsonField("house_ad_fill_rate", &S::house_ad_fill_rate),
+                          JsonField("house_ad_load_seconds", &S::house_ad_load_seconds),
+                          JsonField("house_ad_failure_rate", &S::house_ad_failure_rate)};
     }
 
     // How each setting can be overridden.

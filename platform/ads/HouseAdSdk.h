@@ -1,0 +1,107 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "platform/ads/HouseAdSettings.h"
+#include "platform/ads/IAdSdk.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+class Text;
+class UIRoot;
+}  // namespace engine
+
+namespace kavo {
+
+// The desktop's ad SDK: full-screen ads for our own games, drawn over everything in a canvas
+// above every other. An interstitial can be closed after 2 s; a rewarded video counts down
+// 5 s, rewards, and can then be closed. Loads take the configured time and fill at the
+// configured rate; shows fail at the configured rate. Times run on unscaled time, so an ad
+// plays over a paused game. Events are raised from Update, never inside the call.
+//
+// The UI root must outlive the SDK. Main thread only.
+class HouseAdSdk final : public engine::Component, public IAdSdk {
+  public:
+    struct HouseAd {
+        std::string title;
+        std::string tagline;
+        engine::Color background;
+    };
+
+    static constexpr int kTopSortingOrder = 32000;
+    static constexpr double kInterstitialCloseAfterSeconds = 2.0;
+    static constexpr double kRewardAfterSeconds = 5.0;
+
+    HouseAdSdk(engine::UIRoot& ui, HouseAdSettings settings, uint64_t seed,
+               std::vector<HouseAd> ads = DefaultAds());
+
+    static std::vector<HouseAd> DefaultAds();
+
+    void SetListener(IAdSdkListener* listener) override { listener_ = listener; }
+    void ShouldTrackNetworkState(bool) override {}
+    void SetAdaptersDebug(bool) override {}
+    void SetUserId(std::string_view) override {}
+    void Init(std::string_view appKey, AdSdkUnit unit) override;
+    void LoadInterstitial() override;
+    bool IsInterstitialReady() override { return interstitialReady_; }
+    void ShowInterstitial() override;
+    bool IsRewardedVideoAvailable() override { return videoAvailable_; }
+    void ShowRewardedVideo() override;
+    void OnApplicationPause(bool) override {}
+
+    // The ad on screen, if any: its canvas, its close button (shown once it may be pressed)
+    // and its countdown line.
+    bool Showing() const { return overlay_ != nullptr; }
+    engine::Canvas* OverlayCanvas() const { return overlayCanvas_; }
+    engine::Button* CloseButton() const { return closeButton_; }
+    engine::Text* CountdownText() const { return countdown_; }
+
+  protected:
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    enum class Shown { None, Interstitial, RewardedVideo };
+
+    void Queue(std::function<void(IAdSdkListener&)> event) { queue_.push_back(std::move(event)); }
+    void StartVideoLoad();
+    bool Roll(double rate);
+    void Open(Shown kind);
+    void Close();
+    void Tick(double seconds);
+    AdInfo Info() const;
+
+    engine::UIRoot* ui_;
+    HouseAdSettings settings_;
+    engine::Random random_;
+    std::vector<HouseAd> ads_;
+    size_t nextAd_ = 0;
+    IAdSdkListener* listener_ = nullptr;
+    std::deque<std::function<void(IAdSdkListener&)>> queue_;
+
+    bool initialized_ = false;
+    bool interstitialReady_ = false;
+    bool videoAvailable_ = false;
+    std::optional<double> interstitialLoadLeft_;
+    std::optional<double> videoLoadLeft_;
+
+    Shown showing_ = Shown::None;
+    double shownSeconds_ = 0.0;
+    bool rewarded_ = false;
+    bool closeRequested_ = false;
+    engine::GameObject* overlay_ = nullptr;
+    engine::Canvas* overlayCanvas_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
+    engine::Text* countdown_ = nullptr;
+};
+
+}  // namespace kavo

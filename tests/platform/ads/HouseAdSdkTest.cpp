@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRoot.h"
+#include "platform/ads/HouseAdSdk.h"
+#include "platform/ads/IAdSdkListener.h"
+#include "platform/core/PlatformSettings.h"
+#include "tests/platform/ads/AdsRig.h"
+
+namespace kavo::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Keeps the names of the events the SDK raised, in order.
+struct EventNames final : IAdSdkListener {
+    Strings names;
+    void OnSdkInitializationCompleted() override { names.push_back("init"); }
+    void OnRewardedVideoAvailable(const AdInfo&) override { names.push_back("rv-available"); }
+    void OnRewardedVideoUnavailable() override { names.push_back("rv-unavailable"); }
+    void OnRewardedVideoOpened(const AdInfo&) override { names.push_back("rv-opened"); }
+    void OnRewardedVideoClosed(const AdInfo&) override { names.push_back("rv-closed"); }
+    void OnRewardedVideoRewarded(const AdRewardPlacement&, const AdInfo&) override {
+        names.push_back("rv-rewarded");
+    }
+    void OnRewardedVideoShowFailed(const AdError& e, const AdInfo&) override {
+        names.push_back("rv-show-failed:" + std::to_string(e.code));
+    }
+    void OnRewardedVideoClicked(const AdRewardPlacement&, const AdInfo&) override {
+        names.push_back("rv-clicked");
+    }
+    void OnInterstitialReady(const AdInfo&) override { names.push_back("int-ready"); }
+    void OnInterstitialLoadFailed(const AdError& e) override {
+        names.push_back("int-load-failed:" + std::to_string(e.code));
+    }
+    void OnInterstitialOpened(const AdInfo&) override { names.push_back("int-opened"); }
+    void OnInterstitialClicked(const AdInfo&) override { names.push_back("int-clicked"); }
+    void OnInterstitialShowFailed(const AdError& e, const AdInfo&) override {
+        names.push_back("int-show-failed:" + std::to_string(e.code));
+    }
+    void OnInterstitialClosed(const AdInfo&) override { names.push_back("int-closed"); }
+    void OnInterstitialShowSucceeded(const AdInfo&) override { names.push_back("int-shown"); }
+};
+
+class HouseAdSdkTest : public ::testing::Test {
+  protected:
+    HouseAdSdk& Make(HouseAdSettings settings) {
+        auto& sdk = rig_.engine.GetScene()
+                        .CreateObject("HouseAds")
+                        .AddComponent<HouseAdSdk>(ui_, settings, 7);
+        sdk.SetListener(&events_);
+        return sdk;
+    }
+
+    // The UI root outlives the scene's canvases.
+    engine::UIRoot ui_;
+    AdsRig rig_;
+    EventNames events_;
+};
+
+TEST_F(HouseAdSdkTest, AnInterstitialLoadsAfterItsLatencyAndClosesOnlyAfterTwoSeconds) {
+    HouseAdSdk& sdk = Make({1.0, 1.5, 0.0});
+    sdk.Init("key", AdSdkUnit::Interstitial);
+    sdk.LoadInterstitial();
+    rig_.runner.StepSeconds(1.4);
+    EXPECT_FALSE(sdk.IsInterstitialReady());
+    rig_.runner.StepSeconds(0.2);
+    EXPECT_TRUE(sdk.IsInterstitialReady());
+
+    // A game canvas, to be drawn under the ad.
+    auto& game = engine::RectTransform::Create(rig_.engine.GetScene(), "Game");
+    game.gameObject().AddComponent<engine::Canvas>(ui_).SetSortingOrder(500);
+
+    sdk.ShowInterstitial();
+    ASSERT_TRUE(sdk.Showing());
+    EXPECT_EQ(ui_.Canvases().back(), sdk.OverlayCanvas());
+    EXPECT_FALSE(sdk.CloseButton()->gameObject().activeSelf());
+    rig_.runner.StepSeconds(1.9);
+    EXPECT_FALSE(sdk.CloseButton()->gameObject().activeSelf());
+    EXPECT_EQ(sdk.CountdownText()->text(), "You can close this ad in 1");
+    rig_.runner.StepSeconds(0.2);
+    ASSERT_TRUE(sdk.CloseButton()->gameObject().activeSelf());
+    sdk.CloseButton()->onClick().Invoke();
+    rig_.runner.Step(2);
+    EXPECT_FALSE(sdk.Showing());
+    EXPECT_EQ(events_.names,
+              (Strings{"init", "int-ready", "int-opened", "int-shown", "int-closed"}));
+    EXPECT_FALSE(sdk.IsInterstitialReady());
+}
+
+TEST_F(HouseAdSdkTest, ARewardedVideoCountsDownFiveSecondsThenRewards) {
+    HouseAdSdk& sdk = Make({1.0, 0.0, 0.0});
+    sdk.Init("key", AdSdkUnit::RewardedVideo);
+    rig_.runner.Step(2);
+    ASSERT_TRUE(sdk.IsRewardedVideoAvailable());
+    sdk.ShowRewardedVideo();
+    rig_.runner.StepSeconds(4.9);
+    EXPECT_EQ(sdk.CountdownText()->text(), "Reward in 1");
+    EXPECT_EQ(std::count(events_.names.begin(), events_.names.end(), "rv-rewarded"), 0);
+    rig_.runner.StepSeconds(0.2);
+    EXPECT_EQ(std::count(events_.names.begin(), events_.names.end(), "rv-rewarded"), 1);
+    sdk.CloseButton()->onClick().Invoke();
+    rig_.runner.Step(3);
+    EXPECT_EQ(events_.names, (Strings{"init", "rv-available", "rv-unavailable", "rv-opened",
+                                      "rv-rewarded", "rv-closed", "rv-available"}));
+}
+
+TEST_F(HouseAdSdkTest, FillRateAndFailureRateDecideTheOutcome) {
+    HouseAdSdk& empty = Make({0.0, 0.0, 0.0});
+    empty.Init("key", AdSdkUnit::Interstitial);
+    empty.LoadInterstitial();
+    rig_.runner.Step(3);
+    EXPECT_EQ(events_.names, (Strings{"init", "int-load-failed:509"}));
+
+    events_.names.clear();
+    HouseAdSdk& failing = Make({1.0, 0.0, 1.0});
+    failing.LoadInterstitial();
+    rig_.runner.Step(3);
+    failing.ShowInterstitial();
+    failing.ShowInterstitial();  // nothing is loaded any more
+    rig_.runner.Step(2);
+    EXPECT_FALSE(failing.Showing());
+    EXPECT_EQ(events_.names, (Strings{"int-ready", "int-show-failed:510", "int-show-failed:1036"}));
+}
+
+TEST_F(HouseAdSdkTest, TheGameOverAdRunsThroughTheWholeMediation) {
+    HouseAdSdk& sdk = rig_.engine.GetScene()
+                          .CreateObject("HouseAds")
+                          .AddComponent<HouseAdSdk>(ui_, HouseAdSettings{1.0, 0.5, 0.0}, 7);
+    auto& obj = rig_.engine.GetScene().CreateObject("HouseMediator");
+    auto& listener = obj.AddComponent<IronSourceListener>(sdk, rig_.facade, &rig_.analytics);
+    auto& mediator = obj.AddComponent<IronSourceMediation>(sdk, rig_.facade, listener, rig_.network,
+                                                           &rig_.analytics);
+    AdMediationManager& mediation = obj.AddComponent<AdMediationManager>(rig_.facade);
+    mediation.SetInterstitialMediators({&mediator});
+    mediation.SetRewardedVideoMediators({&mediator});
+    AdManager& ads = obj.AddComponent<AdManager>(rig_.facade, &mediation);
+    rig_.facade.adManager = &ads;
+    ads.Initialize();
+    rig_.runner.StepSeconds(1.0);
+    ASSERT_TRUE(ads.IsAdReady(AdPlacementType::GAMEOVER));
+    rig_.facade.ShowAd(AdPlacementType::GAMEOVER);
+    rig_.runner.StepSeconds(2.1);
+    sdk.CloseButton()->onClick().Invoke();
+    rig_.runner.Step(3);
+    EXPECT_EQ(rig_.facade.outcomes, (Strings{"closed:INTERSTITIAL"}));
+    // The next one is loaded at once after the close.
+    rig_.runner.StepSeconds(1.0);
+    EXPECT_TRUE(ads.IsAdReady(AdPlacementType::GAMEOVER));
+}
+
+TEST(HouseAdSettingsTest, ReadsTheInstallationSettingsAndRefusesBadValues) {
+    PlatformSettings settings;
+    auto defaults = HouseAdSettings::FromPlatformSettings(settings);
+    ASSERT_TRUE(defaults.Ok()) << defaults.Error();
+    EXPECT_EQ(defaults.Value().fillRate, 1.0);
+    EXPECT_EQ(defaults.Value().loadSeconds, 1.0);
+    EXPECT_EQ(defaults.Value().failureRate, 0.0);
+
+    settings.house_ad_fill_rate = "0.25";
+    settings.house_ad_load_seconds = "3";
+    EXPECT_EQ(HouseAdSettings::FromPlatformSettings(settings).Value().fillRate, 0.25);
+    for (const char* bad : {"1.5", "-0.1", "half", "", "nan", "0.5x"}) {
+        settings.house_ad_fill_rate = bad;
+        auto read = HouseAdSettings::FromPlatformSettings(settings);
+        ASSERT_FALSE(read.Ok()) << bad;
+        EXPECT_NE(read.Error().find("house_ad_fill_rate"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kavo::testing
