@@ -47,6 +47,8 @@
 #include "platform/facade/SampleScenes.h"
 #include "platform/rest/RestSettings.h"
 
+#include "DesktopPlatformManagers.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -271,6 +273,7 @@ int Run(int argc, char** argv) {
     std::unique_ptr<DataFolder> dataFolder;
     std::unique_ptr<Device> device;
     std::unique_ptr<kavo::KAVOPlatformHost> platform;
+    std::unique_ptr<DesktopPlatformManagers> managers;
     kavo::KAVOPlatformGameConnector::PlatformTemplate platformTemplate;
     if (withPlatform) {
         auto opened = DataFolder::Open(folder);
@@ -295,9 +298,41 @@ int Run(int argc, char** argv) {
         options.systemLanguage = [d] { return d->SystemLanguage(); };
         options.pingChinaUrl = settings.Value().ping_china_url;
         options.pingChinaEchoUrl = settings.Value().ping_china_echo_url;
+        options.addManagers = [&managers](kavo::KAVOPlatformParts& parts) {
+            if (managers)
+                managers->AddManagers(parts);
+        };
         platform = std::make_unique<kavo::KAVOPlatformHost>(std::move(options));
+
+        DesktopPlatformManagers::Options managerOptions;
+        managerOptions.engine = &engine;
+        managerOptions.ui = &ui;
+        managerOptions.prefs = prefs.get();
+        managerOptions.clock = &clock;
+        managerOptions.dataFolder = dataFolder.get();
+        managerOptions.storageKeys = keys;
+        managerOptions.uniqueID = [d] { return d->UniqueIdentifier(); };
+        managerOptions.seed = std::random_device{}();
+        auto made = DesktopPlatformManagers::Create(*platform, settings.Value(),
+                                                    std::move(managerOptions));
+        if (!made) {
+            std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
+            return 2;
+        }
+        managers = std::move(made).Value();
         platformTemplate = platform->Template();
     }
+    // The scene's objects keep references into the platform's managers and host, so they are
+    // disabled and destroyed while those still exist; the managers go before the host.
+    struct SceneTeardown {
+        Scene& scene;
+        std::unique_ptr<DesktopPlatformManagers>& managers;
+        ~SceneTeardown() {
+            for (GameObject* root : std::vector<GameObject*>(scene.Roots())) scene.Destroy(*root);
+            scene.FreeDestroyed();
+            managers.reset();
+        }
+    } teardown{engine.GetScene(), managers};
 
     Numbrawl::GameScene scene;
     if (args.scene == SceneChoice::Numbrawl) {

@@ -131,10 +131,11 @@ TEST_F(AuthServiceClientTest, ARefreshTokenSignsTheUserInAgainUntilItIsRevoked) 
                                          [&](const AuthTaskResult& r) { restored = r; });
     ASSERT_TRUE(other.RunUntil([&] { return restored.has_value(); }));
     ASSERT_TRUE(restored->IsCompleted()) << restored->error;
-    ASSERT_NE(other.client->CurrentUser(), nullptr);
-    EXPECT_EQ(other.client->CurrentUser()->userId, uid);
-    EXPECT_EQ(other.client->CurrentUser()->email, email);
-    EXPECT_TRUE(other.client->CurrentUser()->emailVerified);
+    const AuthUser* restoredUser = other.client->CurrentUser();
+    ASSERT_NE(restoredUser, nullptr);
+    EXPECT_EQ(restoredUser->userId, uid);
+    EXPECT_EQ(restoredUser->email, email);
+    EXPECT_EQ(restoredUser->emailVerified, true);
 
     // A password reset revokes the address's refresh tokens.
     AuthTaskResult reset = Run([&](AuthServiceClient::Callback done) {

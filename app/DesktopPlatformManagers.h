@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/services/Result.h"
+#include "platform/account/StorageKeys.h"
+
+namespace engine {
+class DataFolder;
+class Engine;
+class IClock;
+class Prefs;
+class UIRoot;
+}  // namespace engine
+
+namespace kavo {
+class AnalyticEvents;
+class AuthServiceClient;
+class DesktopAnalytics;
+class KAVOPlatformHost;
+class PlatformSettings;
+class ProtectedPreferences;
+class TokenEventsManager;
+struct KAVOPlatformParts;
+}  // namespace kavo
+
+// The platform's managers that the desktop build adds to the facade when the game loads the
+// platform: sign-in against the identity service, analytics into the data folder, house ads
+// and the token events. It owns what must outlive the scene; the app keeps it until the scene
+// has been torn down, and makes it after the platform host, whose HTTP service it uses.
+class DesktopPlatformManagers {
+  public:
+    struct Options {
+        engine::Engine* engine = nullptr;
+        engine::UIRoot* ui = nullptr;
+        engine::Prefs* prefs = nullptr;
+        const engine::IClock* clock = nullptr;
+        const engine::DataFolder* dataFolder = nullptr;
+        kavo::StorageKeys storageKeys;
+        // The device's unique identifier.
+        std::function<std::string()> uniqueID;
+        // Seeds the house ads' choices.
+        uint64_t seed = 0;
+    };
+
+    // Fails, naming the setting at fault, when the auth or house-ad settings do not read.
+    static engine::Result<std::unique_ptr<DesktopPlatformManagers>> Create(
+        kavo::KAVOPlatformHost& host, const kavo::PlatformSettings& settings, Options options);
+    ~DesktopPlatformManagers();
+    DesktopPlatformManagers(const DesktopPlatformManagers&) = delete;
+    DesktopPlatformManagers& operator=(const DesktopPlatformManagers&) = delete;
+
+    // The host's addManagers step: builds and wires the managers under the platform's root.
+    void AddManagers(kavo::KAVOPlatformParts& parts);
+
+  private:
+    struct Parts;
+    explicit DesktopPlatformManagers(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
