@@ -13,12 +13,4 @@ std::string CutName(std::string_view text, std::size_t maxChars) {
     return std::string(text.substr(0, pos));
 }
 
-std::string ToLowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 }  // namespace kavo

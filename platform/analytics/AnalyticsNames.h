@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/AsciiText.h"
+
 namespace kavo {
 
 // The longest event name the general analytics service is sent.
@@ -11,7 +13,7 @@ inline constexpr std::size_t kMaxEventNameLength = 40;
 
 // The first `maxChars` characters of `text` (UTF-8 aware: a character is never split).
 std::string CutName(std::string_view text, std::size_t maxChars = kMaxEventNameLength);
-// `text` with A-Z turned to a-z; other bytes unchanged.
-std::string ToLowerAscii(std::string_view text);
+// Names are lower-cased with the engine's ASCII rule.
+using engine::ToLowerAscii;
 
 }  // namespace kavo

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
 #include "platform/account/PlatformConstants.h"
 #include "platform/account/UserAccountData.h"
@@ -23,15 +24,6 @@ using PC = PlatformConstants;
 
 bool Has(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 // The user record of a reply; a reply that does not read is logged as the parse error.
@@ -169,7 +161,7 @@ void AuthenticationManager::OnAutoLoginFailed(std::string_view responseData) {
     PlatformDebugConsole::PrintError("AuthenticationManager OnAutoLoginFailed responseData " +
                                      std::string(responseData));
     // A user whose address is not verified yet keeps the sign-in.
-    if (!Has(LowerAscii(responseData), "auth/unverified-account") && _platformManager != nullptr)
+    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") && _platformManager != nullptr)
         _platformManager->LogoutUser(PanelTypes::None);
     _attemptedAutoLoginComplete = true;
 }

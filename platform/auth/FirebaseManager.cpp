@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/Scene.h"
 #include "platform/account/PlatformConstants.h"
 #include "platform/account/ProtectedPreferences.h"
@@ -15,15 +16,6 @@ using PC = PlatformConstants;
 
 bool Has(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 }  // namespace
@@ -264,7 +256,7 @@ void FirebaseManager::Update() {
 std::string FirebaseManager::VerificationKey() const {
     if (fbUser_ == nullptr || fbUser_->email.empty())
         return {};
-    return std::string(PC::VERIFICATION_EMAIL_SENT_PRE_KEY) + LowerAscii(fbUser_->email);
+    return std::string(PC::VERIFICATION_EMAIL_SENT_PRE_KEY) + engine::ToLowerAscii(fbUser_->email);
 }
 
 bool FirebaseManager::SentVerificationEmailAlready() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordWriter.h"
 #include "platform/rest/CheatReportBody.h"
 #include "platform/rest/NetworkStatus.h"
@@ -23,15 +24,6 @@ std::string Trim(std::string_view text) {
     while (end > begin && IsSpace(text[end - 1]))
         --end;
     return std::string(text.substr(begin, end - begin));
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 }  // namespace
@@ -240,7 +232,7 @@ void RESTAPIConnector::RequestPayout(const RequestIOTAPayoutBody& body, Callback
 void RESTAPIConnector::SendInFriendsReferralCode(const SendFriendReferralBody& body,
                                                  Callback onSuccess, Callback onError) {
     SendFriendReferralBody lower = body;
-    lower.refCode = LowerAscii(body.refCode);
+    lower.refCode = engine::ToLowerAscii(body.refCode);
     Post(REST::SEND_FRIENDS_REFERRAL, engine::JsonRecordWriter::Write(lower), std::move(onSuccess),
          std::move(onError));
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
 #include "platform/core/DataHelper.h"
 #include "platform/core/PlatformDebugConsole.h"
@@ -24,15 +25,6 @@ void LogParseError(std::string_view message, std::string_view where) {
 
 // ASCII lower case: the error codes searched for are ASCII, and no other character may turn
 // into one of their letters.
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -317,7 +309,7 @@ void WebRequestDataResponseHandler::OnGetUserStreakSuccess(std::string_view resp
 }
 
 void WebRequestDataResponseHandler::HandleCommonRESTErrors(std::string_view responseData) {
-    const std::string body = LowerAscii(responseData);
+    const std::string body = engine::ToLowerAscii(responseData);
     if (_userData == nullptr)
         return;
     if (Contains(body, "auth/argument-error") || Contains(body, "firebase id") ||
