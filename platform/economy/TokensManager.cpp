@@ -9,6 +9,7 @@
 #include "platform/analytics/AnalyticEvents.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/economy/IPendingStreakAward.h"
+#include "platform/economy/PendingCreditStore.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/SystemManager.h"
 #include "platform/rest/AddTokenFailedData.h"
@@ -20,6 +21,23 @@
 namespace kavo {
 
 namespace {
+
+// The credit was refused for an expired or rejected sign-in token.
+bool RefusedForSignIn(std::string_view body) {
+    const std::string lowered = engine::ToLowerAscii(body);
+    return lowered.find("firebase id") != std::string::npos ||
+           lowered.find("auth/id-token-expired") != std::string::npos;
+}
+
+// True when the failure body is the back end's own refusal: an error code other than the
+// one it gives for its internal faults. No answer at all, a reply without a code and an
+// internal fault leave the credit to be sent again.
+bool BackEndRefused(std::string_view body) {
+    AddTokenFailedData failed;
+    if (body.empty() || !engine::JsonRecordReader::Read(body, failed).Ok())
+        return false;
+    return !failed.error.code.empty() && failed.error.code != "internal_error";
+}
 
 int64_t CeilToInt(float value) {
     return static_cast<int64_t>(std::ceil(value));
@@ -40,6 +58,7 @@ void TokensManager::Initialize(RESTAPIConnector* restAPI) {
     _levelGameCompletedData.LoadMaxScoreArchives();
     _restAPI = restAPI;
     _initialized = true;
+    ResendPendingCredits();
 }
 
 void TokensManager::NewGameStarted() {
@@ -172,20 +191,59 @@ void TokensManager::RewardUserTokensForGameSession(bool rewardForWatchingAD) {
     } else {
         return;
     }
-    SendCredits(_prevRequestTokenDataArr);
+    SendCredits(_prevRequestTokenDataArr, true);
     StartNewGamePlaySession();
     SetTokenRequestValues(true);
 }
 
-void TokensManager::SendCredits(const std::vector<AddTokensData>& records) {
+void TokensManager::SendCredits(const std::vector<AddTokensData>& records, bool keep) {
     if (_restAPI == nullptr || records.empty())
         return;
-    auto onSuccess = [this](std::string_view body) { OnAddTokenSuccess(body); };
-    auto onFailed = [this](std::string_view body) { OnAddTokenFailed(body); };
+    const std::string id = records.front().gamePlayId;
+    if (keep && _parts.pendingCredits != nullptr) {
+        engine::Status kept = _parts.pendingCredits->Keep(records);
+        if (!kept.Ok())
+            PlatformDebugConsole::PrintError("TokensManager: credit not kept: " + kept.Error());
+    }
+    _inFlight.push_back(id);
+    auto onSuccess = [this, id](std::string_view body) {
+        Settle(id, true);
+        OnAddTokenSuccess(body);
+    };
+    auto onFailed = [this, id](std::string_view body) {
+        // A refusal for the sign-in token is sent again from memory after the renewal (and
+        // kept again then).
+        Settle(id, RefusedForSignIn(body) || BackEndRefused(body));
+        OnAddTokenFailed(body);
+    };
     if (records.size() == 1)
         _restAPI->AddKavoTokens(records.front(), onSuccess, onFailed);
     else
         _restAPI->AddKavoTokensCombo(records, onSuccess, onFailed);
+}
+
+void TokensManager::Settle(const std::string& gamePlayId, bool answered) {
+    auto it = std::find(_inFlight.begin(), _inFlight.end(), gamePlayId);
+    if (it != _inFlight.end())
+        _inFlight.erase(it);
+    if (!answered || _parts.pendingCredits == nullptr)
+        return;
+    engine::Status dropped = _parts.pendingCredits->Drop(gamePlayId);
+    if (!dropped.Ok())
+        PlatformDebugConsole::PrintError("TokensManager: kept credit not dropped: " +
+                                         dropped.Error());
+}
+
+void TokensManager::ResendPendingCredits() {
+    if (_parts.pendingCredits == nullptr || _restAPI == nullptr || !CanRequestCredits())
+        return;
+    for (PendingCreditStore::Pending& pending : _parts.pendingCredits->All()) {
+        if (std::find(_inFlight.begin(), _inFlight.end(), pending.gamePlayId) != _inFlight.end())
+            continue;
+        PlatformDebugConsole::Print("Sending again the kept credit of game play " +
+                                    pending.gamePlayId);
+        SendCredits(pending.records, false);
+    }
 }
 
 void TokensManager::OnAddTokenSuccess(std::string_view /*data*/) {
@@ -201,9 +259,7 @@ void TokensManager::OnAddTokenSuccess(std::string_view /*data*/) {
 
 void TokensManager::OnAddTokenFailed(std::string_view responseData) {
     PlatformDebugConsole::Print("OnAddTokenFailed responseData " + std::string(responseData));
-    const std::string lowered = engine::ToLowerAscii(responseData);
-    if (!lowered.empty() && (lowered.find("firebase id") != std::string::npos ||
-                             lowered.find("auth/id-token-expired") != std::string::npos)) {
+    if (RefusedForSignIn(responseData)) {
         // Kept for one resend once the sign-in token has been renewed.
         _addTokensFailedFromExpiredToken = true;
     } else {
@@ -225,6 +281,7 @@ void TokensManager::OnAddTokenFailed(std::string_view responseData) {
 }
 
 void TokensManager::CheckFailedTokensOnExpireAndRewardTokens() {
+    ResendPendingCredits();
     if (_prevRequestTokenDataArr.empty() || !_addTokensFailedFromExpiredToken)
         return;
     _addTokensFailedFromExpiredToken = false;
@@ -232,7 +289,7 @@ void TokensManager::CheckFailedTokensOnExpireAndRewardTokens() {
         return;
     PlatformDebugConsole::Print("Processing the kept token request of " +
                                 std::to_string(_prevRequestTokenDataArr.size()) + " records");
-    SendCredits(_prevRequestTokenDataArr);
+    SendCredits(_prevRequestTokenDataArr, true);
 }
 
 void TokensManager::SpendTokens(int32_t itemIndex) {

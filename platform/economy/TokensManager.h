@@ -16,6 +16,7 @@ class AnalyticEvents;
 class ICheatDetector;
 class IPendingStreakAward;
 class KAVOPlatformManager;
+class PendingCreditStore;
 class ProtectedPreferences;
 struct StorageKeys;
 class UserAccountData;
@@ -40,11 +41,14 @@ class TokensManager final : public ITokensManager {
         ICheatDetector* cheatDetector = nullptr;
         const IPendingStreakAward* streaks = nullptr;
         AnalyticEvents* analytics = nullptr;
+        // Credit requests that got no answer, kept until the back end answers them.
+        PendingCreditStore* pendingCredits = nullptr;
     };
 
     // Starts with no game play awarded and the tracker initialised.
     TokensManager(const StorageKeys& keys, ProtectedPreferences& prefs, Collaborators parts);
 
+    // Also sends again the credit requests kept from an earlier run.
     void Initialize(RESTAPIConnector* restAPI) override;
     void NewGameStarted() override;
     void UpdateGameTime(float deltaTime) override;
@@ -55,6 +59,10 @@ class TokensManager final : public ITokensManager {
     void CheckFailedTokensOnExpireAndRewardTokens() override;
     void SpendTokens(int32_t itemIndex) override;
     void ClaimStreakTokens();
+    // The connection to the back end is back: sends the kept credit requests again.
+    void OnConnectionBack() { ResendPendingCredits(); }
+    // Sends every kept credit request that is not already on its way.
+    void ResendPendingCredits();
 
     int32_t MaxTokensPerGame() const override { return _maxTokensPerGame; }
     void MaxTokensPerGame(int32_t max) override { _maxTokensPerGame = max; }
@@ -94,7 +102,9 @@ class TokensManager final : public ITokensManager {
 
   private:
     bool CanRequestCredits() const;
-    void SendCredits(const std::vector<AddTokensData>& records);
+    void SendCredits(const std::vector<AddTokensData>& records, bool keep);
+    // Forgets the kept request of the game play once the back end has answered it.
+    void Settle(const std::string& gamePlayId, bool answered);
 
     Collaborators _parts;
     GamePlayTracker _gamePlayTracker;
@@ -112,6 +122,8 @@ class TokensManager final : public ITokensManager {
     int64_t _tokenRequestGamePlayScore = 0;
     std::string _tokenRequestGamePlayID;
     int32_t _curGameLevel = 0;
+    // Game play IDs of credit requests sent and not yet answered.
+    std::vector<std::string> _inFlight;
 };
 
 }  // namespace kavo

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/services/JsonRecordReader.h"
 #include "platform/account/TokenValueData.h"
 #include "platform/economy/IPendingStreakAward.h"
+#include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokensManager.h"
 #include "platform/rest/ICheatDetector.h"
 #include "tests/platform/facade/PlatformRig.h"
@@ -54,6 +56,8 @@ class TokensManagerTest : public ::testing::Test {
                     return engine::HttpResult::FromResponse(200, {}, std::string(kEarningOnBody));
                 if (path == "/credit" || path == "/credit/spend") {
                     (path == "/credit" ? credits : spends).push_back(r.body);
+                    if (offline)
+                        return engine::HttpResult::ConnectionFailed("Connection refused");
                     if (!creditReplies.empty()) {
                         auto [status, body] = creditReplies.front();
                         creditReplies.pop_front();
@@ -76,11 +80,19 @@ class TokensManagerTest : public ::testing::Test {
         rig.SignInMember();
         rig.Step(40);
         // The facade exists only once the platform has loaded.
-        managed.emplace(
-            rig.keys, rig.prefs,
-            TokensManager::Collaborators{rig.facade, &rig.user, &cheats, &streak, nullptr});
+        StartTokensManager();
+    }
+
+    // A tokens manager as a run of the app builds it.
+    void StartTokensManager() {
+        rig.facade->SetTokensManager(nullptr);
+        managed.reset();
+        managed.emplace(rig.keys, rig.prefs,
+                        TokensManager::Collaborators{rig.facade, &rig.user, &cheats, &streak,
+                                                     nullptr, pendingCredits});
         rig.facade->SetTokensManager(&*managed);
         managed->Initialize(rig.parts.restAPI);
+        rig.Step(3);
     }
 
     // One game from its start to the completed game-over ad that asks for its tokens.
@@ -103,9 +115,11 @@ class TokensManagerTest : public ::testing::Test {
     }
 
     float factor = 1.0f;
+    bool offline = false;
     PlatformRig rig{WithoutFakeTokens()};
     RecordingCheatDetector cheats;
     FixedStreakAward streak;
+    PendingCreditStore* pendingCredits = nullptr;
     std::optional<TokensManager> managed;
     std::vector<std::string> credits;
     std::vector<std::string> spends;
@@ -269,6 +283,78 @@ TEST_F(TokensManagerZeroFactorTest, OnlyTheAdTokenIsCredited) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].eventName, "numbrawl-interstitial");
     EXPECT_EQ(records[0].num, 1);
+}
+
+// Credits kept on the device while the back end gives no answer.
+class DurableCreditTest : public TokensManagerTest {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::path(NUMBRAWL_BINARY_DIR) /
+               (std::string("pending-credits-") + info->name() + ".db");
+        std::filesystem::remove(path);
+        store.emplace(PendingCreditStore::Open(path).Value());
+        pendingCredits = &*store;
+        TokensManagerTest::SetUp();
+    }
+    void TearDown() override {
+        managed.reset();
+        store.reset();
+        std::filesystem::remove(path);
+    }
+
+    std::filesystem::path path;
+    std::optional<PendingCreditStore> store;
+};
+
+TEST_F(DurableCreditTest, ACreditWithoutAnswerIsSentOnceWhenTheConnectionIsBack) {
+    offline = true;
+    PlayGame(12);
+    ASSERT_EQ(credits.size(), 1u);
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_EQ(store->All()[0].records.size(), 2u);
+    offline = false;
+    managed->OnConnectionBack();
+    rig.Step(3);
+    managed->OnConnectionBack();
+    rig.Step(3);
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[1], credits[0]);
+    EXPECT_TRUE(store->All().empty());
+}
+
+TEST_F(DurableCreditTest, AServerFaultIsSentAgainAtTheNextStart) {
+    creditReplies.push_back({500, R"({"error":{"code":"internal_error","message":"x"}})"});
+    PlayGame(12);
+    ASSERT_EQ(store->All().size(), 1u);
+    // The app closes; the next run reopens the table and sends the credit again.
+    managed.reset();
+    store.reset();
+    store.emplace(PendingCreditStore::Open(path).Value());
+    pendingCredits = &*store;
+    StartTokensManager();
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[1], credits[0]);
+    EXPECT_TRUE(store->All().empty());
+}
+
+TEST_F(DurableCreditTest, AnAnswerOfTheBackEndDropsTheKeptCredit) {
+    for (auto reply :
+         {std::pair<int, std::string>{409,
+                                      R"({"error":{"code":"already_credited","message":"x"}})"},
+          std::pair<int, std::string>{400, R"({"error":{"code":"bad_score","message":"x"}})"},
+          std::pair<int, std::string>{200, "{}"}}) {
+        creditReplies.push_back(reply);
+        PlayGame(12);
+        EXPECT_TRUE(store->All().empty()) << reply.first;
+    }
+    EXPECT_EQ(credits.size(), 3u);
+}
+
+TEST_F(DurableCreditTest, AReplyWithoutErrorCodeKeepsTheCredit) {
+    creditReplies.push_back({502, "Bad Gateway"});
+    PlayGame(12);
+    EXPECT_EQ(store->All().size(), 1u);
 }
 
 TEST(TokensManagerReduction, RepeatedMaximumScoresOfALevelEarnTheTableInSinglePrecision) {

@@ -1,0 +1,66 @@
+#include "platform/economy/PendingCreditStore.h"
+
+#include <sqlite3.h>
+
+#include "engine/services/JsonRecordReader.h"
+#include "engine/services/JsonRecordWriter.h"
+#include "engine/services/SqliteStatement.h"
+
+namespace kavo {
+
+engine::Result<PendingCreditStore> PendingCreditStore::Open(const std::filesystem::path& path) {
+    auto db = engine::SqliteDatabase::Open(path);
+    if (!db.Ok())
+        return engine::Failure{db.Error()};
+    engine::Status created = db.Value().Execute(
+        "CREATE TABLE IF NOT EXISTS pending_credits ("
+        " game_play_id TEXT PRIMARY KEY NOT NULL,"
+        " records TEXT NOT NULL,"
+        " kept_order INTEGER NOT NULL)");
+    if (!created.Ok())
+        return engine::Failure{created.Error()};
+    return PendingCreditStore(std::move(db.Value()));
+}
+
+engine::Status PendingCreditStore::Keep(const std::vector<AddTokensData>& records) {
+    if (records.empty())
+        return engine::Status();
+    auto statement = _db.Prepare(
+        "INSERT OR REPLACE INTO pending_credits (game_play_id, records, kept_order) VALUES (?1, "
+        "?2, (SELECT COALESCE(MAX(kept_order), 0) + 1 FROM pending_credits))");
+    if (!statement.Ok())
+        return engine::Failure{statement.Error()};
+    statement.Value().Bind(1, records.front().gamePlayId);
+    statement.Value().Bind(2, engine::JsonRecordWriter::Write(records));
+    if (statement.Value().Step() != SQLITE_DONE)
+        return engine::Failure{_db.LastError()};
+    return engine::Status();
+}
+
+engine::Status PendingCreditStore::Drop(std::string_view gamePlayId) {
+    auto statement = _db.Prepare("DELETE FROM pending_credits WHERE game_play_id = ?1");
+    if (!statement.Ok())
+        return engine::Failure{statement.Error()};
+    statement.Value().Bind(1, gamePlayId);
+    if (statement.Value().Step() != SQLITE_DONE)
+        return engine::Failure{_db.LastError()};
+    return engine::Status();
+}
+
+std::vector<PendingCreditStore::Pending> PendingCreditStore::All() {
+    std::vector<Pending> out;
+    auto statement =
+        _db.Prepare("SELECT game_play_id, records FROM pending_credits ORDER BY kept_order");
+    if (!statement.Ok())
+        return out;
+    while (statement.Value().Step() == SQLITE_ROW) {
+        Pending pending;
+        pending.gamePlayId = std::string(statement.Value().ColumnText(0));
+        if (engine::JsonRecordReader::Read(statement.Value().ColumnText(1), pending.records).Ok() &&
+            !pending.records.empty())
+            out.push_back(std::move(pending));
+    }
+    return out;
+}
+
+}  // namespace kavo
