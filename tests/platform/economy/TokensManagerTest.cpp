@@ -12,6 +12,7 @@
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokensManager.h"
 #include "platform/rest/ICheatDetector.h"
+#include "platform/rest/NetworkStatus.h"
 #include "tests/platform/facade/PlatformRig.h"
 
 namespace kavo::testing {
@@ -76,6 +77,8 @@ class TokensManagerTest : public ::testing::Test {
                     return engine::HttpResult::FromResponse(200, {}, "[]");
                 return engine::HttpResult::FromResponse(200, {}, "{}");
             });
+        // A connectivity probe, so that the platform has its network status.
+        rig.services.probeUrl = std::string(kBase) + "/probe";
         rig.Load();
         rig.SignInMember();
         rig.Step(40);
@@ -320,6 +323,25 @@ TEST_F(DurableCreditTest, ACreditWithoutAnswerIsSentOnceWhenTheConnectionIsBack)
     rig.Step(3);
     ASSERT_EQ(credits.size(), 2u);
     EXPECT_EQ(credits[1], credits[0]);
+    EXPECT_TRUE(store->All().empty());
+}
+
+TEST_F(DurableCreditTest, TheNetworkStatusSendsTheKeptCreditWhenTheDeviceIsBackOnline) {
+    NetworkStatus* status = rig.parts.networkStatus;
+    ASSERT_NE(status, nullptr);
+    status->SetOnConnectionBack([this] { managed->OnConnectionBack(); });
+    offline = true;
+    PlayGame(12);
+    status->OnResults(false);
+    status->OnResults(false);
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_EQ(credits.size(), 1u);
+    offline = false;
+    status->OnResults(true);
+    rig.Step(3);
+    status->OnResults(true);  // still online: nothing more is sent
+    rig.Step(3);
+    EXPECT_EQ(credits.size(), 2u);
     EXPECT_TRUE(store->All().empty());
 }
 
