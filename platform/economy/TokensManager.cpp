@@ -206,16 +206,38 @@ void TokensManager::SendCredits(const std::vector<AddTokensData>& records, bool 
             PlatformDebugConsole::PrintError("TokensManager: credit not kept: " + kept.Error());
     }
     _inFlight.push_back(id);
-    auto onSuccess = [this, id](std::string_view body) {
-        Settle(id, true);
-        OnAddTokenSuccess(body);
-    };
-    auto onFailed = [this, id](std::string_view body) {
-        // A refusal for the sign-in token is sent again from memory after the renewal (and
-        // kept again then).
-        Settle(id, RefusedForSignIn(body) || BackEndRefused(body));
-        OnAddTokenFailed(body);
-    };
+    ResponseCallback onSuccess;
+    ResponseCallback onFailed;
+    if (keep) {
+        onSuccess = [this, id](std::string_view body) {
+            Settle(id, true);
+            OnAddTokenSuccess(body);
+        };
+        onFailed = [this, id](std::string_view body) {
+            // A refusal for the sign-in token is sent again from memory after the renewal
+            // (and kept again then).
+            Settle(id, RefusedForSignIn(body) || BackEndRefused(body));
+            OnAddTokenFailed(body);
+        };
+    } else {
+        // A request sent again from the table: its outcome leaves the last award's records
+        // alone, and a refusal for the sign-in token keeps the row for after the renewal.
+        onSuccess = [this, id](std::string_view) {
+            Settle(id, true);
+            if (_parts.cheatDetector != nullptr)
+                _parts.cheatDetector->OnCreditResult(true);
+            if (_parts.analytics != nullptr)
+                _parts.analytics->RecordEarnedFirstToken();
+            if (_restAPI != nullptr)
+                _restAPI->GetUserStreaks();
+        };
+        onFailed = [this, id](std::string_view body) {
+            PlatformDebugConsole::Print("OnAddTokenFailed responseData " + std::string(body));
+            Settle(id, !RefusedForSignIn(body) && BackEndRefused(body));
+            if (_parts.cheatDetector != nullptr)
+                _parts.cheatDetector->OnCreditResult(false);
+        };
+    }
     if (records.size() == 1)
         _restAPI->AddKavoTokens(records.front(), onSuccess, onFailed);
     else

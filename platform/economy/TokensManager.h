@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,8 @@ class TokensManager final : public ITokensManager {
     int64_t ScoreTokens(int64_t score, float factor);
 
   private:
+    using ResponseCallback = std::function<void(std::string_view)>;
+
     bool CanRequestCredits() const;
     void SendCredits(const std::vector<AddTokensData>& records, bool keep);
     // Forgets the kept request of the game play once the back end has answered it.

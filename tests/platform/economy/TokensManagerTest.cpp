@@ -345,6 +345,26 @@ TEST_F(DurableCreditTest, TheNetworkStatusSendsTheKeptCreditWhenTheDeviceIsBackO
     EXPECT_TRUE(store->All().empty());
 }
 
+TEST_F(DurableCreditTest, ACreditSentAgainLeavesTheLastAwardForItsRenewalResend) {
+    offline = true;
+    PlayGame(12);
+    offline = false;
+    creditReplies.push_back(
+        {401, R"({"error":{"code":"","message":"Invalid firebase id token"}})"});
+    PlayGame(20);
+    ASSERT_TRUE(managed->AddTokensFailedFromExpiredToken());
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_TRUE(store->All().empty());
+    ASSERT_EQ(managed->PrevRequestTokenData().size(), 2u);
+    EXPECT_EQ(managed->PrevRequestTokenData()[0].score, 20);
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    ASSERT_EQ(credits.size(), 4u);
+    EXPECT_EQ(credits[2], credits[0]);
+    EXPECT_EQ(credits[3], credits[1]);
+}
+
 TEST_F(DurableCreditTest, AServerFaultIsSentAgainAtTheNextStart) {
     creditReplies.push_back({500, R"({"error":{"code":"internal_error","message":"x"}})"});
     PlayGame(12);
