@@ -15,6 +15,7 @@ engine::Result<PendingCreditStore> PendingCreditStore::Open(const std::filesyste
     engine::Status created = db.Value().Execute(
         "CREATE TABLE IF NOT EXISTS pending_credits ("
         " game_play_id TEXT PRIMARY KEY NOT NULL,"
+        " user_id INTEGER NOT NULL,"
         " records TEXT NOT NULL,"
         " kept_order INTEGER NOT NULL)");
     if (!created.Ok())
@@ -22,16 +23,18 @@ engine::Result<PendingCreditStore> PendingCreditStore::Open(const std::filesyste
     return PendingCreditStore(std::move(db.Value()));
 }
 
-engine::Status PendingCreditStore::Keep(const std::vector<AddTokensData>& records) {
+engine::Status PendingCreditStore::Keep(int32_t userId, const std::vector<AddTokensData>& records) {
     if (records.empty())
         return engine::Status();
     auto statement = _db.Prepare(
-        "INSERT OR REPLACE INTO pending_credits (game_play_id, records, kept_order) VALUES (?1, "
-        "?2, (SELECT COALESCE(MAX(kept_order), 0) + 1 FROM pending_credits))");
+        "INSERT OR REPLACE INTO pending_credits (game_play_id, user_id, records, kept_order) "
+        "VALUES "
+        "(?1, ?3, ?2, (SELECT COALESCE(MAX(kept_order), 0) + 1 FROM pending_credits))");
     if (!statement.Ok())
         return engine::Failure{statement.Error()};
     statement.Value().Bind(1, records.front().gamePlayId);
     statement.Value().Bind(2, engine::JsonRecordWriter::Write(records));
+    statement.Value().Bind(3, static_cast<int64_t>(userId));
     if (statement.Value().Step() != SQLITE_DONE)
         return engine::Failure{_db.LastError()};
     return engine::Status();
@@ -49,17 +52,26 @@ engine::Status PendingCreditStore::Drop(std::string_view gamePlayId) {
 
 std::vector<PendingCreditStore::Pending> PendingCreditStore::All() {
     std::vector<Pending> out;
-    auto statement =
-        _db.Prepare("SELECT game_play_id, records FROM pending_credits ORDER BY kept_order");
+    auto statement = _db.Prepare(
+        "SELECT user_id, game_play_id, records FROM pending_credits ORDER BY kept_order");
     if (!statement.Ok())
         return out;
     while (statement.Value().Step() == SQLITE_ROW) {
         Pending pending;
-        pending.gamePlayId = std::string(statement.Value().ColumnText(0));
-        if (engine::JsonRecordReader::Read(statement.Value().ColumnText(1), pending.records).Ok() &&
+        pending.userId = static_cast<int32_t>(statement.Value().ColumnInt(0));
+        pending.gamePlayId = std::string(statement.Value().ColumnText(1));
+        if (engine::JsonRecordReader::Read(statement.Value().ColumnText(2), pending.records).Ok() &&
             !pending.records.empty())
             out.push_back(std::move(pending));
     }
+    return out;
+}
+
+std::vector<PendingCreditStore::Pending> PendingCreditStore::ForUser(int32_t userId) {
+    std::vector<Pending> out;
+    for (Pending& pending : All())
+        if (pending.userId == userId)
+            out.push_back(std::move(pending));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace kavo {
 class PendingCreditStore {
   public:
     struct Pending {
+        int32_t userId = 0;
         std::string gamePlayId;
         std::vector<AddTokensData> records;
     };
@@ -27,12 +29,16 @@ class PendingCreditStore {
     // Opens (creating when missing) the table in the database file.
     static engine::Result<PendingCreditStore> Open(const std::filesystem::path& path);
 
-    // Keeps the request; a request of the same game play replaces the kept one.
-    engine::Status Keep(const std::vector<AddTokensData>& records);
+    // Keeps the request of the user (the back end credits whoever sends it, so a request is
+    // only ever sent again for the user who earned it); a request of the same game play
+    // replaces the kept one.
+    engine::Status Keep(int32_t userId, const std::vector<AddTokensData>& records);
     // The back end answered the game play's request.
     engine::Status Drop(std::string_view gamePlayId);
     // Every kept request, oldest first; rows that no longer read are left out.
     std::vector<Pending> All();
+    // The kept requests of one user, oldest first.
+    std::vector<Pending> ForUser(int32_t userId);
 
   private:
     explicit PendingCreditStore(engine::SqliteDatabase db) : _db(std::move(db)) {}

@@ -200,8 +200,8 @@ void TokensManager::SendCredits(const std::vector<AddTokensData>& records, bool 
     if (_restAPI == nullptr || records.empty())
         return;
     const std::string id = records.front().gamePlayId;
-    if (keep && _parts.pendingCredits != nullptr) {
-        engine::Status kept = _parts.pendingCredits->Keep(records);
+    if (keep && _parts.pendingCredits != nullptr && _parts.userData != nullptr) {
+        engine::Status kept = _parts.pendingCredits->Keep(_parts.userData->UserID(), records);
         if (!kept.Ok())
             PlatformDebugConsole::PrintError("TokensManager: credit not kept: " + kept.Error());
     }
@@ -259,7 +259,8 @@ void TokensManager::Settle(const std::string& gamePlayId, bool answered) {
 void TokensManager::ResendPendingCredits() {
     if (_parts.pendingCredits == nullptr || _restAPI == nullptr || !CanRequestCredits())
         return;
-    for (PendingCreditStore::Pending& pending : _parts.pendingCredits->All()) {
+    for (PendingCreditStore::Pending& pending :
+         _parts.pendingCredits->ForUser(_parts.userData->UserID())) {
         if (std::find(_inFlight.begin(), _inFlight.end(), pending.gamePlayId) != _inFlight.end())
             continue;
         PlatformDebugConsole::Print("Sending again the kept credit of game play " +

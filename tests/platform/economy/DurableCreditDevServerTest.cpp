@@ -59,7 +59,7 @@ TEST(DurableCreditDevServerTest, ACreditSentAgainIsCreditedOnce) {
     EXPECT_GT(credited, 0);
 
     // The answer is taken as lost: the same request is kept and sent again.
-    ASSERT_TRUE(store.Keep(sent).Ok());
+    ASSERT_TRUE(store.Keep(rig.user->UserID(), sent).Ok());
     tokens.OnConnectionBack();
     ASSERT_TRUE(rig.RunUntil([&] { return store.All().empty(); }));
     EXPECT_EQ(rig.transport.CountFinished("/v1/credit", 409), 1u);

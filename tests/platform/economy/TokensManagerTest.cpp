@@ -365,6 +365,16 @@ TEST_F(DurableCreditTest, ACreditSentAgainLeavesTheLastAwardForItsRenewalResend)
     EXPECT_EQ(credits[3], credits[1]);
 }
 
+TEST_F(DurableCreditTest, AnotherUsersKeptCreditIsNeverSentForThisOne) {
+    AddTokensData record{5, std::string(kProduct), "numbrawl", "numbrawl-score", "other-play", 3,
+                         5};
+    ASSERT_TRUE(store->Keep(99, {record}).Ok());
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_TRUE(credits.empty());
+    EXPECT_EQ(store->All().size(), 1u);
+}
+
 TEST_F(DurableCreditTest, AServerFaultIsSentAgainAtTheNextStart) {
     creditReplies.push_back({500, R"({"error":{"code":"internal_error","message":"x"}})"});
     PlayGame(12);
