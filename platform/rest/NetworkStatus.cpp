@@ -46,9 +46,16 @@ void NetworkStatus::OnResults(bool connected) {
     _checking = false;
     _networkCheckCoroutine = {};
     _elapsedTimeSinceLastTry = 0.0f;
-    isConnected = connected;
     PlatformDebugConsole::Print(connected ? "NetworkStatus: Internet Available!"
                                           : "NetworkStatus: Internet Not Available");
+    SetConnected(connected);
+}
+
+void NetworkStatus::SetConnected(bool connected) {
+    const bool cameBack = connected && !isConnected;
+    isConnected = connected;
+    if (cameBack && _onConnectionBack)
+        _onConnectionBack();
 }
 
 void NetworkStatus::OnRestCallFailed(std::string_view reason) {

@@ -30,11 +30,16 @@ class NetworkStatus : public engine::Component {
     void Check();
     // A probe's result.
     void OnResults(bool connected);
-    void OnRestCallSuccess() { isConnected = true; }
+    void OnRestCallSuccess() { SetConnected(true); }
     // Logs the failure body and probes.
     void OnRestCallFailed(std::string_view reason);
     // The probe routine: GETs the probe address and calls `action` with the result.
     engine::Routine CheckInternetConnection(std::function<void(bool)> action);
+
+    // Called each time the device comes back online after being offline; may be empty.
+    void SetOnConnectionBack(std::function<void()> onConnectionBack) {
+        _onConnectionBack = std::move(onConnectionBack);
+    }
 
     bool IsChecking() const { return _checking; }
     const std::string& ProbeUrl() const { return probeUrl_; }
@@ -45,6 +50,8 @@ class NetworkStatus : public engine::Component {
     void OnApplicationPause(bool paused) override;
 
   private:
+    // Records the state and calls the connection-back callback on the change to online.
+    void SetConnected(bool connected);
     engine::Http& http_;
     std::string probeUrl_;
     double probeTimeoutSeconds_;
@@ -53,6 +60,7 @@ class NetworkStatus : public engine::Component {
     float _tryInterval = 5.0f;
     float _elapsedTimeSinceLastTry = 0.0f;
     bool _checking = false;
+    std::function<void()> _onConnectionBack;
 };
 
 }  // namespace kavo

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/facade/GamePlayTracker.h"
+#include "platform/facade/ITokensManager.h"
+#include "platform/facade/LevelGameCompletedData.h"
+#include "platform/rest/AddTokensData.h"
+
+namespace kavo {
+
+class AnalyticEvents;
+class ICheatDetector;
+class IPendingStreakAward;
+class KAVOPlatformManager;
+class PendingCreditStore;
+class ProtectedPreferences;
+struct StorageKeys;
+class UserAccountData;
+
+// Turns what the game reports about a game play (score, elapsed time, level) into credit
+// requests to the back end. Tokens are never added here: the back end credits them and the
+// response handler copies the new balances into the account record. Each game play is
+// credited at most once per run; the last request is kept so that it can be sent once more
+// after the sign-in token was renewed. Also spends tokens on a spend event and claims the
+// pending play-streak reward.
+//
+// Owns the game play tracker and the per-level archive of maximum-score games. Every
+// collaborator may be null and must outlive it. Main thread only.
+class TokensManager final : public ITokensManager {
+  public:
+    // The most score tokens one game play earns until the score event's maximum arrives.
+    static constexpr int32_t kDefaultMaxTokensPerGame = 100;
+
+    struct Collaborators {
+        KAVOPlatformManager* facade = nullptr;
+        UserAccountData* userData = nullptr;
+        ICheatDetector* cheatDetector = nullptr;
+        const IPendingStreakAward* streaks = nullptr;
+        AnalyticEvents* analytics = nullptr;
+        // Credit requests that got no answer, kept until the back end answers them.
+        PendingCreditStore* pendingCredits = nullptr;
+    };
+
+    // Starts with no game play awarded and the tracker initialised.
+    TokensManager(const StorageKeys& keys, ProtectedPreferences& prefs, Collaborators parts);
+
+    // Also sends again the credit requests kept from an earlier run.
+    void Initialize(RESTAPIConnector* restAPI) override;
+    void NewGameStarted() override;
+    void UpdateGameTime(float deltaTime) override;
+    void UpdateGameData(float gamePlayTime, int64_t gameScore) override;
+    void GameOver(int64_t finalScore, int32_t level) override;
+    void SetTokenRequestValues(bool toDefault) override;
+    void RewardUserTokensForGameSession(bool rewardForWatchingAD) override;
+    void CheckFailedTokensOnExpireAndRewardTokens() override;
+    void SpendTokens(int32_t itemIndex) override;
+    void ClaimStreakTokens();
+    // The connection to the back end is back: sends the kept credit requests again.
+    void OnConnectionBack() { ResendPendingCredits(); }
+    // Sends every kept credit request that is not already on its way.
+    void ResendPendingCredits();
+
+    int32_t MaxTokensPerGame() const override { return _maxTokensPerGame; }
+    void MaxTokensPerGame(int32_t max) override { _maxTokensPerGame = max; }
+    void SetMaxScoreTokens(int32_t max) { _maxTokensPerGame = max; }
+    float LastRecordedGamePlayTime() const override { return _lastRecordedGamePlayTime; }
+
+    // A new game play (fresh ID, time and score 0).
+    void StartNewGamePlaySession();
+    // A new game play with the request values cleared.
+    void PrepareNewPlaySession();
+
+    // Replies to the requests.
+    void OnAddTokenSuccess(std::string_view data);
+    void OnAddTokenFailed(std::string_view responseData);
+    void OnSpendTokensSuccess(std::string_view data);
+    void OnSpendTokensFailed(std::string_view data);
+    void OnClaimStreakTokensSuccess(std::string_view data);
+    void OnClaimStreakTokensFailed(std::string_view data);
+
+    // The score of the current game not yet awarded.
+    int64_t IntervalScore() const;
+    int64_t TokenRequestGamePlayScore() const { return _tokenRequestGamePlayScore; }
+    int64_t TokenRequestGamePlayTime() const { return _tokenRequestGamePlayTime; }
+    const std::string& TokenRequestGamePlayID() const { return _tokenRequestGamePlayID; }
+    const std::vector<AddTokensData>& PrevRequestTokenData() const {
+        return _prevRequestTokenDataArr;
+    }
+    bool AddTokensFailedFromExpiredToken() const { return _addTokensFailedFromExpiredToken; }
+    const std::vector<std::string>& SessionGamePlayIDs() const { return _sessionGamePlayIDs; }
+    GamePlayTracker& Tracker() { return _gamePlayTracker; }
+    LevelGameCompletedData& LevelArchive() { return _levelGameCompletedData; }
+
+    // The tokens the score earns, the repeat reduction of maximum-score games of a level
+    // applied (which records one more such game for the level). Single precision throughout,
+    // so the amounts match those the game has always earned.
+    int64_t ScoreTokens(int64_t score, float factor);
+
+  private:
+    using ResponseCallback = std::function<void(std::string_view)>;
+
+    bool CanRequestCredits() const;
+    void SendCredits(const std::vector<AddTokensData>& records, bool keep);
+    // Forgets the kept request of the game play once the back end has answered it.
+    void Settle(const std::string& gamePlayId, bool answered);
+
+    Collaborators _parts;
+    GamePlayTracker _gamePlayTracker;
+    LevelGameCompletedData _levelGameCompletedData;
+    RESTAPIConnector* _restAPI = nullptr;
+    int32_t _maxTokensPerGame = kDefaultMaxTokensPerGame;
+    bool _initialized = false;
+    std::vector<std::string> _sessionGamePlayIDs;
+    int64_t _curUserScore = 0;
+    std::vector<int64_t> _awardedGamePlayScores;
+    std::vector<AddTokensData> _prevRequestTokenDataArr;
+    bool _addTokensFailedFromExpiredToken = false;
+    float _lastRecordedGamePlayTime = 0.0f;
+    int64_t _tokenRequestGamePlayTime = 0;
+    int64_t _tokenRequestGamePlayScore = 0;
+    std::string _tokenRequestGamePlayID;
+    int32_t _curGameLevel = 0;
+    // Game play IDs of credit requests sent and not yet answered.
+    std::vector<std::string> _inFlight;
+};
+
+}  // namespace kavo

@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/services/JsonRecordReader.h"
+#include "platform/account/TokenValueData.h"
+#include "platform/economy/IPendingStreakAward.h"
+#include "platform/economy/PendingCreditStore.h"
+#include "platform/economy/TokensManager.h"
+#include "platform/rest/ICheatDetector.h"
+#include "platform/rest/NetworkStatus.h"
+#include "tests/platform/facade/PlatformRig.h"
+
+namespace kavo::testing {
+namespace {
+
+class RecordingCheatDetector final : public ICheatDetector {
+  public:
+    void OnCreditResult(bool succeeded) override { results.push_back(succeeded); }
+    std::vector<bool> results;
+};
+
+class FixedStreakAward final : public IPendingStreakAward {
+  public:
+    bool HasPendingAward(std::string_view) const override { return amount > 0; }
+    int32_t GetPendingAward(std::string_view) const override { return amount; }
+    int32_t amount = 0;
+};
+
+// The tokens manager under the platform the app builds, over the scripted HTTP transport.
+// The back end answers product, status and credit requests; credit replies can be scripted
+// one by one.
+class TokensManagerTest : public ::testing::Test {
+  protected:
+    static PlatformRig::Options WithoutFakeTokens() {
+        PlatformRig::Options options;
+        options.tokens = false;
+        return options;
+    }
+
+    void SetUp() override {
+        rig.tokenEvents.onCheck = [this] { rig.facade->CheckSDKAndDataInitComplete(); };
+        rig.ads.onInitialize = [this] { rig.facade->CheckSDKAndDataInitComplete(); };
+        rig.transport.SetResponder(
+            [this](const engine::HttpRequest& r) -> std::optional<engine::HttpResult> {
+                std::string path = r.url.substr(kBase.size());
+                if (path.rfind("/product/cross-promo/", 0) == 0)
+                    return engine::HttpResult::FromResponse(200, {}, "[]");
+                if (path.rfind("/product/", 0) == 0)
+                    return engine::HttpResult::FromResponse(200, {},
+                                                            ProductInfoBody("1.0.0", factor));
+                if (path == "/system")
+                    return engine::HttpResult::FromResponse(200, {}, std::string(kEarningOnBody));
+                if (path == "/credit" || path == "/credit/spend") {
+                    (path == "/credit" ? credits : spends).push_back(r.body);
+                    if (offline)
+                        return engine::HttpResult::ConnectionFailed("Connection refused");
+                    if (!creditReplies.empty()) {
+                        auto [status, body] = creditReplies.front();
+                        creditReplies.pop_front();
+                        // A reply with headers: a real answer, not a failed connection.
+                        return engine::HttpResult::FromResponse(
+                            status,
+                            engine::HttpHeaders(std::vector<engine::HttpHeaders::Entry>{
+                                {"Content-Type", "application/json"}}),
+                            body);
+                    }
+                    return engine::HttpResult::FromResponse(200, {}, "{}");
+                }
+                if (path == "/user/me/streak/claim")
+                    claims.push_back(r.body);
+                if (path.rfind("/user/me/streak", 0) == 0)
+                    return engine::HttpResult::FromResponse(200, {}, "[]");
+                return engine::HttpResult::FromResponse(200, {}, "{}");
+            });
+        // A connectivity probe, so that the platform has its network status.
+        rig.services.probeUrl = std::string(kBase) + "/probe";
+        rig.Load();
+        rig.SignInMember();
+        rig.Step(40);
+        // The facade exists only once the platform has loaded.
+        StartTokensManager();
+    }
+
+    // A tokens manager as a run of the app builds it.
+    void StartTokensManager() {
+        rig.facade->SetTokensManager(nullptr);
+        managed.reset();
+        managed.emplace(rig.keys, rig.prefs,
+                        TokensManager::Collaborators{rig.facade, &rig.user, &cheats, &streak,
+                                                     nullptr, pendingCredits});
+        rig.facade->SetTokensManager(&*managed);
+        managed->Initialize(rig.parts.restAPI);
+        rig.Step(3);
+    }
+
+    // One game from its start to the completed game-over ad that asks for its tokens.
+    void PlayGame(int64_t score, int32_t level = 0) {
+        managed->NewGameStarted();
+        managed->UpdateGameTime(2.5f);
+        managed->GameOver(score, level);
+        AwardAfterAd();
+    }
+    void AwardAfterAd() {
+        managed->SetTokenRequestValues(false);
+        managed->RewardUserTokensForGameSession(true);
+        rig.Step(3);
+    }
+
+    std::vector<AddTokensData> Credit(size_t i) const {
+        std::vector<AddTokensData> records;
+        EXPECT_TRUE(engine::JsonRecordReader::Read(credits.at(i), records).Ok()) << credits.at(i);
+        return records;
+    }
+
+    float factor = 1.0f;
+    bool offline = false;
+    PlatformRig rig{WithoutFakeTokens()};
+    RecordingCheatDetector cheats;
+    FixedStreakAward streak;
+    PendingCreditStore* pendingCredits = nullptr;
+    std::optional<TokensManager> managed;
+    std::vector<std::string> credits;
+    std::vector<std::string> spends;
+    std::vector<std::string> claims;
+    std::deque<std::pair<int, std::string>> creditReplies;
+};
+
+TEST_F(TokensManagerTest, AGameCreditsItsScoreAndTheAdInOneRequest) {
+    PlayGame(12);
+    ASSERT_EQ(credits.size(), 1u);
+    auto records = Credit(0);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].num, 12);
+    EXPECT_EQ(records[0].eventName, "numbrawl-score");
+    EXPECT_EQ(records[0].score, 12);
+    EXPECT_EQ(records[0].gamePlayTime, 3);
+    EXPECT_EQ(records[0].productName, kProduct);
+    EXPECT_EQ(records[0].gameName, "numbrawl");
+    EXPECT_EQ(records[1].num, 1);
+    EXPECT_EQ(records[1].eventName, "numbrawl-interstitial");
+    EXPECT_EQ(records[1].score, 1);
+    EXPECT_EQ(records[1].gamePlayId, records[0].gamePlayId);
+    EXPECT_EQ(records[0].gamePlayId.size(), GamePlayTracker::kIdLength);
+    EXPECT_TRUE(managed->PrevRequestTokenData().empty());
+    EXPECT_EQ(cheats.results, std::vector<bool>{true});
+    // A new game play follows, with the request values cleared.
+    EXPECT_NE(managed->Tracker().GamePlayID(), records[0].gamePlayId);
+    EXPECT_EQ(managed->TokenRequestGamePlayScore(), 0);
+}
+
+TEST_F(TokensManagerTest, AnIntervalScoreOfZeroSendsNothing) {
+    PlayGame(0);
+    EXPECT_TRUE(credits.empty());
+    EXPECT_TRUE(managed->SessionGamePlayIDs().empty());
+}
+
+TEST_F(TokensManagerTest, TheSameGamePlayIsAwardedOnce) {
+    managed->NewGameStarted();
+    managed->GameOver(20, 0);
+    managed->SetTokenRequestValues(false);
+    const std::string id = managed->TokenRequestGamePlayID();
+    managed->RewardUserTokensForGameSession(true);
+    rig.Step(3);
+    // A second ad closed for the same game play ID.
+    managed->GameOver(30, 0);
+    managed->SetTokenRequestValues(true);
+    managed->RewardUserTokensForGameSession(true);
+    rig.Step(3);
+    EXPECT_EQ(credits.size(), 1u);
+    EXPECT_EQ(managed->SessionGamePlayIDs(), std::vector<std::string>{id});
+}
+
+TEST_F(TokensManagerTest, AScoreAboveTheMaximumWithoutALevelEarnsTheMaximum) {
+    PlayGame(250);
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(Credit(0)[0].num, 100);
+    EXPECT_EQ(Credit(0)[0].score, 250);
+    EXPECT_TRUE(managed->LevelArchive().MaxScoreArchives().empty());
+}
+
+TEST_F(TokensManagerTest, TheFirstMaximumScoreOfALevelEarns95) {
+    PlayGame(100, 3);
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(Credit(0)[0].num, 95);
+    EXPECT_EQ(managed->LevelArchive().GetMaxScoreCountForLevel(3), 1);
+}
+
+TEST_F(TokensManagerTest, AScoreBelowTheMaximumLeavesTheArchiveAlone) {
+    PlayGame(99, 3);
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(Credit(0)[0].num, 99);
+    EXPECT_EQ(managed->LevelArchive().GetMaxScoreCountForLevel(3), 0);
+}
+
+TEST_F(TokensManagerTest, TwoAwardsInOneGameEachCreditTheirOwnPart) {
+    managed->NewGameStarted();
+    managed->UpdateGameData(4.0f, 40);
+    AwardAfterAd();  // a rewarded ad in the middle of the game
+    managed->GameOver(70, 0);
+    AwardAfterAd();
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(Credit(0)[0].score, 40);
+    EXPECT_EQ(Credit(1)[0].score, 30);
+    EXPECT_EQ(Credit(1)[0].num, 30);
+    EXPECT_NE(Credit(0)[0].gamePlayId, Credit(1)[0].gamePlayId);
+}
+
+TEST_F(TokensManagerTest, AnExpiredTokenKeepsTheRequestForOneResend) {
+    creditReplies.push_back(
+        {401, R"({"error":{"code":"","message":"Invalid FIREBASE ID token"}})"});
+    PlayGame(12);
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_TRUE(managed->AddTokensFailedFromExpiredToken());
+    EXPECT_EQ(managed->PrevRequestTokenData().size(), 2u);
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[1], credits[0]);
+    EXPECT_TRUE(managed->PrevRequestTokenData().empty());
+    EXPECT_EQ(cheats.results, (std::vector<bool>{false, true}));
+}
+
+TEST_F(TokensManagerTest, AnyOtherRefusalDropsTheRequest) {
+    creditReplies.push_back({400, R"({"error":{"code":"bad_score","message":"no"}})"});
+    PlayGame(12);
+    EXPECT_FALSE(managed->AddTokensFailedFromExpiredToken());
+    EXPECT_TRUE(managed->PrevRequestTokenData().empty());
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    EXPECT_EQ(credits.size(), 1u);
+}
+
+TEST_F(TokensManagerTest, SpendingAnAffordablePriceSendsTheEvent) {
+    rig.tokenEvents.affordable = true;
+    managed->SpendTokens(0);
+    rig.Step(3);
+    ASSERT_EQ(spends.size(), 1u);
+    std::vector<SpendTokensData> sent;
+    ASSERT_TRUE(engine::JsonRecordReader::Read(spends[0], sent).Ok());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].eventName, "spend");
+    EXPECT_EQ(sent[0].productName, kProduct);
+    EXPECT_EQ(sent[0].score, 1);
+    EXPECT_EQ(sent[0].gamePlayTime, 0);
+    EXPECT_EQ(sent[0].gamePlayId.size(), GamePlayTracker::kIdLength);
+}
+
+TEST_F(TokensManagerTest, AnUnaffordableSpendFailsAtOnce) {
+    rig.tokenEvents.affordable = false;
+    managed->SpendTokens(0);
+    rig.Step(3);
+    EXPECT_TRUE(spends.empty());
+}
+
+TEST_F(TokensManagerTest, AStreakRewardIsClaimedOnlyWhenPending) {
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    EXPECT_TRUE(claims.empty());
+    streak.amount = 5;
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_NE(claims[0].find(kProduct), std::string::npos);
+}
+
+// A factor of 0 earns no score tokens: only the ad's token is credited, alone.
+class TokensManagerZeroFactorTest : public TokensManagerTest {
+  protected:
+    void SetUp() override {
+        factor = 0.0f;
+        TokensManagerTest::SetUp();
+    }
+};
+
+TEST_F(TokensManagerZeroFactorTest, OnlyTheAdTokenIsCredited) {
+    PlayGame(12);
+    ASSERT_EQ(credits.size(), 1u);
+    auto records = Credit(0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].eventName, "numbrawl-interstitial");
+    EXPECT_EQ(records[0].num, 1);
+}
+
+// Credits kept on the device while the back end gives no answer.
+class DurableCreditTest : public TokensManagerTest {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::path(NUMBRAWL_BINARY_DIR) /
+               (std::string("pending-credits-") + info->name() + ".db");
+        std::filesystem::remove(path);
+        store.emplace(PendingCreditStore::Open(path).Value());
+        pendingCredits = &*store;
+        TokensManagerTest::SetUp();
+    }
+    void TearDown() override {
+        managed.reset();
+        store.reset();
+        std::filesystem::remove(path);
+    }
+
+    std::filesystem::path path;
+    std::optional<PendingCreditStore> store;
+};
+
+TEST_F(DurableCreditTest, ACreditWithoutAnswerIsSentOnceWhenTheConnectionIsBack) {
+    offline = true;
+    PlayGame(12);
+    ASSERT_EQ(credits.size(), 1u);
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_EQ(store->All()[0].records.size(), 2u);
+    offline = false;
+    managed->OnConnectionBack();
+    rig.Step(3);
+    managed->OnConnectionBack();
+    rig.Step(3);
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[1], credits[0]);
+    EXPECT_TRUE(store->All().empty());
+}
+
+TEST_F(DurableCreditTest, TheNetworkStatusSendsTheKeptCreditWhenTheDeviceIsBackOnline) {
+    NetworkStatus* status = rig.parts.networkStatus;
+    ASSERT_NE(status, nullptr);
+    status->SetOnConnectionBack([this] { managed->OnConnectionBack(); });
+    offline = true;
+    PlayGame(12);
+    status->OnResults(false);
+    status->OnResults(false);
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_EQ(credits.size(), 1u);
+    offline = false;
+    status->OnResults(true);
+    rig.Step(3);
+    status->OnResults(true);  // still online: nothing more is sent
+    rig.Step(3);
+    EXPECT_EQ(credits.size(), 2u);
+    EXPECT_TRUE(store->All().empty());
+}
+
+TEST_F(DurableCreditTest, ACreditSentAgainLeavesTheLastAwardForItsRenewalResend) {
+    offline = true;
+    PlayGame(12);
+    offline = false;
+    creditReplies.push_back(
+        {401, R"({"error":{"code":"","message":"Invalid firebase id token"}})"});
+    PlayGame(20);
+    ASSERT_TRUE(managed->AddTokensFailedFromExpiredToken());
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_TRUE(store->All().empty());
+    ASSERT_EQ(managed->PrevRequestTokenData().size(), 2u);
+    EXPECT_EQ(managed->PrevRequestTokenData()[0].score, 20);
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    ASSERT_EQ(credits.size(), 4u);
+    EXPECT_EQ(credits[2], credits[0]);
+    EXPECT_EQ(credits[3], credits[1]);
+}
+
+TEST_F(DurableCreditTest, AnotherUsersKeptCreditIsNeverSentForThisOne) {
+    AddTokensData record{5, std::string(kProduct), "numbrawl", "numbrawl-score", "other-play", 3,
+                         5};
+    ASSERT_TRUE(store->Keep(99, {record}).Ok());
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_TRUE(credits.empty());
+    EXPECT_EQ(store->All().size(), 1u);
+}
+
+TEST_F(DurableCreditTest, AServerFaultIsSentAgainAtTheNextStart) {
+    creditReplies.push_back({500, R"({"error":{"code":"internal_error","message":"x"}})"});
+    PlayGame(12);
+    ASSERT_EQ(store->All().size(), 1u);
+    // The app closes; the next run reopens the table and sends the credit again.
+    managed.reset();
+    store.reset();
+    store.emplace(PendingCreditStore::Open(path).Value());
+    pendingCredits = &*store;
+    StartTokensManager();
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[1], credits[0]);
+    EXPECT_TRUE(store->All().empty());
+}
+
+TEST_F(DurableCreditTest, AnAnswerOfTheBackEndDropsTheKeptCredit) {
+    for (auto reply :
+         {std::pair<int, std::string>{409,
+                                      R"({"error":{"code":"already_credited","message":"x"}})"},
+          std::pair<int, std::string>{400, R"({"error":{"code":"bad_score","message":"x"}})"},
+          std::pair<int, std::string>{200, "{}"}}) {
+        creditReplies.push_back(reply);
+        PlayGame(12);
+        EXPECT_TRUE(store->All().empty()) << reply.first;
+    }
+    EXPECT_EQ(credits.size(), 3u);
+}
+
+TEST_F(DurableCreditTest, AReplyWithoutErrorCodeKeepsTheCredit) {
+    creditReplies.push_back({502, "Bad Gateway"});
+    PlayGame(12);
+    EXPECT_EQ(store->All().size(), 1u);
+}
+
+TEST(TokensManagerReduction, RepeatedMaximumScoresOfALevelEarnTheTableInSinglePrecision) {
+    engine::MemoryPrefs store;
+    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    ProtectedPreferences prefs{store, keys};
+    TokensManager tokens{keys, prefs, {}};
+    const std::vector<int64_t> expected = {95, 90, 85, 80, 75, 70, 65, 61, 55,  50,  45,
+                                           40, 35, 31, 25, 20, 20, 20, 20, 100, 100, 100};
+    std::vector<int64_t> earned;
+    tokens.GameOver(100, 2);
+    for (size_t i = 0; i < expected.size(); ++i)
+        earned.push_back(tokens.ScoreTokens(100, 1.0f));
+    EXPECT_EQ(earned, expected);
+    EXPECT_EQ(tokens.LevelArchive().GetMaxScoreCountForLevel(2), 22);
+}
+
+}  // namespace
+}  // namespace kavo::testing
