@@ -1,6 +1,10 @@
 #include "DesktopPlatformManagers.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/services/DataFolder.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
 #include "platform/account/ProtectedPreferences.h"
@@ -11,10 +15,13 @@
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformSettings.h"
+#include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokenEventsManager.h"
+#include "platform/economy/TokensManager.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
+#include "platform/rest/NetworkStatus.h"
 #include "platform/rest/WebRequester.h"
 
 struct DesktopPlatformManagers::Parts {
@@ -26,6 +33,9 @@ struct DesktopPlatformManagers::Parts {
     // Made when the platform is built, since they need the facade and the sign-in.
     std::unique_ptr<kavo::DesktopAnalytics> analytics;
     std::unique_ptr<kavo::TokenEventsManager> tokenEvents;
+    // Credits that got no answer, kept until the back end answers them.
+    std::optional<kavo::PendingCreditStore> pendingCredits;
+    std::unique_ptr<kavo::TokensManager> tokens;
 };
 
 engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers::Create(
@@ -73,4 +83,21 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
 
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
+
+    auto store = kavo::PendingCreditStore::Open(p.options.dataFolder->Root() / "pending-credits.db");
+    if (store) {
+        p.pendingCredits.emplace(std::move(store).Value());
+    } else {
+        engine::Log::Error("Credits that get no answer cannot be kept: " + store.Error());
+    }
+    p.tokens = std::make_unique<kavo::TokensManager>(
+        p.options.storageKeys, *p.protectedPrefs,
+        kavo::TokensManager::Collaborators{facade, &user, /*cheatDetector*/ nullptr,
+                                           /*streaks*/ nullptr, &p.analytics->Events(),
+                                           p.pendingCredits ? &*p.pendingCredits : nullptr});
+    facade->SetTokensManager(p.tokens.get());
+    if (platform.networkStatus != nullptr) {
+        kavo::TokensManager* tokens = p.tokens.get();
+        platform.networkStatus->SetOnConnectionBack([tokens] { tokens->OnConnectionBack(); });
+    }
 }
