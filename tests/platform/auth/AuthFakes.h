@@ -11,22 +11,9 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/ITokensManager.h"
 #include "platform/rest/IPlatformEventResponseManager.h"
+#include "tests/platform/CallLog.h"
 
 namespace kavo::testing {
-
-// One log that every fake writes to ("owner.Operation" or "owner.Operation:argument").
-struct CallLog {
-    std::vector<std::string> calls;
-
-    void Add(std::string call) { calls.push_back(std::move(call)); }
-    size_t Count(std::string_view call) const {
-        size_t n = 0;
-        for (const auto& c : calls)
-            n += c == call;
-        return n;
-    }
-    bool Has(std::string_view call) const { return Count(call) > 0; }
-};
 
 // The panel manager: which panels are open, and the moves asked of it.
 class FakePanels final : public IPlatformPanelManager, public ISignInPanelManager {
