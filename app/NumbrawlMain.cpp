@@ -30,8 +30,6 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Culture.h"
 #include "engine/services/CurlHttpTransport.h"
-#include "engine/services/DataFolder.h"
-#include "engine/services/Device.h"
 #include "engine/services/LaunchArguments.h"
 #include "engine/services/MemoryPrefs.h"
 #include "engine/services/SqlitePrefs.h"
@@ -43,11 +41,10 @@
 #include "game/QuestionsSettings.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/core/PlatformSettings.h"
-#include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/SampleScenes.h"
 #include "platform/rest/RestSettings.h"
 
-#include "DesktopPlatformManagers.h"
+#include "DesktopPlatform.h"
 
 namespace {
 
@@ -267,72 +264,32 @@ int Run(int argc, char** argv) {
     SystemClock clock;
     Engine engine(clock);
 
-    // The KAVO platform: built under the game's connector when the game loads it. The host
-    // is made after the engine and goes before it.
+    // The KAVO platform: built under the game's connector when the game loads it. It is made
+    // after the engine and goes before it, tearing the scene down first.
     CurlHttpTransport transport;
-    std::unique_ptr<DataFolder> dataFolder;
-    std::unique_ptr<Device> device;
-    std::unique_ptr<kavo::KAVOPlatformHost> platform;
-    std::unique_ptr<DesktopPlatformManagers> managers;
+    std::unique_ptr<DesktopPlatform> platform;
     kavo::KAVOPlatformGameConnector::PlatformTemplate platformTemplate;
     if (withPlatform) {
-        auto opened = DataFolder::Open(folder);
-        if (!opened) {
-            std::fprintf(stderr, "numbrawl: cannot use the data folder %s: %s\n",
-                         folder.string().c_str(), opened.Error().c_str());
-            return 1;
-        }
-        dataFolder = std::make_unique<DataFolder>(std::move(opened).Value());
-        device = std::make_unique<Device>(desktop, *dataFolder, NUMBRAWL_APP_VERSION,
-                                          LaunchArguments::FromMain(argc, argv));
-        kavo::KAVOPlatformHost::Options options;
+        DesktopPlatform::Options options;
         options.engine = &engine;
+        options.ui = &ui;
         options.transport = &transport;
         options.prefs = prefs.get();
         options.clock = &clock;
+        options.device = &desktop;
+        options.dataFolder = folder;
         options.storageKeys = keys;
-        options.rest = restSettings.Value();
-        options.appVersion = device->AppVersion();
-        Device* d = device.get();
-        options.uniqueID = [d] { return d->UniqueIdentifier(); };
-        options.systemLanguage = [d] { return d->SystemLanguage(); };
-        options.pingChinaUrl = settings.Value().ping_china_url;
-        options.pingChinaEchoUrl = settings.Value().ping_china_echo_url;
-        options.addManagers = [&managers](kavo::KAVOPlatformParts& parts) {
-            if (managers)
-                managers->AddManagers(parts);
-        };
-        platform = std::make_unique<kavo::KAVOPlatformHost>(std::move(options));
-
-        DesktopPlatformManagers::Options managerOptions;
-        managerOptions.engine = &engine;
-        managerOptions.ui = &ui;
-        managerOptions.prefs = prefs.get();
-        managerOptions.clock = &clock;
-        managerOptions.dataFolder = dataFolder.get();
-        managerOptions.storageKeys = keys;
-        managerOptions.uniqueID = [d] { return d->UniqueIdentifier(); };
-        managerOptions.seed = std::random_device{}();
-        auto made = DesktopPlatformManagers::Create(*platform, settings.Value(),
-                                                    std::move(managerOptions));
+        options.arguments = LaunchArguments::FromMain(argc, argv);
+        options.appVersion = NUMBRAWL_APP_VERSION;
+        options.seed = std::random_device{}();
+        auto made = DesktopPlatform::Create(settings.Value(), std::move(options));
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
             return 2;
         }
-        managers = std::move(made).Value();
+        platform = std::move(made).Value();
         platformTemplate = platform->Template();
     }
-    // The scene's objects keep references into the platform's managers and host, so they are
-    // disabled and destroyed while those still exist; the managers go before the host.
-    struct SceneTeardown {
-        Scene& scene;
-        std::unique_ptr<DesktopPlatformManagers>& managers;
-        ~SceneTeardown() {
-            for (GameObject* root : std::vector<GameObject*>(scene.Roots())) scene.Destroy(*root);
-            scene.FreeDestroyed();
-            managers.reset();
-        }
-    } teardown{engine.GetScene(), managers};
 
     Numbrawl::GameScene scene;
     if (args.scene == SceneChoice::Numbrawl) {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/services/LaunchArguments.h"
+#include "engine/services/Result.h"
+#include "platform/account/StorageKeys.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
+
+namespace engine {
+class DataFolder;
+class Device;
+class DevicePlatform;
+class Engine;
+class HttpTransport;
+class IClock;
+class Prefs;
+class UIRoot;
+}  // namespace engine
+
+namespace kavo {
+class KAVOPlatformHost;
+class PlatformSettings;
+}  // namespace kavo
+
+class DesktopPlatformManagers;
+
+// The KAVO platform as the desktop app runs it: the data folder and the device services, the
+// platform host on the back end's settings, and the desktop's own managers (sign-in,
+// analytics, house ads, token events, the tokens manager with its kept credits). The game
+// gets the platform through Template(); nothing is built until the game loads it.
+//
+// Made after the engine and gone before it; the transport, preference store, clock, device
+// platform and UI root must outlive it. The scene's platform objects refer to the managers
+// and the host, so its destructor first destroys every object of the engine's scene, then
+// the managers, then the host. Main thread only.
+class DesktopPlatform {
+  public:
+    struct Options {
+        engine::Engine* engine = nullptr;
+        engine::UIRoot* ui = nullptr;
+        engine::HttpTransport* transport = nullptr;
+        engine::Prefs* prefs = nullptr;
+        const engine::IClock* clock = nullptr;
+        // The desktop's clipboard, links, language and identifier file.
+        engine::DevicePlatform* device = nullptr;
+        std::filesystem::path dataFolder;
+        kavo::StorageKeys storageKeys;
+        engine::LaunchArguments arguments;
+        std::string appVersion;
+        // Seeds the house ads' choices.
+        uint64_t seed = 0;
+    };
+
+    // Fails with a message naming the setting or folder at fault.
+    static engine::Result<std::unique_ptr<DesktopPlatform>> Create(
+        const kavo::PlatformSettings& settings, Options options);
+    ~DesktopPlatform();
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Builds the platform under the game's connector the first time the game loads it.
+    kavo::KAVOPlatformGameConnector::PlatformTemplate Template();
+    kavo::KAVOPlatformHost& Host() { return *host_; }
+    engine::Device& DeviceServices() { return *device_; }
+
+  private:
+    DesktopPlatform() = default;
+
+    engine::Engine* engine_ = nullptr;
+    std::unique_ptr<engine::DataFolder> dataFolder_;
+    std::unique_ptr<engine::Device> device_;
+    std::unique_ptr<kavo::KAVOPlatformHost> host_;
+    std::unique_ptr<DesktopPlatformManagers> managers_;
+};
