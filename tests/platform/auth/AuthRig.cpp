@@ -4,32 +4,11 @@
 
 #include "platform/account/Encryption.h"
 #include "platform/auth/AuthenticationPrefab.h"
-#include "platform/core/PlatformDebugConsole.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/facade/SystemManager.h"
 #include "platform/rest/WebRequestDataResponseHandler.h"
 
 namespace kavo::testing {
-
-LogCapture::LogCapture()
-    : wasShowing_(PlatformDebugConsole::_showDebug),
-      listener_([this](engine::LogLevel, std::string_view line) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          lines_.emplace_back(line);
-      }) {
-    PlatformDebugConsole::_showDebug = true;
-    engine::Log::SetConsoleEcho(false);
-}
-
-LogCapture::~LogCapture() {
-    PlatformDebugConsole::_showDebug = wasShowing_;
-    engine::Log::SetConsoleEcho(true);
-}
-
-std::vector<std::string> LogCapture::Lines() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
-}
 
 AuthRig::AuthRig(const LocalDevServer& server, const std::string& dataDir, Options opts)
     : options(opts) {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/rest/NetworkHelper.h"
+#include "tests/platform/LogCapture.h"
 
 namespace kavo::testing {
 
@@ -43,21 +43,6 @@ class Listening {
   private:
     engine::Event<Args...>& event_;
     engine::EventToken token_;
-};
-
-// Every line written to the engine's log while it lives, with the platform's own lines
-// switched on.
-class LogCapture {
-  public:
-    LogCapture();
-    ~LogCapture();
-    std::vector<std::string> Lines() const;
-
-  private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    bool wasShowing_;
-    engine::ScopedLogListener listener_;
 };
 
 // One run of the game, headless, against the devserver: the engine, the HTTP service over

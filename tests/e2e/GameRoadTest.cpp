@@ -1,0 +1,204 @@
+// The road of one game, end to end: Numbrawl and the KAVO platform composed as the desktop app
+// composes them, against the devserver program. What the devserver credited is read from its
+// own database and access log.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "DevServerProcess.h"
+#include "HeadlessNumbrawl.h"
+#include "game/GameManager.h"
+#include "platform/account/UserAccountData.h"
+#include "platform/economy/PendingCreditStore.h"
+#include "platform/facade/KAVOPlatformManager.h"
+#include "tests/TempFolder.h"
+#include "tests/platform/LogCapture.h"
+#include "tools/kavo/KavoTool.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kMember = "tester@numbrawl.dev";
+constexpr const char* kMemberPassword = "numbrawl-test";
+constexpr const char* kCredit = "/v1/credit";
+constexpr const char* kStreaks = "/v1/user/me/streak";
+
+class GameRoadTest : public ::testing::Test {
+  protected:
+    GameRoadTest() : server_(serverData_.Path()) {}
+
+    void SetUp() override { ASSERT_TRUE(server_.Start()) << "the devserver did not start"; }
+
+    void TearDown() override {
+        if (!HasFailure() && std::getenv("NUMBRAWL_E2E_SHOW_LOG") == nullptr)
+            return;
+        // What the road looked like, for the one reading a failure.
+        std::cout << "--- platform log ---\n";
+        for (const std::string& line : logs_.Lines()) std::cout << line << "\n";
+        std::cout << "--- devserver access log ---\n";
+        for (const std::string& line : server_.AccessLog()) std::cout << line << "\n";
+    }
+
+    // Signs the member in with the kavo tool, which keeps the session in the installation's
+    // preference store; the game then starts signed in.
+    void SignInWithTool() {
+        const auto environment = HeadlessNumbrawl::Environment(server_, appData_.Path());
+        std::ostringstream out, err;
+        kavo::KavoTool::Context context{out, err, Numbrawl::testing::AssetFolder(),
+                                        [&environment](const char* name) -> const char* {
+                                            auto it = environment.find(name);
+                                            return it == environment.end() ? nullptr
+                                                                           : it->second.c_str();
+                                        }};
+        ASSERT_EQ(kavo::KavoTool::WithAllCommands().Run(
+                      {"auth", "signin", "--email", kMember, "--password", kMemberPassword},
+                      context),
+                  0)
+            << err.str();
+    }
+
+    std::unique_ptr<HeadlessNumbrawl> StartGame(bool member) {
+        auto game = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path());
+        if (member) {
+            const bool started = game->RunUntil(
+                [&] { return game->StartUpDone() && game->User().UserID() > 0; });
+            EXPECT_TRUE(started) << "the member's start-up did not finish";
+        } else {
+            // The automatic sign-in finds no session; the game goes on as a guest.
+            game->RunFor(1.0);
+        }
+        return game;
+    }
+
+    std::vector<kavo::PendingCreditStore::Pending> KeptCredits() {
+        auto store = kavo::PendingCreditStore::Open(std::filesystem::path(appData_.Path()) /
+                                                    "pending-credits.db");
+        EXPECT_TRUE(store.Ok()) << store.Error();
+        return store.Ok() ? store.Value().All() : std::vector<kavo::PendingCreditStore::Pending>{};
+    }
+
+    // The tokens a game of `score` earns with the game-over ad: the score times the product's
+    // factor, rounded up, and one for the ad.
+    static int64_t Earned(int score, float factor) {
+        return static_cast<int64_t>(std::ceil(static_cast<float>(score) * factor)) + 1;
+    }
+
+    // Checks that one game play was credited, exactly once, with its score and its ad.
+    void ExpectOneCreditedGame(int64_t before, int score, float factor) {
+        const std::vector<std::string> plays = server_.CreditedGamePlays(kMember);
+        ASSERT_EQ(plays.size(), 1u);
+        const auto credits = server_.CreditsOfGamePlay(plays.front());
+        ASSERT_EQ(credits.size(), 2u);
+        EXPECT_EQ(credits[0].eventName, "numbrawl_ad_watched");
+        EXPECT_EQ(credits[0].amount, 1);
+        EXPECT_EQ(credits[1].eventName, "numbrawl_score");
+        EXPECT_EQ(credits[1].amount, Earned(score, factor) - 1);
+        EXPECT_EQ(server_.CurrentCredit(kMember), before + Earned(score, factor));
+        EXPECT_TRUE(KeptCredits().empty()) << "a credit stayed kept after the back end took it";
+    }
+
+    kavo::testing::LogCapture logs_;
+    testsupport::TempFolder serverData_{"numbrawl-e2e-server"};
+    testsupport::TempFolder appData_{"numbrawl-e2e-app"};
+    DevServerProcess server_;
+};
+
+TEST_F(GameRoadTest, AGuestWatchesTheGameOverAdAndNothingIsCredited) {
+    auto game = StartGame(false);
+    ASSERT_FALSE(game->User().AccountIsValid());
+
+    ASSERT_TRUE(game->PlayGameTo(7));
+    EXPECT_TRUE(game->StartUpDone()) << "a guest's start-up begins 2 s into the game";
+    ASSERT_TRUE(game->WatchGameOverAd()) << "the game-over ad did not play";
+    game->RunFor(2.0);
+
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 0);
+    EXPECT_TRUE(server_.CreditedGamePlays(kMember).empty());
+    EXPECT_TRUE(KeptCredits().empty());
+}
+
+TEST_F(GameRoadTest, AMemberEarnsTheScoreAndTheAdInOneRequestAndSeesTheNewBalance) {
+    SignInWithTool();
+    const int64_t before = server_.CurrentCredit(kMember);
+    auto game = StartGame(true);
+    const float factor = game->Facade().ScoreEventFactor();
+    const int streakReadsBefore = server_.CountRequests("GET", kStreaks, 200);
+
+    ASSERT_TRUE(game->PlayGameTo(12));
+    ASSERT_TRUE(game->WatchGameOverAd());
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }));
+    // The reply's balances reach the account record, and the streaks are read again.
+    EXPECT_TRUE(game->RunUntil(
+        [&] { return game->User().CurrentTokens() == before + Earned(12, factor); }));
+    EXPECT_TRUE(game->RunUntil(
+        [&] { return server_.CountRequests("GET", kStreaks, 200) > streakReadsBefore; }));
+    game->RunFor(2.0);
+
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 1) << "more than one credit request";
+    ExpectOneCreditedGame(before, 12, factor);
+}
+
+TEST_F(GameRoadTest, ACreditLostWithTheBackEndArrivesOnceWhenItIsBack) {
+    SignInWithTool();
+    const int64_t before = server_.CurrentCredit(kMember);
+    auto game = StartGame(true);
+    const float factor = game->Facade().ScoreEventFactor();
+
+    ASSERT_TRUE(game->PlayGameTo(12));
+    ASSERT_TRUE(game->WatchGameOverAd([&] { server_.Kill(); }));
+    // The credit got no answer: it is kept on the device.
+    ASSERT_TRUE(game->RunUntil([&] { return KeptCredits().size() == 1; }))
+        << "the credit that got no answer was not kept";
+    game->RunFor(3.0);
+    EXPECT_EQ(KeptCredits().size(), 1u);
+
+    ASSERT_TRUE(server_.Start()) << "the devserver did not come back";
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; },
+                               30.0))
+        << "the kept credit was not sent again when the back end came back";
+    ASSERT_TRUE(game->RunUntil([&] { return KeptCredits().empty(); }));
+    EXPECT_TRUE(game->RunUntil(
+        [&] { return game->User().CurrentTokens() == before + Earned(12, factor); }));
+    // Later connection checks find nothing more to send.
+    game->RunFor(12.0);
+
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 1);
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 409), 0);
+    ExpectOneCreditedGame(before, 12, factor);
+}
+
+TEST_F(GameRoadTest, ACreditRefusedForAnExpiredSignInIsSentOnceMoreAfterTheRenewal) {
+    constexpr int kLifetimeSeconds = 4;
+    ASSERT_EQ(server_.PostJson("/dev/token-lifetime",
+                               "{\"seconds\":" + std::to_string(kLifetimeSeconds) + "}"),
+              200);
+    SignInWithTool();
+    const int64_t before = server_.CurrentCredit(kMember);
+    auto game = StartGame(true);
+    // The game's sign-in token was issued before the start-up ended.
+    const auto signedIn = std::chrono::steady_clock::now();
+    const float factor = game->Facade().ScoreEventFactor();
+
+    ASSERT_TRUE(game->PlayGameTo(12, [&] {
+        // The player thinks long over a question: the sign-in token expires meanwhile.
+        std::this_thread::sleep_until(signedIn + std::chrono::seconds(kLifetimeSeconds) +
+                                      std::chrono::milliseconds(1500));
+    }));
+    ASSERT_TRUE(game->WatchGameOverAd());
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }))
+        << "the credit was not sent again after the renewal";
+    game->RunFor(3.0);
+
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 401), 1);
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 1);
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 409), 0) << "the credit was sent twice";
+    ExpectOneCreditedGame(before, 12, factor);
+}
+
+}  // namespace
+}  // namespace e2e

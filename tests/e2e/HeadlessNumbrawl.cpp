@@ -1,0 +1,172 @@
+#include "HeadlessNumbrawl.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "DevServerProcess.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ButtonAnswer.h"
+#include "game/GameManager.h"
+#include "game/MenuGameOver.h"
+#include "platform/account/UserAccountData.h"
+#include "platform/ads/HouseAdSdk.h"
+#include "platform/facade/KAVOPlatformHost.h"
+#include "platform/facade/KAVOPlatformManager.h"
+
+namespace e2e {
+
+std::map<std::string, std::string> HeadlessNumbrawl::Environment(const DevServerProcess& server,
+                                                                 const std::string& dataDir) {
+    return {{"KAVO_DATA_DIR", dataDir},
+            {"KAVO_REST_DOMAIN", server.ApiBase()},
+            {"KAVO_AUTH_URL", server.Origin()},
+            {"KAVO_PROBE_URL", server.Origin() + "/health"},
+            {"KAVO_PROBE_TIMEOUT", "2"},
+            {"KAVO_HOUSE_AD_FILL_RATE", "1"},
+            {"KAVO_HOUSE_AD_FAILURE_RATE", "0"},
+            {"KAVO_HOUSE_AD_LOAD_SECONDS", "0.5"}};
+}
+
+HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir) {
+    const std::map<std::string, std::string> environment = Environment(server, dataDir);
+    kavo::PlatformSettings::Sources sources;
+    sources.defaultFile = kavo::PlatformSettings::DefaultFile(Numbrawl::testing::AssetFolder());
+    sources.environment = [&environment](const char* name) -> const char* {
+        auto it = environment.find(name);
+        return it == environment.end() ? nullptr : it->second.c_str();
+    };
+    auto settings = kavo::PlatformSettings::Load(sources);
+    if (!settings)
+        throw std::runtime_error(settings.Error());
+    settings_ = settings.Value();
+    keys_ = kavo::StorageKeys{settings_.KEY_1, settings_.KEY_2};
+
+    auto prefs = engine::SqlitePrefs::Open(std::filesystem::path(dataDir) /
+                                           kavo::PlatformSettings::kPrefsFileName);
+    if (!prefs)
+        throw std::runtime_error(prefs.Error());
+    prefs_ = std::move(prefs).Value();
+
+    ui_.SetTextMeasurer(&measurer_);
+    ui_.SetScreenSize({1080, 1920});
+
+    DesktopPlatform::Options options;
+    options.engine = &engine_;
+    options.ui = &ui_;
+    options.transport = &transport_;
+    options.prefs = prefs_.get();
+    options.clock = &clock_;
+    options.device = &device_;
+    options.dataFolder = dataDir;
+    options.storageKeys = keys_;
+    options.appVersion = "1.0.0";
+    options.seed = 7;
+    auto platform = DesktopPlatform::Create(settings_, std::move(options));
+    if (!platform)
+        throw std::runtime_error(platform.Error());
+    platform_ = std::move(platform).Value();
+
+    Numbrawl::GameSceneContext context{ui_,
+                                       *prefs_,
+                                       random_,
+                                       keys_,
+                                       culture_,
+                                       Numbrawl::testing::ShippedQuestionsSettings(),
+                                       Numbrawl::testing::ShippedGameSettings(),
+                                       Numbrawl::testing::AssetFolder(),
+                                       platform_->Template()};
+    scene_ = Numbrawl::BuildGameScene(engine_.GetScene(), context);
+    Frame();
+}
+
+HeadlessNumbrawl::~HeadlessNumbrawl() {
+    // The platform tears the scene down while its managers still exist.
+    platform_.reset();
+}
+
+void HeadlessNumbrawl::Frame() {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    runner_.Step();
+    ui_.Layout();
+}
+
+bool HeadlessNumbrawl::RunUntil(const std::function<bool()>& done, double realSeconds) {
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(realSeconds));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Frame();
+    }
+    return true;
+}
+
+void HeadlessNumbrawl::RunFor(double gameSeconds) {
+    const int frames = static_cast<int>(std::ceil(gameSeconds / kFrame));
+    for (int i = 0; i < frames; ++i)
+        Frame();
+}
+
+kavo::KAVOPlatformManager& HeadlessNumbrawl::Facade() {
+    kavo::KAVOPlatformManager* facade = platform_->Host().Parts().facade;
+    if (facade == nullptr)
+        throw std::logic_error("the game has not loaded the platform");
+    return *facade;
+}
+
+kavo::UserAccountData& HeadlessNumbrawl::User() {
+    return platform_->Host().User();
+}
+
+kavo::HouseAdSdk* HeadlessNumbrawl::Ads() {
+    return engine_.GetScene().FindObjectOfType<kavo::HouseAdSdk>(true);
+}
+
+bool HeadlessNumbrawl::StartUpDone() const {
+    const kavo::KAVOPlatformManager* facade = platform_->Host().Parts().facade;
+    return facade != nullptr && facade->SDKAndDataInitializationComplete;
+}
+
+void HeadlessNumbrawl::Tap(const engine::Component& onObject) {
+    ui_.Layout();
+    engine::Vector3 at = engine::RectTransform::Of(onObject.gameObject()).position();
+    ui_.Events().Tap(at.xy());
+}
+
+bool HeadlessNumbrawl::PlayGameTo(int score, const std::function<void()>& midway) {
+    Numbrawl::GameManager& game = Game();
+    const auto& buttons = game.Buttons();
+    for (int i = 0; i < score; ++i) {
+        if (i == score / 2 && midway)
+            midway();
+        buttons[static_cast<size_t>(game.CorrectAnswerIndex())]->ButtonPressed();
+        RunFor(kThinkingSeconds);
+    }
+    if (game.Values().Score() != score)
+        return false;
+    buttons[static_cast<size_t>((game.CorrectAnswerIndex() + 1) % buttons.size())]
+        ->ButtonPressed();
+    return RunUntil([&] { return scene_.menus.menuGameOver->gameObject().activeInHierarchy(); });
+}
+
+bool HeadlessNumbrawl::WatchGameOverAd(const std::function<void()>& whileShowing) {
+    kavo::HouseAdSdk* ads = Ads();
+    if (ads == nullptr || !RunUntil([ads] { return ads->Showing(); }))
+        return false;
+    if (whileShowing)
+        whileShowing();
+    if (!RunUntil([ads] {
+            return ads->CloseButton() != nullptr &&
+                   ads->CloseButton()->gameObject().activeInHierarchy();
+        }))
+        return false;
+    Tap(*ads->CloseButton());
+    return RunUntil([ads] { return !ads->Showing(); });
+}
+
+}  // namespace e2e

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/DesktopPlatform.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Random.h"
+#include "engine/services/Culture.h"
+#include "engine/services/CurlHttpTransport.h"
+#include "engine/services/FakeDevicePlatform.h"
+#include "engine/services/SqlitePrefs.h"
+#include "engine/ui/UIRoot.h"
+#include "game/GamePrefabs.h"
+#include "platform/core/PlatformSettings.h"
+#include "tests/game/GameSceneFixture.h"
+
+namespace kavo {
+class HouseAdSdk;
+class KAVOPlatformManager;
+class UserAccountData;
+}  // namespace kavo
+
+namespace e2e {
+
+class DevServerProcess;
+
+// One installation of Numbrawl with the KAVO platform, run headless the way the desktop app
+// runs it (the same platform composition, house ads that always fill, the real HTTP stack)
+// against a devserver, on its own data folder. Frames are 1/64 s of game time; between frames
+// the test thread gives the network a moment, so a whole game with its ad takes about a second.
+class HeadlessNumbrawl {
+  public:
+    static constexpr double kFrame = 1.0 / 64.0;
+    // The game time a player takes over each question.
+    static constexpr double kThinkingSeconds = 0.4;
+
+    HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir);
+    ~HeadlessNumbrawl();
+    HeadlessNumbrawl(const HeadlessNumbrawl&) = delete;
+    HeadlessNumbrawl& operator=(const HeadlessNumbrawl&) = delete;
+
+    // The environment of the platform's settings; the data folder, back end and house ads
+    // are set for the devserver. Tools run for this installation use it too.
+    static std::map<std::string, std::string> Environment(const DevServerProcess& server,
+                                                          const std::string& dataDir);
+
+    void Frame();
+    // Frames until `done` holds, for at most `realSeconds` of wall time; returns done().
+    bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0);
+    void RunFor(double gameSeconds);
+
+    // The platform's start-up has ended (for a guest it begins 2 s into the first game).
+    bool StartUpDone() const;
+    // Answers `score` questions right, then one wrong, and waits for the game-over menu.
+    // `midway` runs after half of the right answers.
+    bool PlayGameTo(int score, const std::function<void()>& midway = {});
+    // Waits for the game-over ad, then closes it as a player does once it may be closed.
+    // `whileShowing` runs once the ad is on screen. False when no ad showed.
+    bool WatchGameOverAd(const std::function<void()>& whileShowing = {});
+
+    Numbrawl::GameManager& Game() { return *scene_.gameManager; }
+    kavo::KAVOPlatformManager& Facade();
+    kavo::UserAccountData& User();
+    kavo::HouseAdSdk* Ads();
+
+  private:
+    void Tap(const engine::Component& onObject);
+
+    // Declared before the engine: the canvases of its scene need the root to the end.
+    engine::UIRoot ui_;
+    Numbrawl::testing::HalfWidthMeasurer measurer_;
+    std::unique_ptr<engine::SqlitePrefs> prefs_;
+    engine::FakeDevicePlatform device_;
+    engine::Culture culture_{"en-US"};
+    engine::Random random_{20261223};
+    kavo::PlatformSettings settings_;
+    kavo::StorageKeys keys_;
+    engine::SystemClock clock_;
+    engine::Engine engine_{clock_};
+    engine::HeadlessRunner runner_{engine_, kFrame};
+    engine::CurlHttpTransport transport_;
+    // Made after the engine and gone before it, tearing the scene down first.
+    std::unique_ptr<DesktopPlatform> platform_;
+    Numbrawl::GameScene scene_;
+};
+
+}  // namespace e2e
