@@ -143,6 +143,31 @@ TEST_F(GameRoadTest, AMemberEarnsTheScoreAndTheAdInOneRequestAndSeesTheNewBalanc
     ExpectOneCreditedGame(before, 12, factor);
 }
 
+TEST_F(GameRoadTest, TheNextGameOverAdIsTheRewardedVideoAndItsGameIsCreditedOnItsOwn) {
+    SignInWithTool();
+    const int64_t before = server_.CurrentCredit(kMember);
+    auto game = StartGame(true);
+    const float factor = game->Facade().ScoreEventFactor();
+
+    ASSERT_TRUE(game->PlayGameTo(12));
+    ASSERT_TRUE(game->WatchGameOverAd());
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }));
+    ASSERT_TRUE(game->TryAgain());
+    // Interstitials and rewarded videos take turns at game over: this one rewards after 5 s.
+    ASSERT_TRUE(game->PlayGameTo(20));
+    ASSERT_TRUE(game->WatchGameOverAd());
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 2; }));
+    game->RunFor(2.0);
+
+    const std::vector<std::string> plays = server_.CreditedGamePlays(kMember);
+    ASSERT_EQ(plays.size(), 2u);
+    int64_t second = 0;
+    for (const auto& credit : server_.CreditsOfGamePlay(plays[1])) second += credit.amount;
+    EXPECT_EQ(second, Earned(20, factor));
+    EXPECT_EQ(server_.CurrentCredit(kMember), before + Earned(12, factor) + Earned(20, factor));
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 2);
+}
+
 TEST_F(GameRoadTest, ACreditLostWithTheBackEndArrivesOnceWhenItIsBack) {
     SignInWithTool();
     const int64_t before = server_.CurrentCredit(kMember);

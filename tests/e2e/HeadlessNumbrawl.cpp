@@ -169,4 +169,12 @@ bool HeadlessNumbrawl::WatchGameOverAd(const std::function<void()>& whileShowing
     return RunUntil([ads] { return !ads->Showing(); });
 }
 
+bool HeadlessNumbrawl::TryAgain() {
+    engine::Button* button = scene_.menus.tryAgainButton;
+    if (button == nullptr || !RunUntil([button] { return button->interactable(); }))
+        return false;
+    Tap(*button);
+    return RunUntil([this] { return !scene_.menus.menuGameOver->gameObject().activeInHierarchy(); });
+}
+
 }  // namespace e2e

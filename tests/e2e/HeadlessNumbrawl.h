@@ -63,6 +63,9 @@ class HeadlessNumbrawl {
     // `whileShowing` runs once the ad is on screen. False when no ad showed.
     bool WatchGameOverAd(const std::function<void()>& whileShowing = {});
 
+    // Presses the game-over menu's "try again" once it offers it; false when it did not.
+    bool TryAgain();
+
     Numbrawl::GameManager& Game() { return *scene_.gameManager; }
     kavo::KAVOPlatformManager& Facade();
     kavo::UserAccountData& User();
