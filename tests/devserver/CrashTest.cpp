@@ -1,69 +1,20 @@
 // The program killed with SIGKILL in the middle of a burst of credits keeps every credit it
 // acknowledged, and no request is half-credited.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "TestSupport.h"
+#include "tests/support/DevServerProcess.h"
 
 namespace devtest {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The devserver program as a child process of the test, on a given data folder.
-class ChildServer {
-  public:
-    explicit ChildServer(const std::string& dataDir) {
-        portFile_ = dataDir + "/port.txt";
-        std::remove(portFile_.c_str());
-        const std::string log = dataDir + "/program.log";
-        pid_ = fork();
-        if (pid_ == 0) {
-            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            dup2(out, 1);
-            dup2(out, 2);
-            int none = open("/dev/null", O_RDONLY);
-            dup2(none, 0);
-            execl(KAVO_DEVSERVER_PROGRAM, KAVO_DEVSERVER_PROGRAM, "--data-dir", dataDir.c_str(),
-                  "--port", "0", "--port-file", portFile_.c_str(), "--pbkdf2-iterations", "1000",
-                  "--access-log", "off", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 300 && port_ == 0; ++i) {
-            std::this_thread::sleep_for(50ms);
-            std::ifstream in(portFile_);
-            in >> port_;
-        }
-    }
-    ~ChildServer() { Kill(); }
-
-    int Port() const { return port_; }
-    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-    void Kill() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-    std::string portFile_;
-};
 
 TEST(CrashTest, EveryAcknowledgedCreditSurvivesSigkill) {
     TempDir dir;
@@ -71,8 +22,8 @@ TEST(CrashTest, EveryAcknowledgedCreditSurvivesSigkill) {
     std::string token;
     std::set<std::string> attempted, acknowledged;
     {
-        ChildServer child(dir.Path());
-        ASSERT_GT(child.Port(), 0) << "the program did not start";
+        testsupport::DevServerProcess child(dir.Path());
+        ASSERT_TRUE(child.Start()) << "the program did not start";
         Reply up = PlainRequest(
             child.Origin(), "POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=k",
             R"({"email":"crash@test.kavo.dev","password":"crash-pass","returnSecureToken":true})");
@@ -115,8 +66,8 @@ TEST(CrashTest, EveryAcknowledgedCreditSurvivesSigkill) {
     }
     ASSERT_GE(acknowledged.size(), 50u);
 
-    ChildServer restarted(dir.Path());
-    ASSERT_GT(restarted.Port(), 0) << "the program did not restart on its data";
+    testsupport::DevServerProcess restarted(dir.Path());
+    ASSERT_TRUE(restarted.Start()) << "the program did not restart on its data";
     SignedClient c(restarted.Origin(), secret);
     c.token = token;  // the signing key is kept with the data, so the token still holds
     for (const auto& id : acknowledged) {

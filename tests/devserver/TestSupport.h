@@ -8,21 +8,11 @@
 #include "SignedClient.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevServerSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace devtest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using TempDir = testsupport::TempFolder;
 
 // The committed development settings, pointed at a test's own data folder and a free port,
 // with a quick password hash and no access log.

@@ -10,13 +10,13 @@
 #include <sstream>
 #include <thread>
 
-#include "DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "HeadlessNumbrawl.h"
 #include "game/GameManager.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/facade/KAVOPlatformManager.h"
-#include "tests/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/LogCapture.h"
 #include "tools/kavo/KavoTool.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

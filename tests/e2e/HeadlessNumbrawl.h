@@ -25,9 +25,13 @@ class KAVOPlatformManager;
 class UserAccountData;
 }  // namespace kavo
 
+namespace testsupport {
+class DevServerProcess;
+}  // namespace testsupport
+
 namespace e2e {
 
-class DevServerProcess;
+using testsupport::DevServerProcess;
 
 // One installation of Numbrawl with the KAVO platform, run headless the way the desktop app
 // runs it (the same platform composition, house ads that always fill, the real HTTP stack)

@@ -6,21 +6,11 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/DevServerSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace kavo::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 // The devserver, in-process on a free loopback port and its own data folder, for one test;
 // and the calls a test makes to it directly (accounts, the outbox, the dev controls).

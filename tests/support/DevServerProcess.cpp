@@ -14,7 +14,7 @@
 
 #include "engine/services/SqliteDatabase.h"
 
-namespace e2e {
+namespace testsupport {
 namespace {
 
 engine::SqliteDatabase OpenDatabase(const std::string& dataDir) {
@@ -149,4 +149,4 @@ std::vector<std::string> DevServerProcess::CreditedGamePlays(const std::string& 
     return plays;
 }
 
-}  // namespace e2e
+}  // namespace testsupport

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace testsupport {
 
 // The devserver program as a child process of the test, on a data folder of its own. It can be
 // killed with SIGKILL at any moment and started again on the same data and port, as a back end
@@ -56,4 +56,4 @@ class DevServerProcess {
     int port_ = 0;
 };
 
-}  // namespace e2e
+}  // namespace testsupport
