@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
 #include "engine/services/Device.h"
 
@@ -26,11 +27,21 @@ bool SdlDesktopServices::OpenUrl(std::string_view url) {
         Log::Warning("refused to open a link that is not a web, mail or store link");
         return false;
     }
-    if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+    if (SDL_OpenURL(DesktopAddressOf(url).c_str()) != 0) {
         Log::Warning(std::string("could not open the link: ") + SDL_GetError());
         return false;
     }
     return true;
+}
+
+std::string SdlDesktopServices::DesktopAddressOf(std::string_view url) {
+    constexpr std::string_view kStoreScheme = "market://";
+    constexpr std::string_view kStoreWebPage = "https://play.google.com/store/apps/";
+    if (url.size() < kStoreScheme.size() ||
+        !EqualsIgnoringAsciiCase(url.substr(0, kStoreScheme.size()), kStoreScheme))
+        return std::string(url);
+    // "market://details?id=X" names the same page as ".../store/apps/details?id=X".
+    return std::string(kStoreWebPage) + std::string(url.substr(kStoreScheme.size()));
 }
 
 std::string SdlDesktopServices::DataFolder() const {

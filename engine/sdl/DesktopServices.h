@@ -18,8 +18,13 @@ class SdlDesktopServices final : public DevicePlatform {
 
     std::string ClipboardText() const override;
     bool SetClipboardText(std::string_view text) override;
-    // Opens only links that Device::IsOpenableUrl allows; false when refused or it failed.
+    // Opens only links that Device::IsOpenableUrl allows, a store link as its web page
+    // (DesktopAddressOf); false when refused or it failed.
     bool OpenUrl(std::string_view url) override;
+    // The address a desktop can open for a link: a store link ("market://details?id=X") has
+    // no handler on a desktop, so it becomes the store's web page for the same app; every
+    // other link stays as it is.
+    static std::string DesktopAddressOf(std::string_view url);
     // The user's preferred languages, most preferred first ("en-US", "fr", ...).
     std::vector<std::string> PreferredLocales() const override;
     // Asks the frame loop to end, as closing the window does.

@@ -147,6 +147,22 @@ TEST(DesktopLinks, OnlyWebMailAndStoreLinksOpen) {
         EXPECT_EQ(Device::IsOpenableUrl(c.url), c.ok) << c.url;
 }
 
+TEST(DesktopLinks, AStoreLinkOpensAsTheStoresWebPageOfTheSameApp) {
+    struct Case {
+        const char* url;
+        const char* desktop;
+    };
+    const Case cases[] = {
+        {"market://details?id=com.kavo.tilestack",
+         "https://play.google.com/store/apps/details?id=com.kavo.tilestack"},
+        {"MARKET://details?id=a.b", "https://play.google.com/store/apps/details?id=a.b"},
+        {"https://example.com/market://x", "https://example.com/market://x"},
+        {"mailto:support@example.com", "mailto:support@example.com"},
+        {"market:/", "market:/"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlDesktopServices::DesktopAddressOf(c.url), c.desktop) << c.url;
+}
+
 TEST(DesktopServicesTest, ClipboardDataFolderAndLocales) {
     setenv("XDG_DATA_HOME", NUMBRAWL_BINARY_DIR, 1);
     SdlSystem sdl(testing::Headless());
