@@ -60,6 +60,7 @@ class TokensManager final : public ITokensManager {
     void RewardUserTokensForGameSession(bool rewardForWatchingAD) override;
     void CheckFailedTokensOnExpireAndRewardTokens() override;
     void SpendTokens(int32_t itemIndex) override;
+    void SendKeptCredits() override { ResendPendingCredits(); }
     void ClaimStreakTokens();
     // The connection to the back end is back: sends the kept credit requests again.
     void OnConnectionBack() { ResendPendingCredits(); }

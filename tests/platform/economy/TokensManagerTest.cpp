@@ -487,6 +487,7 @@ TEST_F(DurableCreditTest, AGamePlaysRequestIsNeverSentTwiceAtOnce) {
     ASSERT_EQ(store->All().size(), 1u);
     managed->CheckFailedTokensOnExpireAndRewardTokens();  // from memory; the row is skipped
     managed->OnConnectionBack();
+    managed->SendKeptCredits();
     managed->CheckFailedTokensOnExpireAndRewardTokens();
     rig.Step(3);
     EXPECT_EQ(credits.size(), 2u);
@@ -504,6 +505,7 @@ TEST_F(DurableCreditTest, ACreditRefusedForTheSignInTokenSurvivesAnAppClosedBefo
     store.emplace(PendingCreditStore::Open(path).Value());
     pendingCredits = &*store;
     StartTokensManager();
+    managed->SendKeptCredits();
     rig.Step(3);
     ASSERT_EQ(credits.size(), 2u);
     EXPECT_EQ(credits[1], credits[0]);
@@ -522,6 +524,27 @@ TEST_F(DurableCreditTest, ACreditRefusedBeforeSendingIsSentOnceTheRequesterCanSe
     rig.Step(3);
     EXPECT_EQ(credits.size(), 1u);
     EXPECT_TRUE(store->All().empty());
+}
+
+// A credit kept from an earlier run, while the player is signed out at start: it goes once
+// the player has signed in and the member start-up has finished.
+TEST_F(DurableCreditTest, AKeptCreditIsSentOnceWhenAPlayerSignsInLater) {
+    AddTokensData record{5, std::string(kProduct), "numbrawl", "numbrawl-score", "earlier-play", 3,
+                         5};
+    ASSERT_TRUE(store->Keep(7, {record}).Ok());
+    rig.BecomeGuest();
+    StartTokensManager();
+    rig.Step(20);
+    EXPECT_TRUE(credits.empty());
+    rig.SignInMember(7);
+    rig.facade->ResetInitialization();
+    rig.Step(40);
+    ASSERT_TRUE(rig.facade->SDKAndDataInitializationComplete);
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(Credit(0)[0].gamePlayId, "earlier-play");
+    EXPECT_TRUE(store->All().empty());
+    rig.Step(20);
+    EXPECT_EQ(credits.size(), 1u);
 }
 
 TEST(TokensManagerReduction, RepeatedMaximumScoresOfALevelEarnTheTableInSinglePrecision) {
