@@ -298,7 +298,7 @@ class DurableCreditTest : public TokensManagerTest {
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '-');
         path = std::filesystem::path(NUMBRAWL_BINARY_DIR) / ("pending-credits-" + name + ".db");
-        std::filesystem::remove(path);
+        RemoveDatabase();
         store.emplace(PendingCreditStore::Open(path).Value());
         pendingCredits = &*store;
         TokensManagerTest::SetUp();
@@ -306,7 +306,12 @@ class DurableCreditTest : public TokensManagerTest {
     void TearDown() override {
         managed.reset();
         store.reset();
-        std::filesystem::remove(path);
+        RemoveDatabase();
+    }
+    // The file with its write-ahead log: a log left behind would be replayed into a new file.
+    void RemoveDatabase() {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path.string() + suffix);
     }
 
     std::filesystem::path path;
