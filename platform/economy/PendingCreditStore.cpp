@@ -12,6 +12,14 @@ engine::Result<PendingCreditStore> PendingCreditStore::Open(const std::filesyste
     auto db = engine::SqliteDatabase::Open(path);
     if (!db.Ok())
         return engine::Failure{db.Error()};
+    // A write-ahead log with a full sync keeps every kept or dropped credit across a crash or
+    // a power cut, with one sync per change instead of the rollback journal's several.
+    auto journal = db.Value().QueryText("PRAGMA journal_mode=WAL");
+    if (!journal.Ok())
+        return engine::Failure{journal.Error()};
+    engine::Status synced = db.Value().Execute("PRAGMA synchronous=FULL");
+    if (!synced.Ok())
+        return engine::Failure{synced.Error()};
     engine::Status created = db.Value().Execute(
         "CREATE TABLE IF NOT EXISTS pending_credits ("
         " game_play_id TEXT PRIMARY KEY NOT NULL,"

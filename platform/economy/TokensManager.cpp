@@ -13,6 +13,7 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/SystemManager.h"
 #include "platform/rest/AddTokenFailedData.h"
+#include "platform/rest/CallFailure.h"
 #include "platform/rest/ClaimStreakBody.h"
 #include "platform/rest/ICheatDetector.h"
 #include "platform/rest/RESTAPIConnector.h"
@@ -27,16 +28,6 @@ bool RefusedForSignIn(std::string_view body) {
     const std::string lowered = engine::ToLowerAscii(body);
     return lowered.find("firebase id") != std::string::npos ||
            lowered.find("auth/id-token-expired") != std::string::npos;
-}
-
-// True when the failure body is the back end's own refusal: an error code other than the
-// one it gives for its internal faults. No answer at all, a reply without a code and an
-// internal fault leave the credit to be sent again.
-bool BackEndRefused(std::string_view body) {
-    AddTokenFailedData failed;
-    if (body.empty() || !engine::JsonRecordReader::Read(body, failed).Ok())
-        return false;
-    return !failed.error.code.empty() && failed.error.code != "internal_error";
 }
 
 int64_t CeilToInt(float value) {
@@ -196,10 +187,42 @@ void TokensManager::RewardUserTokensForGameSession(bool rewardForWatchingAD) {
     SetTokenRequestValues(true);
 }
 
-void TokensManager::SendCredits(const std::vector<AddTokensData>& records, bool keep) {
+TokensManager::CreditOutcome TokensManager::ClassifyFailure(const CallFailure& failure) {
+    if (RefusedForSignIn(failure.body))
+        return CreditOutcome::SignIn;
+    // The game play was credited before: the back end's answer to a copy.
+    if (failure.status == 409)
+        return CreditOutcome::Answered;
+    // No reply (status 0), a server fault (5xx, whatever its body says), and a cut-off or
+    // redirected reply are no answer of the back end's credit logic. Its own refusal is a
+    // 4xx that carries its error code; a 4xx without one is some page on the way (a proxy's,
+    // a gateway's), not the back end's answer. Keeping too much is harmless: the back end
+    // credits each game play once and answers a copy with 409.
+    if (failure.status < 400 || failure.status > 499)
+        return CreditOutcome::NoAnswer;
+    AddTokenFailedData failed;
+    if (failure.body.empty() || !engine::JsonRecordReader::Read(failure.body, failed).Ok() ||
+        failed.error.code.empty())
+        return CreditOutcome::NoAnswer;
+    return CreditOutcome::Answered;
+}
+
+bool TokensManager::InFlight(const std::string& gamePlayId) const {
+    return std::find(_inFlight.begin(), _inFlight.end(), gamePlayId) != _inFlight.end();
+}
+
+bool TokensManager::AwaitingRenewal(const std::string& gamePlayId) const {
+    return std::find(_awaitingRenewal.begin(), _awaitingRenewal.end(), gamePlayId) !=
+           _awaitingRenewal.end();
+}
+
+void TokensManager::SendCredits(std::vector<AddTokensData> records, bool keep) {
     if (_restAPI == nullptr || records.empty())
         return;
     const std::string id = records.front().gamePlayId;
+    // One request per game play on its way at a time.
+    if (InFlight(id))
+        return;
     if (keep && _parts.pendingCredits != nullptr && _parts.userData != nullptr) {
         engine::Status kept = _parts.pendingCredits->Keep(_parts.userData->UserID(), records);
         if (!kept.Ok())
@@ -207,23 +230,21 @@ void TokensManager::SendCredits(const std::vector<AddTokensData>& records, bool 
     }
     _inFlight.push_back(id);
     ResponseCallback onSuccess;
-    ResponseCallback onFailed;
+    FailureCallback onFailed;
     if (keep) {
         onSuccess = [this, id](std::string_view body) {
-            Settle(id, true);
+            Settle(id, CreditOutcome::Answered);
             OnAddTokenSuccess(body);
         };
-        onFailed = [this, id](std::string_view body) {
-            // A refusal for the sign-in token is sent again from memory after the renewal
-            // (and kept again then).
-            Settle(id, RefusedForSignIn(body) || BackEndRefused(body));
-            OnAddTokenFailed(body);
+        onFailed = [this, id](const CallFailure& failure) {
+            Settle(id, ClassifyFailure(failure));
+            OnAddTokenFailed(failure.body);
         };
     } else {
         // A request sent again from the table: its outcome leaves the last award's records
-        // alone, and a refusal for the sign-in token keeps the row for after the renewal.
+        // alone.
         onSuccess = [this, id](std::string_view) {
-            Settle(id, true);
+            Settle(id, CreditOutcome::Answered);
             if (_parts.cheatDetector != nullptr)
                 _parts.cheatDetector->OnCreditResult(true);
             if (_parts.analytics != nullptr)
@@ -231,24 +252,28 @@ void TokensManager::SendCredits(const std::vector<AddTokensData>& records, bool 
             if (_restAPI != nullptr)
                 _restAPI->GetUserStreaks();
         };
-        onFailed = [this, id](std::string_view body) {
-            PlatformDebugConsole::Print("OnAddTokenFailed responseData " + std::string(body));
-            Settle(id, !RefusedForSignIn(body) && BackEndRefused(body));
+        onFailed = [this, id](const CallFailure& failure) {
+            PlatformDebugConsole::Print("OnAddTokenFailed responseData " +
+                                        std::string(failure.body));
+            Settle(id, ClassifyFailure(failure));
             if (_parts.cheatDetector != nullptr)
                 _parts.cheatDetector->OnCreditResult(false);
         };
     }
+    // A call refused before sending reports at once, from inside these calls.
     if (records.size() == 1)
-        _restAPI->AddKavoTokens(records.front(), onSuccess, onFailed);
+        _restAPI->AddKavoTokens(records.front(), std::move(onSuccess), std::move(onFailed));
     else
-        _restAPI->AddKavoTokensCombo(records, onSuccess, onFailed);
+        _restAPI->AddKavoTokensCombo(records, std::move(onSuccess), std::move(onFailed));
 }
 
-void TokensManager::Settle(const std::string& gamePlayId, bool answered) {
+void TokensManager::Settle(const std::string& gamePlayId, CreditOutcome outcome) {
     auto it = std::find(_inFlight.begin(), _inFlight.end(), gamePlayId);
     if (it != _inFlight.end())
         _inFlight.erase(it);
-    if (!answered || _parts.pendingCredits == nullptr)
+    if (outcome == CreditOutcome::SignIn && !AwaitingRenewal(gamePlayId))
+        _awaitingRenewal.push_back(gamePlayId);
+    if (outcome != CreditOutcome::Answered || _parts.pendingCredits == nullptr)
         return;
     engine::Status dropped = _parts.pendingCredits->Drop(gamePlayId);
     if (!dropped.Ok())
@@ -261,11 +286,12 @@ void TokensManager::ResendPendingCredits() {
         return;
     for (PendingCreditStore::Pending& pending :
          _parts.pendingCredits->ForUser(_parts.userData->UserID())) {
-        if (std::find(_inFlight.begin(), _inFlight.end(), pending.gamePlayId) != _inFlight.end())
+        // A request refused for the sign-in token would be refused again until the renewal.
+        if (InFlight(pending.gamePlayId) || AwaitingRenewal(pending.gamePlayId))
             continue;
         PlatformDebugConsole::Print("Sending again the kept credit of game play " +
                                     pending.gamePlayId);
-        SendCredits(pending.records, false);
+        SendCredits(std::move(pending.records), false);
     }
 }
 
@@ -304,15 +330,19 @@ void TokensManager::OnAddTokenFailed(std::string_view responseData) {
 }
 
 void TokensManager::CheckFailedTokensOnExpireAndRewardTokens() {
+    // The requests refused for the sign-in token can go again now.
+    _awaitingRenewal.clear();
+    if (!_prevRequestTokenDataArr.empty() && _addTokensFailedFromExpiredToken) {
+        _addTokensFailedFromExpiredToken = false;
+        if (CanRequestCredits()) {
+            PlatformDebugConsole::Print("Processing the kept token request of " +
+                                        std::to_string(_prevRequestTokenDataArr.size()) +
+                                        " records");
+            SendCredits(_prevRequestTokenDataArr, true);
+        }
+    }
+    // The other kept requests; the last award's, when just sent, is on its way and skipped.
     ResendPendingCredits();
-    if (_prevRequestTokenDataArr.empty() || !_addTokensFailedFromExpiredToken)
-        return;
-    _addTokensFailedFromExpiredToken = false;
-    if (!CanRequestCredits())
-        return;
-    PlatformDebugConsole::Print("Processing the kept token request of " +
-                                std::to_string(_prevRequestTokenDataArr.size()) + " records");
-    SendCredits(_prevRequestTokenDataArr, true);
 }
 
 void TokensManager::SpendTokens(int32_t itemIndex) {

@@ -14,6 +14,7 @@
 namespace kavo {
 
 class AnalyticEvents;
+struct CallFailure;
 class ICheatDetector;
 class IPendingStreakAward;
 class KAVOPlatformManager;
@@ -59,6 +60,7 @@ class TokensManager final : public ITokensManager {
     void RewardUserTokensForGameSession(bool rewardForWatchingAD) override;
     void CheckFailedTokensOnExpireAndRewardTokens() override;
     void SpendTokens(int32_t itemIndex) override;
+    void SendKeptCredits() override { ResendPendingCredits(); }
     void ClaimStreakTokens();
     // The connection to the back end is back: sends the kept credit requests again.
     void OnConnectionBack() { ResendPendingCredits(); }
@@ -103,11 +105,30 @@ class TokensManager final : public ITokensManager {
 
   private:
     using ResponseCallback = std::function<void(std::string_view)>;
+    using FailureCallback = std::function<void(const CallFailure&)>;
+
+    // What the end of a credit request means for the request kept on the device.
+    enum class CreditOutcome {
+        // No answer from the back end: kept, and sent again when the connection is back or
+        // at the next start.
+        NoAnswer,
+        // The back end answered it (credited, already credited, or refused with its code):
+        // dropped.
+        Answered,
+        // Refused for the sign-in token: kept, and sent again once the token was renewed.
+        SignIn,
+    };
+    static CreditOutcome ClassifyFailure(const CallFailure& failure);
 
     bool CanRequestCredits() const;
-    void SendCredits(const std::vector<AddTokensData>& records, bool keep);
-    // Forgets the kept request of the game play once the back end has answered it.
-    void Settle(const std::string& gamePlayId, bool answered);
+    // Keeps (when `keep`) and sends the records of one game play, unless a request of that
+    // game play is already on its way. `keep` false: sent again from the table.
+    void SendCredits(std::vector<AddTokensData> records, bool keep);
+    // The request of the game play has ended: forgets the kept one once the back end has
+    // answered it, and holds it back until the renewal when refused for the sign-in token.
+    void Settle(const std::string& gamePlayId, CreditOutcome outcome);
+    bool InFlight(const std::string& gamePlayId) const;
+    bool AwaitingRenewal(const std::string& gamePlayId) const;
 
     Collaborators _parts;
     GamePlayTracker _gamePlayTracker;
@@ -127,6 +148,9 @@ class TokensManager final : public ITokensManager {
     int32_t _curGameLevel = 0;
     // Game play IDs of credit requests sent and not yet answered.
     std::vector<std::string> _inFlight;
+    // Game play IDs of kept requests refused for the sign-in token in this run; sent again
+    // only once the token has been renewed.
+    std::vector<std::string> _awaitingRenewal;
 };
 
 }  // namespace kavo

@@ -28,6 +28,9 @@ class ITokensManager {
     // The sign-in token was renewed: resends a credit refused for an expired token.
     virtual void CheckFailedTokensOnExpireAndRewardTokens() = 0;
     virtual void SpendTokens(int32_t itemIndex) = 0;
+    // The start-up sequence of a signed-in member has finished: sends again the credit
+    // requests of this user kept from earlier (also from an earlier run) that got no answer.
+    virtual void SendKeptCredits() = 0;
 
     // The most score tokens one game play can earn.
     virtual int32_t MaxTokensPerGame() const = 0;

@@ -524,6 +524,10 @@ bool KAVOPlatformManager::RunInitStep(int32_t step) {
                 std::string(
                     TrueFalse(_anyBrainController != nullptr && _anyBrainController->Initialized)));
             SDKAndDataInitializationComplete = true;
+            // The member's session is now fully set up (a player who signs in later reaches
+            // this point too): credits kept from before can go again.
+            if (hasBackEndID && _tokensManager != nullptr)
+                _tokensManager->SendKeptCredits();
             return false;
     }
 }

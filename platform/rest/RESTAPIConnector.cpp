@@ -70,11 +70,11 @@ void RESTAPIConnector::Get(REST restType, std::string url, Callback onSuccess, C
 }
 
 void RESTAPIConnector::Post(REST restType, std::string bodyJson, Callback onSuccess,
-                            Callback onError) {
+                            Callback onError, FailureCallback onFailure) {
     if (_webRequester == nullptr)
         return;
     _webRequester->SendPostRequest(restType, restURL_.GetURL(restType), std::move(bodyJson),
-                                   std::move(onSuccess), std::move(onError));
+                                   std::move(onSuccess), std::move(onError), std::move(onFailure));
 }
 
 void RESTAPIConnector::GetUserData(Callback onSuccess, Callback onError) {
@@ -155,17 +155,17 @@ void RESTAPIConnector::GetUserStreaks(Callback onSuccess, Callback onError) {
 }
 
 void RESTAPIConnector::AddKavoTokens(const AddTokensData& addTokensData, Callback onSuccess,
-                                     Callback onError) {
+                                     FailureCallback onFailure) {
     Post(REST::ADD_KAVO_TOKENS, engine::JsonRecordWriter::Write(std::vector{addTokensData}),
-         std::move(onSuccess), std::move(onError));
+         std::move(onSuccess), {}, std::move(onFailure));
 }
 
 void RESTAPIConnector::AddKavoTokensCombo(const std::vector<AddTokensData>& addTokensDataArray,
-                                          Callback onSuccess, Callback onError) {
+                                          Callback onSuccess, FailureCallback onFailure) {
     if (addTokensDataArray.empty())
         return;
     Post(REST::ADD_KAVO_TOKENS, engine::JsonRecordWriter::Write(addTokensDataArray),
-         std::move(onSuccess), std::move(onError));
+         std::move(onSuccess), {}, std::move(onFailure));
 }
 
 void RESTAPIConnector::SpendKavoTokens(const SpendTokensData& spendTokensData, Callback onSuccess,

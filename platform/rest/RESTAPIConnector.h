@@ -34,15 +34,19 @@ class WebRequester;
 //
 // Each operation takes the caller's two callbacks (either may be empty): onSuccessfulResponse
 // with the body after a 200, onErrorResponse with the body after any other outcome of a sent
-// call; the shared response handling has run before either. An operation does nothing when
-// no requester is attached. Request bodies are JSON records written by the one record writer
-// (fields in order, no white space, empty texts as "").
+// call; the shared response handling has run before either. The credit calls take, instead of
+// the error body, the failure with its status (0 when no reply came or the call was refused
+// before sending), so that a credit without an answer can be told from a refusal; they hear
+// of every failure. An operation does nothing when no requester is attached. Request bodies
+// are JSON records written by the one record writer (fields in order, no white space, empty
+// texts as "").
 //
 // The collaborators are not owned; they must outlive the connector or be unset first.
 // Main thread only.
 class RESTAPIConnector : public engine::Component {
   public:
     using Callback = WebRequest::ResponseCallback;
+    using FailureCallback = WebRequest::FailureCallback;
 
     explicit RESTAPIConnector(RESTURL restURL = RESTURL()) : restURL_(std::move(restURL)) {}
 
@@ -86,10 +90,10 @@ class RESTAPIConnector : public engine::Component {
     void GetUserStreaks(Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
     // A JSON array holding the one record.
     void AddKavoTokens(const AddTokensData& addTokensData, Callback onSuccessfulResponse = {},
-                       Callback onErrorResponse = {});
+                       FailureCallback onFailure = {});
     // A JSON array of all records in order; an empty list sends nothing.
     void AddKavoTokensCombo(const std::vector<AddTokensData>& addTokensDataArray,
-                            Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
+                            Callback onSuccessfulResponse = {}, FailureCallback onFailure = {});
     // A JSON array holding the one record.
     void SpendKavoTokens(const SpendTokensData& spendTokensData, Callback onSuccessfulResponse = {},
                          Callback onErrorResponse = {});
@@ -133,7 +137,8 @@ class RESTAPIConnector : public engine::Component {
 
   private:
     void Get(REST restType, std::string url, Callback onSuccess, Callback onError);
-    void Post(REST restType, std::string bodyJson, Callback onSuccess, Callback onError);
+    void Post(REST restType, std::string bodyJson, Callback onSuccess, Callback onError,
+              FailureCallback onFailure = {});
 
     RESTURL restURL_;
     WebRequester* _webRequester = nullptr;

@@ -76,6 +76,8 @@ void WebRequest::ReportFailure() {
         OnCallFailed(_restType, _responseData);
     if (OnErrorResponse)
         OnErrorResponse(_responseData);
+    if (OnFailure)
+        OnFailure(CallFailure{_statusCode, _responseData});
 }
 
 void WebRequest::ReportNoInternet() {
@@ -89,6 +91,8 @@ void WebRequest::ReportNoInternet() {
         OnCallFailed(_restType, _responseData);
     if (OnErrorResponse)
         OnErrorResponse(_responseData);
+    if (OnFailure)
+        OnFailure(CallFailure{0, _responseData});
 }
 
 engine::Routine WebRequest::WaitForRequest(std::unique_ptr<WebRequest> request, engine::Http& http,

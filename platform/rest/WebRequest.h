@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/services/Http.h"
 #include "engine/services/HttpOperation.h"
+#include "platform/rest/CallFailure.h"
 #include "platform/rest/EmptyForm.h"
 #include "platform/rest/NetworkHeader.h"
 #include "platform/rest/NetworkHelper.h"
@@ -40,6 +41,8 @@ class WebRequest {
     // (call kind, response body) and (response body).
     using CallCallback = std::function<void(REST, std::string_view)>;
     using ResponseCallback = std::function<void(std::string_view)>;
+    // (status and body of a failed call).
+    using FailureCallback = std::function<void(const CallFailure&)>;
 
     virtual ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -49,7 +52,8 @@ class WebRequest {
     void Start(std::string_view userToken, std::string_view uniqueID, const NetworkHelper& helper);
 
     // Sends the request and waits for it, then reports its outcome: OnCallSuccess and then
-    // OnSuccessfulResponse after a 200; OnCallFailed and then OnErrorResponse otherwise.
+    // OnSuccessfulResponse after a 200; OnCallFailed, then OnErrorResponse, then OnFailure
+    // otherwise.
     // The first step (up to the send) runs inside the call that starts the routine.
     static engine::Routine WaitForRequest(std::unique_ptr<WebRequest> request, engine::Http& http,
                                           const engine::GameTime& time);
@@ -60,6 +64,8 @@ class WebRequest {
     // The caller's callbacks; either may be empty.
     ResponseCallback OnSuccessfulResponse;
     ResponseCallback OnErrorResponse;
+    // The failure with the reply's status (0 when no reply came); may be empty.
+    FailureCallback OnFailure;
     // Shows (true) or hides (false) the platform's activity indicator; may be empty.
     std::function<void(bool)> ActivityIndicator;
 

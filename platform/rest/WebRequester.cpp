@@ -34,20 +34,27 @@ void WebRequester::RecordEvent(std::string_view prefix, REST restType) {
     _analytics->RecordFirebasePlatformEvent(name);
 }
 
-bool WebRequester::CanSend(REST restType) {
+void WebRequester::Refuse(REST restType, std::string_view reason,
+                          const FailureCallback& onFailure) {
+    OnCallFailed(restType, reason);
+    if (onFailure)
+        onFailure(CallFailure{0, reason});
+}
+
+bool WebRequester::CanSend(REST restType, const FailureCallback& onFailure) {
     if (!AppVersionOK()) {
-        OnCallFailed(restType, "app version is not okay");
+        Refuse(restType, "app version is not okay", onFailure);
         return false;
     }
     if (_userData == nullptr) {
-        OnCallFailed(restType, "no user data");
+        Refuse(restType, "no user data", onFailure);
         return false;
     }
     return true;
 }
 
 void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback onRequestSuccesss,
-                          ResponseCallback onRequestError) {
+                          ResponseCallback onRequestError, FailureCallback onFailure) {
     request->Start(_userData->UserToken(), uniqueID_ ? uniqueID_() : std::string(), networkHelper_);
     std::weak_ptr<WebRequester*> self = self_;
     request->OnCallSuccess = [self](REST restType, std::string_view data) {
@@ -65,10 +72,10 @@ void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback 
     TimeManager& host = _timeManager != nullptr ? *_timeManager : TimeManager::Instance(scene());
     if (!host.gameObject().activeInHierarchy()) {
         // Nothing could wait for the transfer: refuse the call as the other checks do.
-        const REST restType = request->restType();
-        OnCallFailed(restType, "no timer manager to run the request");
+        Refuse(request->restType(), "no timer manager to run the request", onFailure);
         return;
     }
+    request->OnFailure = std::move(onFailure);
     const engine::GameTime& time = host.Time();
     host.AddTimer(WebRequest::WaitForRequest(std::move(request), http_, time));
 }
@@ -89,14 +96,15 @@ void WebRequester::SendGetRequest(REST restType, std::string url,
 
 void WebRequester::SendPostRequest(REST restType, std::string url, std::string bodyJson,
                                    ResponseCallback onRequestSuccesss,
-                                   ResponseCallback onRequestError) {
-    if (!CanSend(restType))
+                                   ResponseCallback onRequestError, FailureCallback onFailure) {
+    if (!CanSend(restType, onFailure))
         return;
     auto request = std::make_unique<PostWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);
     if (!bodyJson.empty())
         request->AddJsonBody(std::move(bodyJson));
-    Launch(std::move(request), std::move(onRequestSuccesss), std::move(onRequestError));
+    Launch(std::move(request), std::move(onRequestSuccesss), std::move(onRequestError),
+           std::move(onFailure));
 }
 
 void WebRequester::SendDeleteRequest(REST restType, std::string url,

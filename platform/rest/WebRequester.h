@@ -31,9 +31,12 @@ class WebRequestDataResponseHandler;
 //   - failure (any other outcome of a sent request): the "rest_fail_" event, the response
 //     handler by kind, the common authentication errors, a connectivity probe, then
 //     onRequestError(body).
-// A call refused before sending (app version too old, no account record) goes through the
-// failure routing with the texts "app version is not okay" / "no user data" and calls
-// neither of the caller's callbacks; nothing is sent. No call is ever repeated.
+// A call refused before sending (app version too old, no account record, no timer host) goes
+// through the failure routing with the texts "app version is not okay" / "no user data" /
+// "no timer manager to run the request" and calls neither of the caller's body callbacks;
+// nothing is sent. A caller that gave a failure callback (onFailure) hears of every failure,
+// the refusal included (status 0 and its text), so it never waits for an outcome that cannot
+// come. No call is ever repeated.
 //
 // The HTTP service and the header builder must outlive every request in flight. The other
 // collaborators may be missing and must outlive the requester or be unset first. A request
@@ -61,16 +64,17 @@ class WebRequester : public engine::Component {
     }
 
     using ResponseCallback = WebRequest::ResponseCallback;
+    using FailureCallback = WebRequest::FailureCallback;
 
     // A GET with the query parameters in order (appended unescaped).
     void SendGetRequest(REST restType, std::string url,
                         std::span<const WebRequestQueryParam> queryParams,
                         ResponseCallback onRequestSuccesss = {},
                         ResponseCallback onRequestError = {});
-    // A POST; an empty bodyJson sends no body.
+    // A POST; an empty bodyJson sends no body. onFailure gets every failure with its status.
     void SendPostRequest(REST restType, std::string url, std::string bodyJson,
                          ResponseCallback onRequestSuccesss = {},
-                         ResponseCallback onRequestError = {});
+                         ResponseCallback onRequestError = {}, FailureCallback onFailure = {});
     // A DELETE, without a body.
     void SendDeleteRequest(REST restType, std::string url, ResponseCallback onRequestSuccesss = {},
                            ResponseCallback onRequestError = {});
@@ -86,10 +90,12 @@ class WebRequester : public engine::Component {
 
   private:
     // The checks before sending; false (and the failure routed) when the call is refused.
-    bool CanSend(REST restType);
+    bool CanSend(REST restType, const FailureCallback& onFailure = {});
+    // The failure routing of a call refused before sending, then onFailure with status 0.
+    void Refuse(REST restType, std::string_view reason, const FailureCallback& onFailure);
     // Signs, wires and starts the request.
     void Launch(std::unique_ptr<WebRequest> request, ResponseCallback onRequestSuccesss,
-                ResponseCallback onRequestError);
+                ResponseCallback onRequestError, FailureCallback onFailure = {});
     void RecordEvent(std::string_view prefix, REST restType);
 
     engine::Http& http_;

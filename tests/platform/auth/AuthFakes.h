@@ -84,6 +84,7 @@ class FakeTokens final : public ITokensManager {
     void RewardUserTokensForGameSession(bool) override {}
     void CheckFailedTokensOnExpireAndRewardTokens() override { log_.Add("tokens.Resend"); }
     void SpendTokens(int32_t) override {}
+    void SendKeptCredits() override {}
     int32_t MaxTokensPerGame() const override { return 100; }
     void MaxTokensPerGame(int32_t) override {}
     float LastRecordedGamePlayTime() const override { return lastTime_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/economy/TokensManager.h"
 #include "platform/rest/ICheatDetector.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/WebRequester.h"
 #include "tests/platform/facade/PlatformRig.h"
 
 namespace kavo::testing {
@@ -293,9 +295,10 @@ class DurableCreditTest : public TokensManagerTest {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = std::filesystem::path(NUMBRAWL_BINARY_DIR) /
-               (std::string("pending-credits-") + info->name() + ".db");
-        std::filesystem::remove(path);
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        path = std::filesystem::path(NUMBRAWL_BINARY_DIR) / ("pending-credits-" + name + ".db");
+        RemoveDatabase();
         store.emplace(PendingCreditStore::Open(path).Value());
         pendingCredits = &*store;
         TokensManagerTest::SetUp();
@@ -303,7 +306,12 @@ class DurableCreditTest : public TokensManagerTest {
     void TearDown() override {
         managed.reset();
         store.reset();
-        std::filesystem::remove(path);
+        RemoveDatabase();
+    }
+    // The file with its write-ahead log: a log left behind would be replayed into a new file.
+    void RemoveDatabase() {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path.string() + suffix);
     }
 
     std::filesystem::path path;
@@ -355,7 +363,9 @@ TEST_F(DurableCreditTest, ACreditSentAgainLeavesTheLastAwardForItsRenewalResend)
     ASSERT_TRUE(managed->AddTokensFailedFromExpiredToken());
     managed->OnConnectionBack();
     rig.Step(3);
-    EXPECT_TRUE(store->All().empty());
+    // Only the request refused for the sign-in token stays kept, waiting for the renewal.
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_EQ(store->All()[0].gamePlayId, Credit(1)[0].gamePlayId);
     ASSERT_EQ(managed->PrevRequestTokenData().size(), 2u);
     EXPECT_EQ(managed->PrevRequestTokenData()[0].score, 20);
     managed->CheckFailedTokensOnExpireAndRewardTokens();
@@ -363,6 +373,7 @@ TEST_F(DurableCreditTest, ACreditSentAgainLeavesTheLastAwardForItsRenewalResend)
     ASSERT_EQ(credits.size(), 4u);
     EXPECT_EQ(credits[2], credits[0]);
     EXPECT_EQ(credits[3], credits[1]);
+    EXPECT_TRUE(store->All().empty());
 }
 
 TEST_F(DurableCreditTest, AnotherUsersKeptCreditIsNeverSentForThisOne) {
@@ -407,6 +418,138 @@ TEST_F(DurableCreditTest, AReplyWithoutErrorCodeKeepsTheCredit) {
     creditReplies.push_back({502, "Bad Gateway"});
     PlayGame(12);
     EXPECT_EQ(store->All().size(), 1u);
+}
+
+// How the end of a credit request decides whether it stays kept, and what sends it again.
+struct CreditReplyCase {
+    std::string name;
+    bool noReply;  // the connection fails: no status at all
+    int status;
+    std::string body;
+    bool kept;
+    bool waitsForRenewal;  // refused for the sign-in token: sent again after the renewal only
+
+    friend void PrintTo(const CreditReplyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CreditReplyTable : public DurableCreditTest,
+                         public ::testing::WithParamInterface<CreditReplyCase> {};
+
+TEST_P(CreditReplyTable, KeepsTheCreditUntilTheBackEndAnswersIt) {
+    const CreditReplyCase& c = GetParam();
+    if (c.noReply) {
+        offline = true;
+    } else {
+        creditReplies.push_back({c.status, c.body});
+    }
+    PlayGame(12);
+    offline = false;
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(store->All().size(), c.kept ? 1u : 0u);
+
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_EQ(credits.size(), c.kept && !c.waitsForRenewal ? 2u : 1u);
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    managed->OnConnectionBack();
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    // A kept credit goes exactly once more, and its answer (200 here) ends it.
+    ASSERT_EQ(credits.size(), c.kept ? 2u : 1u);
+    if (c.kept) {
+        EXPECT_EQ(credits[1], credits[0]);
+    }
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_TRUE(managed->PrevRequestTokenData().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CreditReplyTable,
+    ::testing::Values(
+        CreditReplyCase{"NoReply", true, 0, "", true, false},
+        CreditReplyCase{"Credited", false, 200, R"({"current_credit":12})", false, false},
+        CreditReplyCase{"AlreadyCredited", false, 409,
+                        R"({"error":{"code":"already_credited","message":"x"}})", false, false},
+        CreditReplyCase{"RefusedWithACode", false, 400,
+                        R"({"error":{"code":"bad_score","message":"x"}})", false, false},
+        CreditReplyCase{"NotFoundWithoutACode", false, 404, "<html><body>Not Found</body></html>",
+                        true, false},
+        CreditReplyCase{"InternalError", false, 500,
+                        R"({"error":{"code":"internal_error","message":"x"}})", true, false},
+        CreditReplyCase{"UnavailableWithAnotherCode", false, 503,
+                        R"({"error":{"code":"maintenance","message":"back soon"}})", true, false},
+        CreditReplyCase{"SignInTokenRefused", false, 401,
+                        R"({"error":{"code":"auth","message":"Invalid FIREBASE ID token"}})", true,
+                        true}),
+    [](const auto& p) { return p.param.name; });
+
+// Every way of sending kept credits, called while one request is on its way, sends nothing
+// more: one game play never has two requests in flight.
+TEST_F(DurableCreditTest, AGamePlaysRequestIsNeverSentTwiceAtOnce) {
+    creditReplies.push_back({401, R"({"error":{"code":"","message":"auth/id-token-expired"}})"});
+    PlayGame(12);
+    ASSERT_EQ(store->All().size(), 1u);
+    managed->CheckFailedTokensOnExpireAndRewardTokens();  // from memory; the row is skipped
+    managed->OnConnectionBack();
+    managed->SendKeptCredits();
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    EXPECT_EQ(credits.size(), 2u);
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_EQ(cheats.results, (std::vector<bool>{false, true}));
+}
+
+TEST_F(DurableCreditTest, ACreditRefusedForTheSignInTokenSurvivesAnAppClosedBeforeTheRenewal) {
+    creditReplies.push_back(
+        {401, R"({"error":{"code":"","message":"Invalid firebase id token"}})"});
+    PlayGame(12);
+    ASSERT_EQ(store->All().size(), 1u);
+    managed.reset();
+    store.reset();
+    store.emplace(PendingCreditStore::Open(path).Value());
+    pendingCredits = &*store;
+    StartTokensManager();
+    managed->SendKeptCredits();
+    rig.Step(3);
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[1], credits[0]);
+    EXPECT_TRUE(store->All().empty());
+}
+
+// A call the requester refuses before sending ends the request: it is not left on its way,
+// which would hold back every later resend of that game play.
+TEST_F(DurableCreditTest, ACreditRefusedBeforeSendingIsSentOnceTheRequesterCanSend) {
+    rig.parts.webRequester->SetUserData(nullptr);
+    PlayGame(12);
+    EXPECT_TRUE(credits.empty());
+    ASSERT_EQ(store->All().size(), 1u);
+    rig.parts.webRequester->SetUserData(&rig.user);
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_EQ(credits.size(), 1u);
+    EXPECT_TRUE(store->All().empty());
+}
+
+// A credit kept from an earlier run, while the player is signed out at start: it goes once
+// the player has signed in and the member start-up has finished.
+TEST_F(DurableCreditTest, AKeptCreditIsSentOnceWhenAPlayerSignsInLater) {
+    AddTokensData record{5, std::string(kProduct), "numbrawl", "numbrawl-score", "earlier-play", 3,
+                         5};
+    ASSERT_TRUE(store->Keep(7, {record}).Ok());
+    rig.BecomeGuest();
+    StartTokensManager();
+    rig.Step(20);
+    EXPECT_TRUE(credits.empty());
+    rig.SignInMember(7);
+    rig.facade->ResetInitialization();
+    rig.Step(40);
+    ASSERT_TRUE(rig.facade->SDKAndDataInitializationComplete);
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(Credit(0)[0].gamePlayId, "earlier-play");
+    EXPECT_TRUE(store->All().empty());
+    rig.Step(20);
+    EXPECT_EQ(credits.size(), 1u);
 }
 
 TEST(TokensManagerReduction, RepeatedMaximumScoresOfALevelEarnTheTableInSinglePrecision) {

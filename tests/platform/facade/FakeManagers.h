@@ -28,6 +28,8 @@ class FakeTokensManager final : public ITokensManager {
     float lastTime = 0.0f;
     int64_t lastScore = 0;
     float addedTime = 0.0f;
+    // Not in the call log, whose exact sequences other tests check.
+    int keptCreditSends = 0;
 
     void Initialize(RESTAPIConnector*) override { log_.Add("tokens.Initialize"); }
     void NewGameStarted() override { log_.Add("tokens.NewGameStarted"); }
@@ -48,6 +50,7 @@ class FakeTokensManager final : public ITokensManager {
     void SpendTokens(int32_t itemIndex) override {
         log_.Add("tokens.SpendTokens:" + std::to_string(itemIndex));
     }
+    void SendKeptCredits() override { ++keptCreditSends; }
     int32_t MaxTokensPerGame() const override { return maxTokens; }
     void MaxTokensPerGame(int32_t max) override { maxTokens = max; }
     float LastRecordedGamePlayTime() const override { return lastTime; }

@@ -171,6 +171,24 @@ TEST_F(StartUpTest, ANewSignInRunsTheSequenceAgain) {
     EXPECT_EQ(rig.log.Count("ads.Initialize"), 1u);  // already initialised: skipped
 }
 
+// The end of a member's start-up sends the kept credits once; a guest's sends none.
+TEST_F(StartUpTest, OnlyAMembersFinishedStartUpSendsTheKeptCredits) {
+    AnswerEverything();
+    rig.Load();
+    rig.BecomeGuest();
+    rig.facade->UpdateGameData(3.0f, int64_t{0});
+    rig.Step(20);
+    ASSERT_TRUE(rig.facade->SDKAndDataInitializationComplete);
+    EXPECT_EQ(rig.tokens.keptCreditSends, 0);
+    rig.SignInMember();
+    rig.facade->ResetInitialization();
+    rig.Step(20);
+    ASSERT_TRUE(rig.facade->SDKAndDataInitializationComplete);
+    EXPECT_EQ(rig.tokens.keptCreditSends, 1);
+    rig.Step(20);
+    EXPECT_EQ(rig.tokens.keptCreditSends, 1);
+}
+
 TEST_F(StartUpTest, AMissingSenderWaitsInsteadOfSkipping) {
     rig.Load();
     rig.SignInMember();

@@ -64,7 +64,8 @@ std::vector<CatalogueCase> Catalogue() {
          "/v1/user/me/streak", "", "rest_get_user_streaks"},
         {"AddKavoTokens",
          [](R& a, Callback s, Callback e) {
-             a.AddKavoTokens({12, "numbrawl-1", "numbrawl", "score", "id1", 30, 11}, s, e);
+             a.AddKavoTokens({12, "numbrawl-1", "numbrawl", "score", "id1", 30, 11}, s,
+                             [e](const CallFailure& f) { e(f.body); });
          },
          "POST", "/v1/credit",
          R"([{"num":12,"productName":"numbrawl-1","gameName":"numbrawl","eventName":"score",)"
@@ -73,7 +74,8 @@ std::vector<CatalogueCase> Catalogue() {
         {"AddKavoTokensCombo",
          [](R& a, Callback s, Callback e) {
              a.AddKavoTokensCombo(
-                 {{12, "p", "g", "score", "id1", 30, 11}, {1, "p", "g", "ad", "id1", 30, 1}}, s, e);
+                 {{12, "p", "g", "score", "id1", 30, 11}, {1, "p", "g", "ad", "id1", 30, 1}}, s,
+                 [e](const CallFailure& f) { e(f.body); });
          },
          "POST", "/v1/credit",
          R"([{"num":12,"productName":"p","gameName":"g","eventName":"score","gamePlayId":"id1",)"
@@ -214,7 +216,7 @@ TEST_F(ConnectorOverFakeTransport, CallsThatSendNothing) {
     int called = 0;
     auto count = [&](std::string_view) { ++called; };
     rig_->SignInMember();
-    rig_->api->AddKavoTokensCombo({}, count, count);
+    rig_->api->AddKavoTokensCombo({}, count, [&](const CallFailure&) { ++called; });
     rig_->fakes.hasProductName = false;
     rig_->api->GetProductInfo("numbrawl-1", count, count);
     rig_->api->GetCrossPromoInfo("numbrawl-1", count, count);

@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "IndependentSha256.h"
 #include "RestLoopbackFixture.h"
@@ -188,6 +192,67 @@ TEST_F(WebRequesterTest, AnInactiveTimerManagerRefusesTheCallInsteadOfLosingIt) 
               (std::vector<std::string>{"events.OnGetUserDataFailure"}));
 }
 
+// The failure callback hears of refusals before sending too (status 0 and the reason),
+// while the body callbacks stay silent for them.
+TEST_F(WebRequesterTest, ACallRefusedBeforeSendingReachesTheFailureCallbackWithStatusZero) {
+    testing::RestRig& rig = Rig();
+    rig.SignInMember();
+    engine::GameObject& host = rig.engine.GetScene().CreateObject("InactiveHost");
+    TimeManager& inactive = host.AddComponent<TimeManager>();
+    host.SetActive(false);
+    struct Refusal {
+        std::function<void()> arrange;
+        std::string reason;
+    };
+    const std::vector<Refusal> refusals = {
+        {[&] { rig.fakes.versionOK = false; }, "app version is not okay"},
+        {[&] { rig.requester->SetUserData(nullptr); }, "no user data"},
+        {[&] { rig.requester->SetTimeManager(&inactive); }, "no timer manager to run the request"},
+    };
+    for (const Refusal& refusal : refusals) {
+        rig.fakes.versionOK = true;
+        rig.requester->SetUserData(&rig.user);
+        rig.requester->SetTimeManager(rig.timeManager);
+        refusal.arrange();
+        int bodyCalls = 0;
+        std::vector<std::pair<int32_t, std::string>> failures;
+        rig.requester->SendPostRequest(
+            REST::ADD_KAVO_TOKENS, server_.Base() + "/credit", "[]",
+            [&](std::string_view) { ++bodyCalls; }, [&](std::string_view) { ++bodyCalls; },
+            [&](const CallFailure& f) { failures.emplace_back(f.status, std::string(f.body)); });
+        rig.Step(5);
+        EXPECT_EQ(bodyCalls, 0) << refusal.reason;
+        EXPECT_EQ(failures, (std::vector<std::pair<int32_t, std::string>>{{0, refusal.reason}}));
+    }
+    EXPECT_EQ(server_.ReceivedCount(), 0u);
+}
+
+TEST_F(WebRequesterTest, TheFailureCallbackCarriesTheStatusOfTheReply) {
+    testing::RestRig& rig = Rig();
+    rig.SignInMember();
+    server_.SetResponder([](const ReceivedRequest& r, httplib::Response& res) {
+        res.status = r.path == "/v1/a" ? 503 : 404;
+        res.set_content("reply:" + r.path, "text/plain");
+    });
+    std::vector<std::pair<int32_t, std::string>> failures;
+    std::vector<std::string> errorBodies;
+    for (std::string url : {server_.Base() + "/a", server_.Base() + "/b",
+                            std::string("http://127.0.0.1:1/v1/credit")}) {
+        size_t before = failures.size();
+        rig.requester->SendPostRequest(
+            REST::ADD_KAVO_TOKENS, url, "[]", {},
+            [&](std::string_view b) { errorBodies.emplace_back(b); },
+            [&](const CallFailure& f) { failures.emplace_back(f.status, std::string(f.body)); });
+        ASSERT_TRUE(rig.StepUntil([&] { return failures.size() > before; })) << url;
+    }
+    EXPECT_EQ(failures, (std::vector<std::pair<int32_t, std::string>>{
+                            {503, "reply:/v1/a"}, {404, "reply:/v1/b"}, {0, ""}}));
+    EXPECT_EQ(errorBodies, (std::vector<std::string>{"reply:/v1/a", "reply:/v1/b", ""}));
+    EXPECT_FALSE((CallFailure{503, ""}.BackEndAnswered()));
+    EXPECT_TRUE((CallFailure{404, ""}.BackEndAnswered()));
+    EXPECT_FALSE((CallFailure{0, ""}.BackEndAnswered()));
+}
+
 TEST_F(WebRequesterTest, TheSharedRoutingRunsBeforeTheCallersSuccessCallback) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
@@ -317,7 +382,7 @@ TEST_F(WebRequesterTest, ASlowDripEndsAtTheTransferLimitWithoutTouchingTheRecord
     std::string error = "none";
     auto start = std::chrono::steady_clock::now();
     rig.api->AddKavoTokens(AddTokensData{1, "numbrawl-1", "g", "ad", "id", 1, 1}, {},
-                           [&](std::string_view b) { error = b; });
+                           [&](const CallFailure& f) { error = f.body; });
     ASSERT_TRUE(rig.StepUntil([&] { return error != "none"; }, std::chrono::seconds(10)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(rig.user.CurrentTokens(), 500);
