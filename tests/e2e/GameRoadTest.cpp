@@ -197,6 +197,30 @@ TEST_F(GameRoadTest, ACreditLostWithTheBackEndArrivesOnceWhenItIsBack) {
     ExpectOneCreditedGame(before, 12, factor);
 }
 
+TEST_F(GameRoadTest, ACreditLostWhenTheGameClosesOfflineArrivesOnceAtTheNextStart) {
+    SignInWithTool();
+    const int64_t before = server_.CurrentCredit(kMember);
+    float factor = 0.0f;
+    {
+        auto game = StartGame(true);
+        factor = game->Facade().ScoreEventFactor();
+        ASSERT_TRUE(game->PlayGameTo(12));
+        ASSERT_TRUE(game->WatchGameOverAd([&] { server_.Kill(); }));
+        ASSERT_TRUE(game->RunUntil([&] { return KeptCredits().size() == 1; }));
+    }  // the player closes the game while the back end is away
+
+    ASSERT_TRUE(server_.Start());
+    auto game = StartGame(true);
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }))
+        << "the kept credit was not sent at the next start";
+    ASSERT_TRUE(game->RunUntil([&] { return KeptCredits().empty(); }));
+    game->RunFor(3.0);
+
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 1);
+    EXPECT_EQ(server_.CountRequests("POST", kCredit, 409), 0) << "the credit was sent twice";
+    ExpectOneCreditedGame(before, 12, factor);
+}
+
 TEST_F(GameRoadTest, ACreditRefusedForAnExpiredSignInIsSentOnceMoreAfterTheRenewal) {
     constexpr int kLifetimeSeconds = 4;
     ASSERT_EQ(server_.PostJson("/dev/token-lifetime",
