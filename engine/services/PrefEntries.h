@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,8 @@ public:
     void Erase(std::string_view key);
     void Clear() { entries_.clear(); }
     size_t Size() const { return entries_.size(); }
+    // Every key, in byte order.
+    std::vector<std::string> Keys() const;
 
 private:
     struct Hash {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
     virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const = 0;
     // Whether the key holds an entry of either kind.
     virtual bool HasKey(std::string_view key) const = 0;
+    // Every key that holds an entry, in byte order (for tools that show a whole store).
+    virtual std::vector<std::string> Keys() const = 0;
 
     virtual bool SetString(std::string_view key, std::string_view value) = 0;
     virtual bool SetInt(std::string_view key, int32_t value) = 0;

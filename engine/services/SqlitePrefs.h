@@ -29,6 +29,7 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     bool HasKey(std::string_view key) const override { return cache_.Contains(key); }
+    std::vector<std::string> Keys() const override { return cache_.Keys(); }
 
     bool SetString(std::string_view key, std::string_view value) override;
     bool SetInt(std::string_view key, int32_t value) override;

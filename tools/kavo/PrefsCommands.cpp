@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -7,7 +6,6 @@
 
 #include "engine/services/SqlitePrefs.h"
 #include "platform/account/Encryption.h"
-#include "platform/account/PlatformConstants.h"
 #include "platform/account/PreferenceKeys.h"
 #include "platform/core/TextUnits.h"
 #include "tools/kavo/KavoTool.h"
@@ -51,26 +49,6 @@ std::string Shown(std::string_view text) {
     return out + "\"";
 }
 
-// The keys to look at: every fixed key of the layout, and the keys that follow a prefix as
-// far as the store itself tells them (the verification flag of the last e-mail).
-std::vector<std::string> CandidateKeys(const engine::Prefs& prefs, const StorageKeys& keys) {
-    std::vector<std::string> out;
-    for (const PreferenceKey& row : PreferenceKeys::All()) {
-        if (!row.isPrefix)
-            out.emplace_back(row.key);
-    }
-    auto email = Encryption::Decrypt(keys.key1, keys.key2,
-                                     prefs.GetString(PlatformConstants::LAST_USER_EMAIL_KEY));
-    if (email && !email.Value().empty()) {
-        std::string lower = email.Value();
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-            return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        });
-        out.push_back(std::string(PlatformConstants::VERIFICATION_EMAIL_SENT_PRE_KEY) + lower);
-    }
-    return out;
-}
-
 std::string ValueOf(const engine::Prefs& prefs, const PreferenceKey& row, const std::string& key,
                     const StorageKeys& keys, bool showSecrets) {
     if (row.form == PreferenceForm::PlainInt) {
@@ -88,6 +66,20 @@ std::string ValueOf(const engine::Prefs& prefs, const PreferenceKey& row, const 
     if (row.isSecret && !showSecrets && !plain.Value().empty())
         return std::string(kMask);
     return Shown(plain.Value());
+}
+
+// A key outside the platform's layout (another game's, or left by an older build): its kind,
+// and its value when it is a number. A text is shown only with --show-secrets, since nothing
+// says whether it is enciphered.
+std::string UnknownValueOf(const engine::Prefs& prefs, const std::string& key, bool showSecrets) {
+    constexpr std::string_view kNoText = "\x01";
+    const std::string text = prefs.GetString(key, kNoText);
+    if (text == kNoText)
+        return "unknown key, plain int\t" + std::to_string(prefs.GetInt(key, 0));
+    if (!showSecrets)
+        return "unknown key, text\t" + std::to_string(text.size()) +
+               " bytes (--show-secrets shows it)";
+    return "unknown key, text\t" + Shown(text);
 }
 
 int Dump(std::vector<std::string>& args, const KavoTool::Context& context) {
@@ -124,14 +116,13 @@ int Dump(std::vector<std::string>& args, const KavoTool::Context& context) {
     }
     const StorageKeys keys = ToolSettings::Keys(settings.Value());
     const engine::Prefs& store = *prefs.Value();
-    for (const std::string& key : CandidateKeys(store, keys)) {
-        if (!store.HasKey(key))
-            continue;
-        const PreferenceKey* row = PreferenceKeys::Find(key);
-        if (row == nullptr)
-            continue;
-        context.out << key << '\t' << PreferenceKeys::FormName(row->form) << '\t'
-                    << ValueOf(store, *row, key, keys, showSecrets) << '\n';
+    for (const std::string& key : store.Keys()) {
+        if (const PreferenceKey* row = PreferenceKeys::Find(key); row != nullptr) {
+            context.out << key << '\t' << PreferenceKeys::FormName(row->form) << '\t'
+                        << ValueOf(store, *row, key, keys, showSecrets) << '\n';
+        } else {
+            context.out << key << '\t' << UnknownValueOf(store, key, showSecrets) << '\n';
+        }
     }
     return 0;
 }

@@ -119,6 +119,7 @@ TEST_F(SqlitePrefsFile, ValuesSurviveReopeningAndKindsStayApart) {
     EXPECT_TRUE(prefs->HasKey("empty"));
     EXPECT_EQ(prefs->GetString("empty", "default"), "");
     EXPECT_FALSE(prefs->HasKey("gone"));
+    EXPECT_EQ(prefs->Keys(), (std::vector<std::string>{"empty", "i", "n", "name", "nb_best"}));
 }
 
 TEST_F(SqlitePrefsFile, UsesWriteAheadLogging) {

@@ -69,6 +69,9 @@ class KavoToolTest : public ::testing::Test {
         protectedPrefs.WriteText("veres_k_player@example.com", "1");
         prefs.Value()->SetInt("nb_best", 42);
         prefs.Value()->SetString("pva_k", "damaged!");
+        // Keys outside the platform's layout.
+        prefs.Value()->SetInt("other_game_level", 7);
+        prefs.Value()->SetString("other_game_note", "left by another build");
     }
 
     fs::path folder_;
@@ -148,11 +151,17 @@ TEST_F(KavoToolTest, PrefsDumpShowsAStoreWrittenByTheAccountRecord) {
     EXPECT_EQ(dump.find("refresh-456"), std::string::npos);
     EXPECT_EQ(dump.find("hunter22"), std::string::npos);
     EXPECT_NE(dump.find("lufbat_k\tencrypted text\t****"), std::string::npos);
+    // Every key of the store is listed, those outside the layout too (their texts masked).
+    EXPECT_NE(dump.find("other_game_level\tunknown key, plain int\t7\n"), std::string::npos);
+    EXPECT_NE(dump.find("other_game_note\tunknown key, text\t21 bytes"), std::string::npos);
+    EXPECT_EQ(dump.find("left by another build"), std::string::npos);
 
     ASSERT_EQ(Run({"prefs", "dump", "--show-secrets", "--data-dir=" + folder_.string()}), 0);
     EXPECT_NE(out_.str().find("lufbat_k\tencrypted text\t\"id-token-123\"\n"), std::string::npos);
     EXPECT_NE(out_.str().find("lup_k\tencrypted text\t\"refresh-456\"\n"), std::string::npos);
     EXPECT_EQ(out_.str().find("hunter22"), std::string::npos);
+    EXPECT_NE(out_.str().find("other_game_note\tunknown key, text\t\"left by another build\""),
+              std::string::npos);
 }
 
 TEST_F(KavoToolTest, PrefsDumpRefusesAFolderWithoutAStore) {
