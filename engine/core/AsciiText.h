@@ -28,4 +28,24 @@ inline std::string ToLowerAscii(std::string_view text) {
     return out;
 }
 
+// Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX with
+// upper-case hex digits: a value made safe for a URL's path, query or form.
+inline std::string PercentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+            u == '-' || u == '.' || u == '_' || u == '~') {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[u >> 4]);
+            out.push_back(kHex[u & 0x0F]);
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Http.h"
 #include "engine/services/JsonRecordReader.h"
@@ -117,24 +118,6 @@ struct ErrorReply {
 
 constexpr std::string_view kJson = "application/json";
 constexpr std::string_view kForm = "application/x-www-form-urlencoded";
-
-// Every byte but the unreserved ones as %XX, for query and form values.
-std::string PercentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
-}
 
 AuthTaskResult Failed(std::string_view code) {
     return AuthTaskResult::Failure(AuthErrorText::ForCode(code));
@@ -330,7 +313,8 @@ void AuthServiceClient::SendPasswordResetEmail(std::string_view email, Callback 
 void AuthServiceClient::Renew(
     std::string refreshToken, std::string expectedUser,
     std::function<void(const AuthTaskResult&, const std::string& userId)> done) {
-    std::string form = "grant_type=refresh_token&refresh_token=" + PercentEncode(refreshToken);
+    std::string form =
+        "grant_type=refresh_token&refresh_token=" + engine::PercentEncode(refreshToken);
     Post(TokenUrl(), std::string(kForm), std::move(form),
          [this, expectedUser = std::move(expectedUser), done = std::move(done)](Reply reply) {
              TokenReply token;
@@ -412,11 +396,11 @@ bool AuthServiceClient::TokenExpiresSoon() const {
 
 std::string AuthServiceClient::AccountsUrl(std::string_view operation) const {
     return settings_.identityUrl + "/accounts:" + std::string(operation) +
-           "?key=" + PercentEncode(settings_.apiKey);
+           "?key=" + engine::PercentEncode(settings_.apiKey);
 }
 
 std::string AuthServiceClient::TokenUrl() const {
-    return settings_.tokenUrl + "/token?key=" + PercentEncode(settings_.apiKey);
+    return settings_.tokenUrl + "/token?key=" + engine::PercentEncode(settings_.apiKey);
 }
 
 void AuthServiceClient::Post(std::string url, std::string contentType, std::string body,

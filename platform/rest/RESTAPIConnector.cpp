@@ -40,24 +40,6 @@ std::string_view RESTAPIConnector::CurrencyText(CurrencyType currency) {
     return "";
 }
 
-std::string RESTAPIConnector::PercentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-            u == '-' || u == '.' || u == '_' || u == '~') {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[u >> 4]);
-            out.push_back(kHex[u & 0x0F]);
-        }
-    }
-    return out;
-}
-
 bool RESTAPIConnector::HasANetworkConnection() const {
     return _networkStatus == nullptr || _networkStatus->isConnected;
 }
@@ -241,9 +223,9 @@ void RESTAPIConnector::DeleteAccountRequest(std::string_view userInput, Callback
                                             Callback onError) {
     if (_webRequester == nullptr)
         return;
-    _webRequester->SendDeleteRequest(REST::DELETE_ACCT,
-                                     restURL_.GetURL(REST::DELETE_ACCT, PercentEncode(userInput)),
-                                     std::move(onSuccess), std::move(onError));
+    _webRequester->SendDeleteRequest(
+        REST::DELETE_ACCT, restURL_.GetURL(REST::DELETE_ACCT, engine::PercentEncode(userInput)),
+        std::move(onSuccess), std::move(onError));
 }
 
 void RESTAPIConnector::RecordCheater(std::string_view reason, Callback onSuccess,

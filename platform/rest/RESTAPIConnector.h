@@ -132,8 +132,6 @@ class RESTAPIConnector : public engine::Component {
 
     // "usd" for CASH, "iota" for IOTA, "" otherwise: the currency as requests carry it.
     static std::string_view CurrencyText(CurrencyType currency);
-    // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX.
-    static std::string PercentEncode(std::string_view text);
 
   private:
     void Get(REST restType, std::string url, Callback onSuccess, Callback onError);
