@@ -1,5 +1,7 @@
 #include "platform/economy/TokenEventsManager.h"
 
+#include <limits>
+
 #include "engine/services/JsonRecordReader.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/PlatformDebugConsole.h"
@@ -131,6 +133,9 @@ int32_t TokenEventsManager::GetSpendEventAmount(int32_t index) const {
     const EventTokenData& event = _spendEvents[static_cast<size_t>(index)];
     if (event.event_name.empty())
         return 0;
+    // The lowest price the back end can send has no positive counterpart in 32 bits.
+    if (event.credits == std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::max();
     return -event.credits;
 }
 

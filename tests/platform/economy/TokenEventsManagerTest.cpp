@@ -114,5 +114,31 @@ TEST_F(TokenEventsManagerTest, AGuestFetchesNothing) {
     EXPECT_EQ(asked.count("/info/events"), 0u);
 }
 
+// The price is the negated credits of the spend event, within 32 bits.
+struct PriceCase {
+    std::string name;
+    std::string credits;
+    int32_t price;
+
+    friend void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PriceTable : public TokenEventsManagerTest,
+                   public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(PriceTable, ThePriceIsTheNegatedCredits) {
+    const PriceCase& c = GetParam();
+    replies["/event/numbrawl-spend"] =
+        R"({"event_name":"numbrawl-spend","max_credits_allowed":0,"credits":)" + c.credits + "}";
+    Start();
+    EXPECT_EQ(events.GetSpendEventAmount(0), c.price);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, PriceTable,
+                         ::testing::Values(PriceCase{"Fifty", "-50", 50},
+                                           PriceCase{"Lowest", "-2147483648", 2147483647},
+                                           PriceCase{"Positive", "25", -25}),
+                         [](const auto& p) { return p.param.name; });
+
 }  // namespace
 }  // namespace kavo::testing
