@@ -115,8 +115,8 @@ void TokenEventsManager::OnGetEventDataFailed(std::string_view /*responseData*/)
 void TokenEventsManager::OnPlatformEventDataSuccess(std::string_view responseData) {
     EventAmountsData amounts;
     if (!responseData.empty() && engine::JsonRecordReader::Read(responseData, amounts).Ok()) {
-        _userReferredAmount = amounts.user_was_referred;
-        _userRefersOthersAmount = amounts.user_referred_others;
+        _userReferredTokenAmount = amounts.user_was_referred;
+        _userRefersOthersTokenAmount = amounts.user_referred_others;
     }
     _needEventAmounts = false;
     CheckForNeededEventData();
