@@ -1,5 +1,7 @@
 #include "platform/economy/TokenEventsManager.h"
 
+#include <limits>
+
 #include "engine/services/JsonRecordReader.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/PlatformDebugConsole.h"
@@ -82,14 +84,22 @@ void TokenEventsManager::GetSpendEventData() {
 
 void TokenEventsManager::OnGetEventDataSuccess(std::string_view responseData) {
     EventTokenData data;
-    if (responseData.empty() || !engine::JsonRecordReader::Read(responseData, data).Ok()) {
+    // An empty text is no JSON value and does not read either.
+    engine::Status read = engine::JsonRecordReader::Read(responseData, data);
+    if (!read.Ok()) {
         // An empty or unreadable reply changes nothing; start-up goes on as after a failure,
         // so a bad reply can never hold the platform in its start-up.
-        PlatformDebugConsole::PrintError("TokenEventsManager: unreadable event data");
+        PlatformDebugConsole::PrintError("OnGetEventDataSuccess Error = " + read.Error() + ", ");
         ReportStepDone();
         return;
     }
     UpdateEventWithData(data);
+    // A reply that did not bring the score event (another event's record, or one without a
+    // name) would be asked for again at once, for ever: start-up goes on as after a failure.
+    if (!_scoreEvent.event_name.empty() && _needScoreEventMax) {
+        ReportStepDone();
+        return;
+    }
     CheckForNeededEventData();
 }
 
@@ -112,10 +122,17 @@ void TokenEventsManager::OnGetEventDataFailed(std::string_view /*responseData*/)
 
 void TokenEventsManager::OnPlatformEventDataSuccess(std::string_view responseData) {
     EventAmountsData amounts;
-    if (!responseData.empty() && engine::JsonRecordReader::Read(responseData, amounts).Ok()) {
-        _userReferredAmount = amounts.user_was_referred;
-        _userRefersOthersAmount = amounts.user_referred_others;
+    // An empty text is no JSON value and does not read either.
+    engine::Status read = engine::JsonRecordReader::Read(responseData, amounts);
+    if (read.Ok()) {
+        _userReferredTokenAmount = amounts.user_was_referred;
+        _userRefersOthersTokenAmount = amounts.user_referred_others;
+    } else {
+        PlatformDebugConsole::PrintError("OnPlatformEventDataSuccess Error = " + read.Error() +
+                                         ", ");
     }
+    // Cleared after a bad reply too, so that it is not asked for again and again; the amounts
+    // then stay 0.
     _needEventAmounts = false;
     CheckForNeededEventData();
 }
@@ -131,6 +148,9 @@ int32_t TokenEventsManager::GetSpendEventAmount(int32_t index) const {
     const EventTokenData& event = _spendEvents[static_cast<size_t>(index)];
     if (event.event_name.empty())
         return 0;
+    // The lowest price the back end can send has no positive counterpart in 32 bits.
+    if (event.credits == std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::max();
     return -event.credits;
 }
 

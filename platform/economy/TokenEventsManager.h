@@ -32,8 +32,8 @@ class TokenEventsManager final : public ITokenEventsManager {
     bool CanAfford(int32_t itemIndex) const override;
     int32_t GetSpendEventAmount(int32_t index) const override;
     std::string GetSpendEventName(int32_t index) const override;
-    int64_t UserReferredTokenAmount() const override { return _userReferredAmount; }
-    int64_t UserRefersOthersTokenAmount() const override { return _userRefersOthersAmount; }
+    int64_t UserReferredTokenAmount() const override { return _userReferredTokenAmount; }
+    int64_t UserRefersOthersTokenAmount() const override { return _userRefersOthersTokenAmount; }
 
     // Replies to the requests.
     void OnGetEventDataSuccess(std::string_view responseData);
@@ -59,10 +59,10 @@ class TokenEventsManager final : public ITokenEventsManager {
     EventTokenData _interstitialEvent;
     std::vector<EventTokenData> _spendEvents;
     int32_t _spendEventAskCount = 0;
-    bool _needScoreEventMax = false;
-    bool _needEventAmounts = false;
-    int64_t _userReferredAmount = 0;
-    int64_t _userRefersOthersAmount = 0;
+    bool _needScoreEventMax = true;
+    bool _needEventAmounts = true;
+    int64_t _userReferredTokenAmount = 0;
+    int64_t _userRefersOthersTokenAmount = 0;
 };
 
 }  // namespace kavo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
@@ -30,8 +31,17 @@ bool RefusedForSignIn(std::string_view body) {
            lowered.find("auth/id-token-expired") != std::string::npos;
 }
 
+// Rounded up to a whole number; a factor from the back end can push the product beyond the
+// 64-bit range (or make it not a number), which then saturates instead of wrapping.
 int64_t CeilToInt(float value) {
-    return static_cast<int64_t>(std::ceil(value));
+    const float rounded = std::ceil(value);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 9.2e18f)
+        return std::numeric_limits<int64_t>::max();
+    if (rounded <= -9.2e18f)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(rounded);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "platform/account/TokenValueData.h"
 #include "platform/economy/TokenEventsManager.h"
+#include "tests/platform/LogCapture.h"
 #include "tests/platform/facade/PlatformRig.h"
 
 namespace kavo::testing {
@@ -113,6 +115,78 @@ TEST_F(TokenEventsManagerTest, AGuestFetchesNothing) {
         EXPECT_EQ(path.rfind("/event", 0), std::string::npos) << path;
     EXPECT_EQ(asked.count("/info/events"), 0u);
 }
+
+// A reply that cannot be used is logged, asked for once only, and lets start-up go on.
+struct EventReplyCase {
+    std::string name;
+    std::string path;
+    std::string body;
+    std::string logLine;  // the start of the line that reports it; "" for none
+
+    friend void PrintTo(const EventReplyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EventReplyTable : public TokenEventsManagerTest,
+                        public ::testing::WithParamInterface<EventReplyCase> {};
+
+TEST_P(EventReplyTable, AnUnusableReplyIsAskedForOnceAndStartUpGoesOn) {
+    const EventReplyCase& c = GetParam();
+    replies[c.path] = c.body;
+    LogCapture logs;
+    Start();
+    EXPECT_EQ(asked[c.path], 1);
+    // The start-up step ended: the sequence went on to the ad step.
+    EXPECT_TRUE(rig.log.Has("ads.Initialize"));
+    if (!c.logLine.empty()) {
+        const auto lines = logs.Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(c.logLine, 0) == 0 && line.size() > c.logLine.size();
+        })) << c.logLine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EventReplyTable,
+    ::testing::Values(
+        EventReplyCase{"ScoreEventEmpty", "/event/numbrawl-score", "",
+                       "OnGetEventDataSuccess Error = "},
+        EventReplyCase{"ScoreEventNotJson", "/event/numbrawl-score", "not json",
+                       "OnGetEventDataSuccess Error = "},
+        EventReplyCase{"ScoreEventWithoutName", "/event/numbrawl-score", "{}", ""},
+        EventReplyCase{"ScoreEventOfAnotherEvent", "/event/numbrawl-score",
+                       R"({"event_name":"other-event","max_credits_allowed":40,"credits":0})", ""},
+        EventReplyCase{"SpendEventNotJson", "/event/numbrawl-spend", "[1,2]",
+                       "OnGetEventDataSuccess Error = "},
+        EventReplyCase{"AmountsEmpty", "/info/events", "", "OnPlatformEventDataSuccess Error = "},
+        EventReplyCase{"AmountsNotJson", "/info/events",
+                       "{\"user_was_referred\":", "OnPlatformEventDataSuccess Error = "}),
+    [](const auto& p) { return p.param.name; });
+
+// The price is the negated credits of the spend event, within 32 bits.
+struct PriceCase {
+    std::string name;
+    std::string credits;
+    int32_t price;
+
+    friend void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PriceTable : public TokenEventsManagerTest,
+                   public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(PriceTable, ThePriceIsTheNegatedCredits) {
+    const PriceCase& c = GetParam();
+    replies["/event/numbrawl-spend"] =
+        R"({"event_name":"numbrawl-spend","max_credits_allowed":0,"credits":)" + c.credits + "}";
+    Start();
+    EXPECT_EQ(events.GetSpendEventAmount(0), c.price);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, PriceTable,
+                         ::testing::Values(PriceCase{"Fifty", "-50", 50},
+                                           PriceCase{"Lowest", "-2147483648", 2147483647},
+                                           PriceCase{"Positive", "25", -25}),
+                         [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace kavo::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -566,6 +567,45 @@ TEST(TokensManagerReduction, RepeatedMaximumScoresOfALevelEarnTheTableInSinglePr
     EXPECT_EQ(earned, expected);
     EXPECT_EQ(tokens.LevelArchive().GetMaxScoreCountForLevel(2), 22);
 }
+
+// The score tokens for one score and factor, in single precision; a factor far beyond any
+// sensible one (or not a number) gives the maximum (or nothing), never a wrapped amount.
+struct ScoreTokensCase {
+    std::string name;
+    int64_t score;
+    float factor;
+    int32_t level;
+    int64_t tokens;
+    int32_t levelCount;  // the level's max-score games afterwards
+
+    friend void PrintTo(const ScoreTokensCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScoreTokensTable : public ::testing::TestWithParam<ScoreTokensCase> {};
+
+TEST_P(ScoreTokensTable, EarnsTheRoundedUpProductCappedByTheMaximum) {
+    const ScoreTokensCase& c = GetParam();
+    engine::MemoryPrefs store;
+    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    ProtectedPreferences prefs{store, keys};
+    TokensManager tokens{keys, prefs, {}};
+    tokens.GameOver(c.score, c.level);
+    EXPECT_EQ(tokens.ScoreTokens(c.score, c.factor), c.tokens);
+    EXPECT_EQ(tokens.LevelArchive().GetMaxScoreCountForLevel(c.level), c.levelCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Factors, ScoreTokensTable,
+    ::testing::Values(
+        // 30 x 0.1f is exactly 3 in single precision (a double product rounds up to 4).
+        ScoreTokensCase{"SinglePrecisionProduct", 30, 0.1f, 0, 3, 0},
+        ScoreTokensCase{"FractionRoundsUp", 7, 1.5f, 0, 11, 0},
+        ScoreTokensCase{"HugeFactor", 12, 1e30f, 0, 100, 0},
+        ScoreTokensCase{"InfiniteFactor", 12, std::numeric_limits<float>::infinity(), 0, 100, 0},
+        ScoreTokensCase{"HugeFactorAtALevel", 12, 1e30f, 3, 95, 1},
+        ScoreTokensCase{"HugeScore", std::numeric_limits<int64_t>::max(), 4.0f, 0, 100, 0},
+        ScoreTokensCase{"FactorNotANumber", 12, std::numeric_limits<float>::quiet_NaN(), 3, 0, 0}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace kavo::testing
