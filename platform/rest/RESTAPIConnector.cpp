@@ -53,8 +53,12 @@ void RESTAPIConnector::Get(REST restType, std::string url, Callback onSuccess, C
 
 void RESTAPIConnector::Post(REST restType, std::string bodyJson, Callback onSuccess,
                             Callback onError, FailureCallback onFailure) {
-    if (_webRequester == nullptr)
+    if (_webRequester == nullptr) {
+        // Nothing is sent; a caller waiting for the outcome hears that it failed unsent.
+        if (onFailure)
+            onFailure(CallFailure{0, "no requester to send the request"});
         return;
+    }
     _webRequester->SendPostRequest(restType, restURL_.GetURL(restType), std::move(bodyJson),
                                    std::move(onSuccess), std::move(onError), std::move(onFailure));
 }

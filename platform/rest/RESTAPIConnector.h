@@ -37,7 +37,8 @@ class WebRequester;
 // call; the shared response handling has run before either. The credit calls take, instead of
 // the error body, the failure with its status (0 when no reply came or the call was refused
 // before sending), so that a credit without an answer can be told from a refusal; they hear
-// of every failure. An operation does nothing when no requester is attached. Request bodies
+// of every failure, also when no requester is attached. Otherwise an operation does nothing
+// when no requester is attached. Request bodies
 // are JSON records written by the one record writer (fields in order, no white space, empty
 // texts as "").
 //

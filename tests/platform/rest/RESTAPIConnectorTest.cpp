@@ -233,6 +233,19 @@ TEST_F(ConnectorOverFakeTransport, CallsThatSendNothing) {
     EXPECT_TRUE(rig_->fakes.events.empty());
 }
 
+// A credit with nobody to send it must still end, or its game play would stay on its way.
+TEST_F(ConnectorOverFakeTransport, ACreditWithoutARequesterFailsUnsent) {
+    rig_->SignInMember();
+    rig_->api->SetWebRequester(nullptr);
+    std::vector<int32_t> statuses;
+    rig_->api->AddKavoTokens(
+        AddTokensData{1, "numbrawl-1", "g", "ad", "id", 1, 1}, {},
+        [&](const CallFailure& failure) { statuses.push_back(failure.status); });
+    rig_->Step(2);
+    EXPECT_EQ(statuses, std::vector<int32_t>{0});
+    EXPECT_TRUE(transport_.Sent().empty());
+}
+
 TEST_F(ConnectorOverFakeTransport, MostRecentTransactionsResetThePagingFirst) {
     rig_->SignInMember();
     rig_->api->CanRequestConversionAndPayoutList = false;
