@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/analytics/AnalyticsNames.h"
 #include "platform/analytics/GameAnalyticsManager.h"
 #include "platform/facade/IPlatformAnalyticEvents.h"
 #include "platform/facade/PanelTypes.h"
@@ -35,6 +36,8 @@ class AnalyticEvents final : public IPlatformAnalyticEvents {
     static constexpr std::string_view AD_PLACEMENT_NEWCHANCE = "NewChance";
     static constexpr std::string_view KEYBOARD_OPEN_EVENT = "keyboard_open";
     static constexpr std::string_view KEYBOARD_CLOSED_EVENT = "keyboard_closed";
+    // The longest event name sent to the general service; longer names keep their start.
+    static constexpr std::size_t _maxFirebaseStrLen = kMaxEventNameLength;
 
     // The first-time flags (protected preferences holding 1 once set).
     static constexpr std::string_view _agreeToPolicyKey = "isa_atp_k";

@@ -39,6 +39,7 @@ TEST_F(AnalyticEventsTest, NamesAreCutToFortyCharactersInTheOrderEachOperationSt
     events_.RecordFirebaseGameEvent(fifty, "Level", "Three");
     ASSERT_EQ(sent_.size(), 3u);
     EXPECT_EQ(sent_[0].name, "open_" + std::string(35, 'x'));
+    EXPECT_EQ(sent_[0].name.size(), AnalyticEvents::_maxFirebaseStrLen);
     // The one-argument game form keeps the capitals.
     EXPECT_EQ(sent_[1].name, fifty.substr(0, 40));
     EXPECT_EQ(sent_[2].name, "open_" + std::string(35, 'x'));
