@@ -38,9 +38,13 @@ bool Near(float a, float b) {
 }  // namespace
 
 namespace {
-// Frames in a row a run must look the same before it is baked: a run that changes every few
-// frames (a ticking counter) is not worth a texture.
-constexpr uint64_t kRunStableFrames = 6;
+// Frames in a row a command must look the same before it joins a baked run: one that changes
+// every few frames (a ticking counter, a coin turning through its widest point) is not worth
+// a new texture for its whole run.
+constexpr uint64_t kSettleFrames = 6;
+// Baked textures kept at most, in bytes, beyond those drawn this frame: about eight
+// full-screen bakes at 1080 x 1920.
+constexpr size_t kBakeBudget = 64u << 20;
 }  // namespace
 
 SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
@@ -48,6 +52,15 @@ SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
         baking_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
+    // Opaque bakes take the output's own format, so that drawing into them blends exactly as
+    // drawing on the output does, and copying them is a plain copy.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_BITSPERPIXEL(format) == 24 && SDL_BYTESPERPIXEL(format) == 4 &&
+            !SDL_ISPIXELFORMAT_ALPHA(format))
+            opaqueFormat_ = format;
+    }
 }
 
 SdlUIRenderer::~SdlUIRenderer() {
@@ -149,9 +162,13 @@ void SdlUIRenderer::SetClip(const DrawCommand& c, float screenHeight, Vector2 of
 }
 
 template <class F>
-SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool& opaque) {
+SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque) {
+    // A solid bake is drawn on a target without alpha, exactly as on the output: blending
+    // onto a target with alpha rounds the alpha down (a pixel under a half-clear shadow ends
+    // up 254), and the texture would then have to be blended when copied.
     SDL_Texture* target =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_CreateTexture(renderer_, solid ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                          SDL_TEXTUREACCESS_TARGET, w, h);
     if (target == nullptr)
         return nullptr;
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
@@ -189,13 +206,61 @@ SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool& opaque) {
     }
     // An opaque bake takes the output's own format (no alpha), so copying it is a plain copy.
     SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+        SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
                           SDL_TEXTUREACCESS_STATIC, w, h);
     if (tex == nullptr)
         return nullptr;
     SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return tex;
+}
+
+bool SdlUIRenderer::CoversOpaque(const DrawCommand& c, const DrawList& list, float screenHeight,
+                                 const DrawRunPlanner::Box& box) const {
+    // Only an untextured axis-aligned quad of opaque colours is known to paint every pixel.
+    if (c.kind != DrawCommand::Kind::Mesh || c.sprite != nullptr || c.blend != BlendMode::Normal ||
+        c.indexCount != 6)
+        return false;
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (uint32_t k = c.firstIndex; k < c.firstIndex + 6; ++k) {
+        const UIVertex& v = verts[idx[k]];
+        if (Color::ToByte(v.color.a) != 255)
+            return false;
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, screenHeight - v.position.y);
+        maxY = std::max(maxY, screenHeight - v.position.y);
+    }
+    // The two triangles must make the rectangle: each has three of its corners, and the corners
+    // they leave out are opposite, so they meet along a diagonal.
+    int missing[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (uint32_t k = c.firstIndex + 3 * t; k < c.firstIndex + 3 * t + 3; ++k) {
+            const Vector2 p = verts[idx[k]].position;
+            const float y = screenHeight - p.y;
+            if ((p.x != minX && p.x != maxX) || (y != minY && y != maxY))
+                return false;
+            seen |= 1 << ((p.x == maxX ? 1 : 0) | (y == maxY ? 2 : 0));
+        }
+        if (seen == 0xF || __builtin_popcount(static_cast<unsigned>(seen)) != 3)
+            return false;
+        missing[t] = __builtin_ctz(static_cast<unsigned>(~seen & 0xF));
+    }
+    if ((missing[0] ^ missing[1]) != 3)
+        return false;
+    // Pixel centres of the box lie strictly inside the quad, so no edge rule leaves one out.
+    if (minX > static_cast<float>(box.x0) || minY > static_cast<float>(box.y0) ||
+        maxX < static_cast<float>(box.x1) || maxY < static_cast<float>(box.y1))
+        return false;
+    if (!c.clipped)
+        return true;
+    return c.clip.xMin() <= static_cast<float>(box.x0) &&
+           c.clip.xMax() >= static_cast<float>(box.x1) &&
+           screenHeight - c.clip.yMax() <= static_cast<float>(box.y0) &&
+           screenHeight - c.clip.yMin() >= static_cast<float>(box.y1);
 }
 
 void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight) {
@@ -258,12 +323,12 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
         [&] {
             DrawTriangles(c, list, screenHeight, {-x0, -y0}, false);
         },
-        opaque);
+        false, opaque);
     if (clipOn_)
         SetClip(c, screenHeight);
     if (tex == nullptr)
         return false;
-    bakes_[key] = {tex, frame_, opaque};
+    KeepBake(key, {tex, frame_, opaque, static_cast<size_t>(w) * h * 4});
     ++baked_;
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
     return true;
@@ -400,6 +465,26 @@ void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight, Vector2 o
     SDL_RenderGeometry(renderer_, t, q, 4, order, 6);
 }
 
+void SdlUIRenderer::KeepBake(uint64_t key, const Bake& bake) {
+    bakes_[key] = bake;
+    bakeBytes_ += bake.bytes;
+    // A screen whose runs keep changing must not pile up textures until the next sweep: the
+    // longest unused go first, never one drawn this frame.
+    while (bakeBytes_ > kBakeBudget) {
+        auto oldest = bakes_.end();
+        for (auto it = bakes_.begin(); it != bakes_.end(); ++it) {
+            if (it->second.lastUsed < frame_ &&
+                (oldest == bakes_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        }
+        if (oldest == bakes_.end())
+            break;
+        SDL_DestroyTexture(oldest->second.texture);
+        bakeBytes_ -= oldest->second.bytes;
+        bakes_.erase(oldest);
+    }
+}
+
 void SdlUIRenderer::Evict() {
     if (frame_ % 60 != 0)
         return;
@@ -407,6 +492,7 @@ void SdlUIRenderer::Evict() {
     for (auto it = bakes_.begin(); it != bakes_.end();) {
         if (frame_ - it->second.lastUsed > 30) {
             SDL_DestroyTexture(it->second.texture);
+            bakeBytes_ -= it->second.bytes;
             it = bakes_.erase(it);
         } else {
             ++it;
@@ -416,10 +502,7 @@ void SdlUIRenderer::Evict() {
         it = frame_ - it->second > 2 ? seen_.erase(it) : std::next(it);
     }
     for (auto it = lastSeen_.begin(); it != lastSeen_.end();) {
-        it = frame_ - it->second > 2 ? lastSeen_.erase(it) : std::next(it);
-    }
-    for (auto it = runSeen_.begin(); it != runSeen_.end();) {
-        it = frame_ - it->second.last > 2 ? runSeen_.erase(it) : std::next(it);
+        it = frame_ - it->second.last > 2 ? lastSeen_.erase(it) : std::next(it);
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > limit) {
@@ -454,10 +537,12 @@ void SdlUIRenderer::DrawOne(const DrawCommand& c, const DrawList& list, float sc
     }
 }
 
-void SdlUIRenderer::DrawRun(const DrawList& list, const std::vector<size_t>& members, const int box[4],
-                            uint64_t key, float screenHeight) {
-    const int w = box[2] - box[0], h = box[3] - box[1];
-    SDL_Rect dst{box[0], box[1], w, h};
+void SdlUIRenderer::DrawRun(const DrawList& list, const DrawRunPlanner::Run& run,
+                            float screenHeight) {
+    const DrawRunPlanner::Box& box = run.box;
+    const uint64_t key = run.key;
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    SDL_Rect dst{box.x0, box.y0, w, h};
     if (auto it = bakes_.find(key); it != bakes_.end()) {
         it->second.lastUsed = frame_;
         if (clipOn_)
@@ -466,40 +551,34 @@ void SdlUIRenderer::DrawRun(const DrawList& list, const std::vector<size_t>& mem
         SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
         return;
     }
-    Seen& seen = runSeen_[key];
-    if (seen.last + 1 != frame_)
-        seen.first = frame_;
-    seen.last = frame_;
-    const bool stable = frame_ - seen.first >= kRunStableFrames;
+    // Every member has looked the same for a while, so the run is worth its texture at once.
     const auto& commands = list.Commands();
-    if (stable) {
-        const Vector2 offset{static_cast<float>(-box[0]), static_cast<float>(-box[1])};
-        bool opaque = false;
-        SDL_Texture* tex = BakeTexture(
-            w, h,
-            [&] {
-                for (size_t i : members) {
-                    const DrawCommand& c = commands[i];
-                    SetClip(c, screenHeight, offset);
-                    if (c.kind == DrawCommand::Kind::Mesh) {
-                        DrawTriangles(c, list, screenHeight, offset, false);
-                    } else if (c.text != nullptr) {
-                        DrawText(c, screenHeight, offset);
-                    }
+    const Vector2 offset{static_cast<float>(-box.x0), static_cast<float>(-box.y0)};
+    bool opaque = false;
+    SDL_Texture* tex = BakeTexture(
+        w, h,
+        [&] {
+            for (size_t i : run.members) {
+                const DrawCommand& c = commands[i];
+                SetClip(c, screenHeight, offset);
+                if (c.kind == DrawCommand::Kind::Mesh) {
+                    DrawTriangles(c, list, screenHeight, offset, false);
+                } else if (c.text != nullptr) {
+                    DrawText(c, screenHeight, offset);
                 }
-            },
-            opaque);
-        if (tex != nullptr) {
-            bakes_[key] = {tex, frame_, opaque};
-            ++runsBaked_;
-            if (clipOn_)
-                SDL_RenderSetClipRect(renderer_, nullptr);
-            clipOn_ = false;
-            SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-            return;
-        }
+            }
+        },
+        run.opaque, opaque);
+    if (tex != nullptr) {
+        KeepBake(key, {tex, frame_, opaque, static_cast<size_t>(w) * h * 4});
+        ++runsBaked_;
+        if (clipOn_)
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        clipOn_ = false;
+        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+        return;
     }
-    for (size_t i : members) DrawOne(commands[i], list, screenHeight);
+    for (size_t i : run.members) DrawOne(commands[i], list, screenHeight);
 }
 
 void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* clear) {
@@ -507,14 +586,14 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
     const auto& commands = list.Commands();
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
-    items_.assign(commands.size(), Item{});
+    items_.assign(commands.size(), DrawRunPlanner::Item{});
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const float screenWidth = outW > 0 ? static_cast<float>(outW) : 1e6f;
     // What each command looks like this frame, and where it lands.
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
-        Item& item = items_[i];
+        DrawRunPlanner::Item& item = items_[i];
         uint64_t key = 0xCBF29CE484222325ull ^
                        (static_cast<uint64_t>(c.kind) << 8 | static_cast<uint64_t>(c.blend));
         auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001B3ull + (key >> 29); };
@@ -575,75 +654,45 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
         maxX = std::min(maxX, screenWidth);
         maxY = std::min(maxY, screenHeight);
         item.key = key;
-        item.box[0] = static_cast<int>(std::floor(minX));
-        item.box[1] = static_cast<int>(std::floor(minY));
-        item.box[2] = static_cast<int>(std::ceil(maxX));
-        item.box[3] = static_cast<int>(std::ceil(maxY));
-        auto seen = lastSeen_.find(key);
-        const bool stable = seen != lastSeen_.end() && seen->second + 1 == frame_;
-        lastSeen_[key] = frame_;
-        item.bakeable = baking_ && stable && c.blend == BlendMode::Normal &&
-                        item.box[2] > item.box[0] && item.box[3] > item.box[1];
-    }
-    auto area = [](const int b[4]) {
-        return static_cast<double>(b[2] - b[0]) * static_cast<double>(b[3] - b[1]);
-    };
-    // Runs of unchanged commands, each grown while its box stays mostly covered; a run of
-    // one command, or one too large for a texture, is drawn command by command.
-    runs_.clear();
-    // Unchanged commands gather into the open run. One that comes after changing commands may
-    // still join it when it overlaps none of them: drawing it earlier then shows the same.
-    size_t open = SIZE_MAX;           // index in runs_ of the run that takes members
-    std::vector<const int*> between;  // boxes drawn after the open run began, outside it
-    auto overlaps = [](const int* a, const int* b) {
-        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-    };
-    double runArea = 0.0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        const Item& item = items_[i];
-        if (item.bakeable && open != SIZE_MAX) {
-            Run& run = runs_[open];
-            int grown[4] = {std::min(run.box[0], item.box[0]), std::min(run.box[1], item.box[1]),
-                            std::max(run.box[2], item.box[2]), std::max(run.box[3], item.box[3])};
-            bool joins = area(grown) <= 2.0 * (runArea + area(item.box)) + 4096.0;
-            for (size_t k = 0; joins && k < between.size(); ++k) joins = !overlaps(item.box, between[k]);
-            if (joins) {
-                std::copy(grown, grown + 4, run.box);
-                runArea += area(item.box);
-                run.key = (run.key ^ item.key) * 0x100000001B3ull + (run.key >> 31);
-                run.members.push_back(i);
-                continue;
-            }
+        // Which graphic this is: its texture or text, blend and mask, not where or how it is
+        // drawn this frame.
+        uint64_t identity = 0x84222325CBF29CE4ull ^ (static_cast<uint64_t>(c.kind) << 8 |
+                                                    static_cast<uint64_t>(c.blend));
+        auto mixIdentity = [&identity](uint64_t v) {
+            identity = (identity ^ v) * 0x100000001B3ull + (identity >> 29);
+        };
+        mixIdentity(c.kind == DrawCommand::Kind::Mesh ? reinterpret_cast<uintptr_t>(c.sprite)
+                                                      : reinterpret_cast<uintptr_t>(c.text));
+        if (c.clipped) {
+            mixIdentity(q(c.clip.x) << 32 ^ q(c.clip.y));
+            mixIdentity(q(c.clip.width) << 32 ^ q(c.clip.height));
         }
-        if (item.bakeable) {
-            Run run{{i}, {item.box[0], item.box[1], item.box[2], item.box[3]}, item.key ^ 0x5851F42D4C957F2Dull, true};
-            runs_.push_back(std::move(run));
-            open = runs_.size() - 1;
-            runArea = area(item.box);
-            between.clear();
-            continue;
-        }
-        runs_.push_back({{i}, {0, 0, 0, 0}, 0, false});
-        if (open != SIZE_MAX) between.push_back(item.box);
+        item.identity = identity;
+        item.box = {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                    static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))};
+        Seen& seen = lastSeen_[key];
+        if (seen.last + 1 != frame_)
+            seen.first = frame_;
+        seen.last = frame_;
+        const bool settled = frame_ - seen.first >= kSettleFrames;
+        item.bakeable = baking_ && settled && c.blend == BlendMode::Normal &&
+                        !item.box.Empty();
+        item.opaqueCover = item.bakeable && CoversOpaque(c, list, screenHeight, item.box);
     }
-    for (Run& run : runs_) {
-        run.baked = run.baked && run.members.size() > 1 && run.box[2] - run.box[0] <= 4096 &&
-                    run.box[3] - run.box[1] <= 4096;
-    }
+    const auto& runs = planner_.Plan(items_);
     // An opaque baked run that covers the whole output leaves nothing of the clear colour.
     bool covered = false;
-    if (!runs_.empty() && runs_[0].baked && runs_[0].box[0] <= 0 && runs_[0].box[1] <= 0 &&
-        runs_[0].box[2] >= outW && runs_[0].box[3] >= outH) {
-        auto it = bakes_.find(runs_[0].key);
+    if (!runs.empty() && runs[0].baked && runs[0].box.Contains({0, 0, outW, outH})) {
+        auto it = bakes_.find(runs[0].key);
         covered = it != bakes_.end() && it->second.opaque;
     }
     if (clear != nullptr && !covered)
         Clear(*clear);
-    for (const Run& run : runs_) {
+    for (const DrawRunPlanner::Run& run : runs) {
         if (!run.baked) {
             for (size_t k : run.members) DrawOne(commands[k], list, screenHeight);
         } else {
-            DrawRun(list, run.members, run.box, run.key, screenHeight);
+            DrawRun(list, run, screenHeight);
         }
     }
     if (clipOn_)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/DrawRunPlanner.h"
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
@@ -80,13 +81,16 @@ class SdlUIRenderer {
     // Applies the command's clip rectangle, moved by `offset` (SDL pixels).
     void SetClip(const DrawCommand& c, float screenHeight, Vector2 offset = {});
     void DrawOne(const DrawCommand& c, const DrawList& list, float screenHeight);
-    // Draws the commands `members` (in order) as one baked texture covering `box` (SDL
-    // pixels).
-    void DrawRun(const DrawList& list, const std::vector<size_t>& members, const int box[4], uint64_t key,
-                 float screenHeight);
+    // Draws the run's commands (in order) as one baked texture covering its box.
+    void DrawRun(const DrawList& list, const DrawRunPlanner::Run& run, float screenHeight);
     // Makes a texture of `w` x `h` from what `draw` paints on a clear target; null on failure.
+    // A `solid` target has no alpha, for draws known to paint every pixel opaque; `opaque`
+    // tells whether the texture came out without any see-through pixel.
     template <class F>
-    SDL_Texture* BakeTexture(int w, int h, F&& draw, bool& opaque);
+    SDL_Texture* BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque);
+    // Whether the command paints every pixel of `box` (SDL pixels) with opaque colour.
+    bool CoversOpaque(const DrawCommand& c, const DrawList& list, float screenHeight,
+                      const DrawRunPlanner::Box& box) const;
     void Evict();
 
     SDL_Renderer* renderer_;
@@ -97,31 +101,21 @@ class SdlUIRenderer {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
         bool opaque = false;
+        size_t bytes = 0;
     };
+    // Stores a new bake, releasing the longest unused ones beyond the memory budget.
+    void KeepBake(uint64_t key, const Bake& bake);
     std::unordered_map<uint64_t, Bake> bakes_;
+    size_t bakeBytes_ = 0;
     std::unordered_map<uint64_t, uint64_t> seen_;  // mesh key -> last frame drawn unbaked
     // What each command of the frame looked like, and whether it looked the same last frame.
-    struct Item {
-        uint64_t key = 0;
-        int box[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 in SDL pixels
-        bool bakeable = false;
-    };
-    std::vector<Item> items_;
-    // What the frame draws, in order: one command, or a run of unchanged commands baked as
-    // one texture.
-    struct Run {
-        std::vector<size_t> members;
-        int box[4];
-        uint64_t key;
-        bool baked;
-    };
-    std::vector<Run> runs_;
-    std::unordered_map<uint64_t, uint64_t> lastSeen_;  // command key -> frame
+    std::vector<DrawRunPlanner::Item> items_;
+    DrawRunPlanner planner_;
     struct Seen {
-        uint64_t first = 0;  // first of the frames in a row the run was drawn alike
+        uint64_t first = 0;  // first of the frames in a row the command was drawn alike
         uint64_t last = 0;
     };
-    std::unordered_map<uint64_t, Seen> runSeen_;
+    std::unordered_map<uint64_t, Seen> lastSeen_;  // by command key
     bool baking_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
@@ -132,6 +126,7 @@ class SdlUIRenderer {
     uint64_t runsBaked_ = 0;
     int keepFrames_ = 300;
     bool clipOn_ = false;
+    uint32_t opaqueFormat_ = 0;  // pixel format of opaque bakes: the output's
 };
 
 }  // namespace engine
