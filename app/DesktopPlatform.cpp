@@ -18,8 +18,8 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
         return engine::Failure{rest.Error()};
     auto folder = engine::DataFolder::Open(options.dataFolder);
     if (!folder) {
-        return engine::Failure{"cannot use the data folder " + options.dataFolder.string() +
-                               ": " + folder.Error()};
+        return engine::Failure{"cannot use the data folder " + options.dataFolder.string() + ": " +
+                               folder.Error()};
     }
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     DesktopPlatform& p = *platform;

@@ -10,14 +10,14 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/DevServerProcess.h"
 #include "HeadlessNumbrawl.h"
 #include "game/GameManager.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/facade/KAVOPlatformManager.h"
-#include "tests/support/TempFolder.h"
 #include "tests/platform/LogCapture.h"
+#include "tests/support/DevServerProcess.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kavo/KavoTool.h"
 
 namespace e2e {
@@ -39,9 +39,11 @@ class GameRoadTest : public ::testing::Test {
             return;
         // What the road looked like, for the one reading a failure.
         std::cout << "--- platform log ---\n";
-        for (const std::string& line : logs_.Lines()) std::cout << line << "\n";
+        for (const std::string& line : logs_.Lines())
+            std::cout << line << "\n";
         std::cout << "--- devserver access log ---\n";
-        for (const std::string& line : server_.AccessLog()) std::cout << line << "\n";
+        for (const std::string& line : server_.AccessLog())
+            std::cout << line << "\n";
     }
 
     // Signs the member in with the kavo tool, which keeps the session in the installation's
@@ -55,18 +57,18 @@ class GameRoadTest : public ::testing::Test {
                                             return it == environment.end() ? nullptr
                                                                            : it->second.c_str();
                                         }};
-        ASSERT_EQ(kavo::KavoTool::WithAllCommands().Run(
-                      {"auth", "signin", "--email", kMember, "--password", kMemberPassword},
-                      context),
-                  0)
+        ASSERT_EQ(
+            kavo::KavoTool::WithAllCommands().Run(
+                {"auth", "signin", "--email", kMember, "--password", kMemberPassword}, context),
+            0)
             << err.str();
     }
 
     std::unique_ptr<HeadlessNumbrawl> StartGame(bool member) {
         auto game = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path());
         if (member) {
-            const bool started = game->RunUntil(
-                [&] { return game->StartUpDone() && game->User().UserID() > 0; });
+            const bool started =
+                game->RunUntil([&] { return game->StartUpDone() && game->User().UserID() > 0; });
             EXPECT_TRUE(started) << "the member's start-up did not finish";
         } else {
             // The automatic sign-in finds no session; the game goes on as a guest.
@@ -162,7 +164,8 @@ TEST_F(GameRoadTest, TheNextGameOverAdIsTheRewardedVideoAndItsGameIsCreditedOnIt
     const std::vector<std::string> plays = server_.CreditedGamePlays(kMember);
     ASSERT_EQ(plays.size(), 2u);
     int64_t second = 0;
-    for (const auto& credit : server_.CreditsOfGamePlay(plays[1])) second += credit.amount;
+    for (const auto& credit : server_.CreditsOfGamePlay(plays[1]))
+        second += credit.amount;
     EXPECT_EQ(second, Earned(20, factor));
     EXPECT_EQ(server_.CurrentCredit(kMember), before + Earned(12, factor) + Earned(20, factor));
     EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 2);
@@ -183,8 +186,8 @@ TEST_F(GameRoadTest, ACreditLostWithTheBackEndArrivesOnceWhenItIsBack) {
     EXPECT_EQ(KeptCredits().size(), 1u);
 
     ASSERT_TRUE(server_.Start()) << "the devserver did not come back";
-    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; },
-                               30.0))
+    ASSERT_TRUE(
+        game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }, 30.0))
         << "the kept credit was not sent again when the back end came back";
     ASSERT_TRUE(game->RunUntil([&] { return KeptCredits().empty(); }));
     EXPECT_TRUE(game->RunUntil(

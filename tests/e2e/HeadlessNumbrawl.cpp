@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/support/DevServerProcess.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -16,19 +15,16 @@
 #include "platform/ads/HouseAdSdk.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
+#include "tests/support/DevServerProcess.h"
 
 namespace e2e {
 
 std::map<std::string, std::string> HeadlessNumbrawl::Environment(const DevServerProcess& server,
                                                                  const std::string& dataDir) {
-    return {{"KAVO_DATA_DIR", dataDir},
-            {"KAVO_REST_DOMAIN", server.ApiBase()},
-            {"KAVO_AUTH_URL", server.Origin()},
-            {"KAVO_PROBE_URL", server.Origin() + "/health"},
-            {"KAVO_PROBE_TIMEOUT", "2"},
-            {"KAVO_HOUSE_AD_FILL_RATE", "1"},
-            {"KAVO_HOUSE_AD_FAILURE_RATE", "0"},
-            {"KAVO_HOUSE_AD_LOAD_SECONDS", "0.5"}};
+    return {{"KAVO_DATA_DIR", dataDir},          {"KAVO_REST_DOMAIN", server.ApiBase()},
+            {"KAVO_AUTH_URL", server.Origin()},  {"KAVO_PROBE_URL", server.Origin() + "/health"},
+            {"KAVO_PROBE_TIMEOUT", "2"},         {"KAVO_HOUSE_AD_FILL_RATE", "1"},
+            {"KAVO_HOUSE_AD_FAILURE_RATE", "0"}, {"KAVO_HOUSE_AD_LOAD_SECONDS", "0.5"}};
 }
 
 HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir) {
@@ -149,8 +145,7 @@ bool HeadlessNumbrawl::PlayGameTo(int score, const std::function<void()>& midway
     }
     if (game.Values().Score() != score)
         return false;
-    buttons[static_cast<size_t>((game.CorrectAnswerIndex() + 1) % buttons.size())]
-        ->ButtonPressed();
+    buttons[static_cast<size_t>((game.CorrectAnswerIndex() + 1) % buttons.size())]->ButtonPressed();
     return RunUntil([&] { return scene_.menus.menuGameOver->gameObject().activeInHierarchy(); });
 }
 
@@ -174,7 +169,8 @@ bool HeadlessNumbrawl::TryAgain() {
     if (button == nullptr || !RunUntil([button] { return button->interactable(); }))
         return false;
     Tap(*button);
-    return RunUntil([this] { return !scene_.menus.menuGameOver->gameObject().activeInHierarchy(); });
+    return RunUntil(
+        [this] { return !scene_.menus.menuGameOver->gameObject().activeInHierarchy(); });
 }
 
 }  // namespace e2e

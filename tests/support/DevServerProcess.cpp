@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "engine/services/SqliteDatabase.h"
 
