@@ -45,6 +45,10 @@ constexpr uint64_t kSettleFrames = 6;
 // Baked textures kept at most, in bytes, beyond those drawn this frame: about eight
 // full-screen bakes at 1080 x 1920.
 constexpr size_t kBakeBudget = 64u << 20;
+// A glow is drawn at most this many times smaller than on the screen, and only when it
+// covers at least this many pixels.
+constexpr int kMaxSoftDown = 4;
+constexpr int kMinSoftArea = 96 * 96;
 }  // namespace
 
 SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
@@ -64,6 +68,8 @@ SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
 }
 
 SdlUIRenderer::~SdlUIRenderer() {
+    for (auto& [key, soft] : soft_)
+        SDL_DestroyTexture(soft.texture);
     for (auto& [key, b] : bakes_)
         SDL_DestroyTexture(b.texture);
     for (auto& [id, e] : sprites_) {
@@ -75,6 +81,16 @@ SdlUIRenderer::~SdlUIRenderer() {
             if (t.entry.texture != nullptr)
                 SDL_DestroyTexture(t.entry.texture);
         }
+    }
+}
+
+void SdlUIRenderer::SetShortcuts(bool on) {
+    shortcuts_ = on;
+    // Glow pictures kept while off would be stale by the time they are used again.
+    if (!on) {
+        for (auto& [key, soft] : soft_)
+            SDL_DestroyTexture(soft.texture);
+        soft_.clear();
     }
 }
 
@@ -268,7 +284,139 @@ void SdlUIRenderer::DrawMesh(const DrawCommand& c, const DrawList& list, float s
         return;  // missing picture
     if (DrawBaked(c, list, screenHeight))
         return;
+    if (DrawSoft(c, list, screenHeight))
+        return;
     DrawTriangles(c, list, screenHeight, {}, false);
+}
+
+void SdlUIRenderer::FillGradient(const SDL_FRect& dst, bool vertical, Color first, Color second) {
+    const auto& bands = bands_.Split(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, vertical,
+                                     {first.r, first.g, first.b, first.a},
+                                     {second.r, second.g, second.b, second.a});
+    // Opaque bands replace what is under them, which a plain fill does faster than blending.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);
+    const bool opaque = first.a >= 1.0f && second.a >= 1.0f && blend == SDL_BLENDMODE_BLEND;
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const GradientBands::Band& b : bands) {
+        SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
+        const SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+}
+
+bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float screenHeight) {
+    if (!shortcuts_ || c.blend != BlendMode::Additive || c.sprite == nullptr)
+        return false;
+    Entry* e = SpriteTexture(*c.sprite);
+    if (e == nullptr)
+        return false;
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    const uint32_t end = c.firstIndex + c.indexCount;
+    // How far the texture is enlarged: screen area over texture area, for the least enlarged
+    // triangle.
+    float least = 1e9f;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (uint32_t i = c.firstIndex; i + 3 <= end; i += 3) {
+        const UIVertex& a = verts[idx[i]];
+        const UIVertex& b = verts[idx[i + 1]];
+        const UIVertex& d = verts[idx[i + 2]];
+        const float screen =
+            std::fabs((b.position.x - a.position.x) * (d.position.y - a.position.y) -
+                      (d.position.x - a.position.x) * (b.position.y - a.position.y));
+        const float texels = std::fabs((b.uv.x - a.uv.x) * (d.uv.y - a.uv.y) -
+                                       (d.uv.x - a.uv.x) * (b.uv.y - a.uv.y)) *
+                             static_cast<float>(e->width) * static_cast<float>(e->height);
+        for (const UIVertex* v : {&a, &b, &d}) {
+            minX = std::min(minX, v->position.x);
+            maxX = std::max(maxX, v->position.x);
+            minY = std::min(minY, screenHeight - v->position.y);
+            maxY = std::max(maxY, screenHeight - v->position.y);
+        }
+        if (texels > 0.0f)
+            least = std::min(least, screen / texels);
+    }
+    // A glow's light fades smoothly over its whole radius, so drawing it at a quarter of its
+    // texture's own resolution (and of the screen's at most) loses nothing the eye sees;
+    // small glows are cheap anyway.
+    const int down =
+        std::clamp(static_cast<int>(std::lround(std::sqrt(least) * 4.0f)), 1, kMaxSoftDown);
+    if (least > 1e8f || down < 2)
+        return false;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+              y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(outW, static_cast<int>(std::ceil(maxX))),
+              y1 = std::min(outH, static_cast<int>(std::ceil(maxY)));
+    if ((x1 - x0) * (y1 - y0) < kMinSoftArea)
+        return false;
+    // The small picture covers whole blocks of `down` pixels; blocks past the screen's edge
+    // start further in instead, where there is room.
+    const int lw = (x1 - x0 + down - 1) / down, lh = (y1 - y0 + down - 1) / down;
+    const int bx = std::max(0, std::min(x0, outW - lw * down)),
+              by = std::max(0, std::min(y0, outH - lh * down));
+
+    uint64_t key = static_cast<uint64_t>(down) << 48 ^ static_cast<uint64_t>(lw) << 24 ^
+                   static_cast<uint64_t>(lh);
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001B3ull + (key >> 29); };
+    for (uint32_t i = c.firstIndex; i < end; ++i) {
+        const UIVertex& v = verts[idx[i]];
+        mix(static_cast<uint64_t>(std::lround((v.position.x - static_cast<float>(bx)) * 8.0f))
+                << 32 ^
+            static_cast<uint64_t>(
+                std::lround((screenHeight - v.position.y - static_cast<float>(by)) * 8.0f)));
+        mix(static_cast<uint64_t>(std::lround(v.uv.x * 65536.0f)) << 32 ^
+            static_cast<uint64_t>(std::lround(v.uv.y * 65536.0f)));
+        const SDL_Color col = ToSdl(v.color);
+        mix(static_cast<uint64_t>(col.r) << 24 | static_cast<uint64_t>(col.g) << 16 |
+            static_cast<uint64_t>(col.b) << 8 | col.a);
+    }
+    const uint64_t identity =
+        c.sprite->Id() * 0x9E3779B97F4A7C15ull + softRepeats_[c.sprite->Id()]++;
+    Soft& soft = soft_[identity];
+    soft.lastUsed = frame_;
+    if (soft.texture != nullptr && (soft.width != lw || soft.height != lh)) {
+        SDL_DestroyTexture(soft.texture);
+        soft.texture = nullptr;
+    }
+    if (soft.texture == nullptr) {
+        // No alpha: light added onto black, then added as it is onto the screen.
+        soft.texture =
+            SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, lw, lh);
+        if (soft.texture == nullptr) {
+            soft_.erase(identity);
+            return false;
+        }
+        soft.width = lw;
+        soft.height = lh;
+        soft.key = key + 1;
+        SDL_SetTextureBlendMode(soft.texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(soft.texture, SDL_ScaleModeLinear);
+    }
+    if (soft.key != key) {
+        SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, soft.texture);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        DrawTriangles(c, list, screenHeight, {static_cast<float>(-bx), static_cast<float>(-by)},
+                      false, 1.0f / static_cast<float>(down));
+        SDL_SetRenderTarget(renderer_, output);
+        soft.key = key;
+        ++softDraws_;
+    }
+    // The target change dropped the clip; the command's own clip still applies.
+    clipOn_ = false;
+    SetClip(c, screenHeight);
+    const SDL_Rect dst{bx, by, lw * down, lh * down};
+    SDL_RenderCopy(renderer_, soft.texture, nullptr, &dst);
+    return true;
 }
 
 bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float screenHeight) {
@@ -335,7 +483,7 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
 }
 
 void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight,
-                                  Vector2 offset, bool copy) {
+                                  Vector2 offset, bool copy, float scale) {
     Entry* tex = c.sprite != nullptr ? SpriteTexture(*c.sprite) : nullptr;
     if (c.sprite != nullptr && tex == nullptr)
         return;
@@ -363,7 +511,8 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
     auto push = [&](uint32_t vi) {
         const UIVertex& v = verts[vi];
         SDL_Vertex s;
-        s.position = {v.position.x + offset.x, screenHeight - v.position.y + offset.y};
+        s.position = {(v.position.x + offset.x) * scale,
+                      (screenHeight - v.position.y + offset.y) * scale};
         s.color = ToSdl(v.color);
         s.tex_coord = {v.uv.x, v.uv.y};
         indices_.push_back(static_cast<int>(vertices_.size()));
@@ -385,10 +534,22 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
                 tr.position.x > bl.position.x && tr.position.y > bl.position.y;
             const bool oneColour =
                 bl.color == tl.color && bl.color == tr.color && bl.color == br.color;
+            const SDL_FRect dst{(bl.position.x + offset.x) * scale,
+                                (screenHeight - tl.position.y + offset.y) * scale,
+                                (tr.position.x - bl.position.x) * scale,
+                                (tl.position.y - bl.position.y) * scale};
+            const bool vertical = bl.color == br.color && tl.color == tr.color;
+            const bool horizontal = bl.color == tl.color && br.color == tr.color;
+            if (aligned && !oneColour && texture == nullptr && shortcuts_ &&
+                (vertical || horizontal)) {
+                flush();
+                FillGradient(dst, vertical, vertical ? tl.color : bl.color,
+                             vertical ? bl.color : br.color);
+                i += 6;
+                continue;
+            }
             if (aligned && oneColour) {
                 flush();
-                SDL_FRect dst{bl.position.x + offset.x, screenHeight - tl.position.y + offset.y,
-                              tr.position.x - bl.position.x, tl.position.y - bl.position.y};
                 SDL_Color col = ToSdl(bl.color);
                 if (texture == nullptr) {
                     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
@@ -498,6 +659,14 @@ void SdlUIRenderer::Evict() {
             ++it;
         }
     }
+    for (auto it = soft_.begin(); it != soft_.end();) {
+        if (frame_ - it->second.lastUsed > 30) {
+            SDL_DestroyTexture(it->second.texture);
+            it = soft_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = seen_.begin(); it != seen_.end();) {
         it = frame_ - it->second > 2 ? seen_.erase(it) : std::next(it);
     }
@@ -529,6 +698,8 @@ void SdlUIRenderer::Evict() {
 }
 
 void SdlUIRenderer::DrawOne(const DrawCommand& c, const DrawList& list, float screenHeight) {
+    if (shortcuts_ && PaintsNothing(c, list))
+        return;
     SetClip(c, screenHeight);
     if (c.kind == DrawCommand::Kind::Mesh) {
         DrawMesh(c, list, screenHeight);
@@ -578,11 +749,25 @@ void SdlUIRenderer::DrawRun(const DrawList& list, const DrawRunPlanner::Run& run
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
         return;
     }
-    for (size_t i : run.members) DrawOne(commands[i], list, screenHeight);
+    for (size_t i : run.members)
+        DrawOne(commands[i], list, screenHeight);
+}
+
+bool SdlUIRenderer::PaintsNothing(const DrawCommand& c, const DrawList& list) {
+    if (c.kind == DrawCommand::Kind::Text)
+        return Color::ToByte(c.color.a) == 0;
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
+        if (Color::ToByte(verts[idx[k]].color.a) != 0)
+            return false;
+    }
+    return true;
 }
 
 void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* clear) {
     ++frame_;
+    softRepeats_.clear();
     const auto& commands = list.Commands();
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
@@ -656,8 +841,8 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
         item.key = key;
         // Which graphic this is: its texture or text, blend and mask, not where or how it is
         // drawn this frame.
-        uint64_t identity = 0x84222325CBF29CE4ull ^ (static_cast<uint64_t>(c.kind) << 8 |
-                                                    static_cast<uint64_t>(c.blend));
+        uint64_t identity = 0x84222325CBF29CE4ull ^
+                            (static_cast<uint64_t>(c.kind) << 8 | static_cast<uint64_t>(c.blend));
         auto mixIdentity = [&identity](uint64_t v) {
             identity = (identity ^ v) * 0x100000001B3ull + (identity >> 29);
         };
@@ -675,8 +860,7 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
             seen.first = frame_;
         seen.last = frame_;
         const bool settled = frame_ - seen.first >= kSettleFrames;
-        item.bakeable = baking_ && settled && c.blend == BlendMode::Normal &&
-                        !item.box.Empty();
+        item.bakeable = baking_ && settled && c.blend == BlendMode::Normal && !item.box.Empty();
         item.opaqueCover = item.bakeable && CoversOpaque(c, list, screenHeight, item.box);
     }
     const auto& runs = planner_.Plan(items_);
@@ -690,7 +874,8 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
         Clear(*clear);
     for (const DrawRunPlanner::Run& run : runs) {
         if (!run.baked) {
-            for (size_t k : run.members) DrawOne(commands[k], list, screenHeight);
+            for (size_t k : run.members)
+                DrawOne(commands[k], list, screenHeight);
         } else {
             DrawRun(list, run, screenHeight);
         }

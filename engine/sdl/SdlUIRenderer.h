@@ -7,11 +7,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/sdl/DrawRunPlanner.h"
+#include "engine/sdl/GradientBands.h"
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -57,6 +59,13 @@ class SdlUIRenderer {
     bool Baking() const { return baking_; }
     // Frames a texture may go undrawn before it is released.
     void SetKeepFrames(int frames) { keepFrames_ = frames; }
+    // Shortcuts the eye cannot tell from drawing every mesh as its triangles: large additive
+    // glows (soft light) drawn at a lower resolution and scaled up, gradients filled as bands,
+    // and fully clear commands skipped. On by default; off draws every mesh as its triangles.
+    void SetShortcuts(bool on);
+    bool Shortcuts() const { return shortcuts_; }
+    // Glows drawn from a lower-resolution texture so far.
+    uint64_t SoftDraws() const { return softDraws_; }
 
   private:
     struct Entry {
@@ -73,14 +82,21 @@ class SdlUIRenderer {
     Entry* TextTexture(const TextRunData& run);
     void DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight);
     // Draws the command's triangles with their positions moved by `offset` (SDL pixels).
+    // Positions are then multiplied by `scale`, for drawing into a smaller texture.
     void DrawTriangles(const DrawCommand& c, const DrawList& list, float screenHeight,
-                       Vector2 offset, bool copy);
+                       Vector2 offset, bool copy, float scale = 1.0f);
+    // Fills `dst` with a gradient from `first` (top or left) to `second`.
+    void FillGradient(const SDL_FRect& dst, bool vertical, Color first, Color second);
+    // Draws a large additive glow from a lower-resolution texture; false when it is not one.
+    bool DrawSoft(const DrawCommand& c, const DrawList& list, float screenHeight);
     // Draws a stable mesh as one baked texture; false when it is not worth it (yet).
     bool DrawBaked(const DrawCommand& c, const DrawList& list, float screenHeight);
     void DrawText(const DrawCommand& c, float screenHeight, Vector2 offset = {});
     // Applies the command's clip rectangle, moved by `offset` (SDL pixels).
     void SetClip(const DrawCommand& c, float screenHeight, Vector2 offset = {});
     void DrawOne(const DrawCommand& c, const DrawList& list, float screenHeight);
+    // Whether the command paints nothing at all: every colour fully clear.
+    static bool PaintsNothing(const DrawCommand& c, const DrawList& list);
     // Draws the run's commands (in order) as one baked texture covering its box.
     void DrawRun(const DrawList& list, const DrawRunPlanner::Run& run, float screenHeight);
     // Makes a texture of `w` x `h` from what `draw` paints on a clear target; null on failure.
@@ -117,6 +133,19 @@ class SdlUIRenderer {
     };
     std::unordered_map<uint64_t, Seen> lastSeen_;  // by command key
     bool baking_ = true;
+    bool shortcuts_ = true;
+    GradientBands bands_;
+    // A glow's low-resolution picture, kept while the glow looks the same.
+    struct Soft {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t key = 0;  // what was drawn into it
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, Soft> soft_;  // by sprite and its repeat in the frame
+    std::unordered_map<uint64_t, uint32_t> softRepeats_;
+    uint64_t softDraws_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t frame_ = 0;

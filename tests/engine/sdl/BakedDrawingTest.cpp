@@ -1,8 +1,10 @@
 // Baking must not change the picture: the gallery and the game's play screen drawn command by
-// command and drawn from baked textures show the same pixels.
+// command and drawn from baked textures show the same pixels. The renderer's shortcuts (glows
+// from smaller textures, gradients as bands) may change soft light by a little, never a shape.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -49,12 +51,70 @@ Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
     return d;
 }
 
+// How two pictures differ to the eye: on average, and where they differ most.
+struct Closeness {
+    double meanChannel = 0.0;  // mean absolute difference of a colour channel
+    int worst = 0;             // largest difference of one channel
+    long over = 0;             // pixels with a channel more than `limit` apart
+};
+
+Closeness Measure(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int limit) {
+    Closeness c;
+    long sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int pixelWorst = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = std::abs(static_cast<int>(a[i] >> shift & 0xFF) -
+                                   static_cast<int>(b[i] >> shift & 0xFF));
+            sum += d;
+            pixelWorst = std::max(pixelWorst, d);
+        }
+        c.worst = std::max(c.worst, pixelWorst);
+        if (pixelWorst > limit)
+            ++c.over;
+    }
+    c.meanChannel =
+        a.empty() ? 0.0 : static_cast<double>(sum) / (static_cast<double>(a.size()) * 3);
+    return c;
+}
+
+// Draws the frame as it stands with every mesh as its triangles and nothing baked, then (without
+// moving anything) with the shortcuts and baking, and measures how far the pictures differ.
+Closeness PlainAgainstShortcuts(SdlFrontend& frontend, SDL_Renderer* renderer, Vector2 size,
+                                int limit) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    SdlUIRenderer& r = frontend.Renderer();
+    r.SetBaking(false);
+    r.SetShortcuts(false);
+    frontend.DrawFrame(false);
+    const auto plain = ReadFrame(renderer, w, h);
+    r.SetBaking(true);
+    r.SetShortcuts(true);
+    const uint64_t before = r.SoftDraws();
+    for (int i = 0; i < 10; ++i)
+        frontend.DrawFrame(false);
+    EXPECT_GT(r.SoftDraws(), before);
+    return Measure(plain, ReadFrame(renderer, w, h), limit);
+}
+
+// A glow drawn at a quarter of the resolution and scaled up smoothly follows the full one to
+// within a few steps where its light fades slowly, and by more only across its brightest,
+// steepest part, a few pixels wide; a gradient in bands rounds by a step. Both leave the
+// average far below one step. A glow in the wrong place, a missing one or a shape changed
+// would differ by more than 16 somewhere, and a missing one move the average past 1.
+void ExpectSameToTheEye(const Closeness& c) {
+    EXPECT_LT(c.meanChannel, 1.0) << "worst " << c.worst;
+    EXPECT_EQ(c.over, 0) << "worst " << c.worst << ", mean " << c.meanChannel;
+    std::printf("mean channel difference %.3f, worst %d\n", c.meanChannel, c.worst);
+}
+
 // Draws the frame as it stands directly, then (without moving anything) until the renderer
 // has baked it, and compares the two pictures.
 Difference DirectAgainstBaked(SdlFrontend& frontend, SDL_Renderer* renderer, Vector2 size) {
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     SdlUIRenderer& r = frontend.Renderer();
     r.SetBaking(false);
+    r.SetShortcuts(false);
     frontend.DrawFrame(false);
     const auto direct = ReadFrame(renderer, w, h);
     r.SetBaking(true);
@@ -132,6 +192,41 @@ TEST_F(PlayScreenBaking, ShowsTheSamePixelsAsDirectDrawing) {
     EXPECT_LE(d.worst, 5) << d.channels << " channels differ";
     EXPECT_LE(d.channels, all * 3 / 100);
 }
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(PlayScreenBaking, ShortcutsLookTheSameAsTriangles) {
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    Numbrawl::GameManager& gm = *scene.gameManager;
+    for (int i = 0; i < 3; ++i) {
+        gm.Buttons()[static_cast<size_t>(gm.CorrectAnswerIndex())]->ButtonPressed();
+        for (int f = 0; f < 12; ++f)
+            engine.StepFrame(1.0 / 64.0);
+    }
+    // Right after an answer: the brain's and the clock's glows are at their brightest.
+    gm.Buttons()[static_cast<size_t>(gm.CorrectAnswerIndex())]->ButtonPressed();
+    for (int f = 0; f < 3; ++f)
+        engine.StepFrame(1.0 / 64.0);
+    const Closeness c = PlainAgainstShortcuts(*frontend, window.Renderer(), window.PixelSize(), 16);
+    ExpectSameToTheEye(c);
+}
+
+class GalleryShortcuts : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GalleryShortcuts, LookTheSameAsTriangles) {
+    testing::GalleryRig rig(GetParam().first, GetParam().second);
+    rig.handles.ticker->Freeze(1.0);
+    rig.Step(8);
+    ExpectSameToTheEye(
+        PlainAgainstShortcuts(*rig.frontend, rig.window.Renderer(), rig.window.PixelSize(), 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryShortcuts,
+                         ::testing::Values(std::make_pair(540, 960), std::make_pair(1080, 1920)));
 
 }  // namespace
 }  // namespace engine
