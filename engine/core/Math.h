@@ -39,6 +39,17 @@ inline float RoundHalfToEven(float v) {
 }
 inline int RoundToInt(float v) { return static_cast<int>(RoundHalfToEven(v)); }
 
+// A whole-numbered float as a 64-bit integer: values beyond the range saturate and NaN reads 0,
+// so a hostile or broken number (a factor from a server, a damaged stored time) can never
+// make the conversion undefined.
+inline int64_t SaturatingToInt64(float whole) {
+    if (std::isnan(whole)) return 0;
+    // 2^63 and beyond; the largest float below 2^63 is still in range.
+    if (whole >= 9.2233720e18f) return INT64_MAX;
+    if (whole <= -9.2233720e18f) return INT64_MIN;
+    return static_cast<int64_t>(whole);
+}
+
 }  // namespace Mathf
 
 struct Vector2 {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/services/JsonRecordReader.h"
 #include "platform/core/EmailAddressMatcher.h"
 #include "platform/core/PlatformDebugConsole.h"
@@ -25,17 +26,7 @@ constexpr std::string_view kPlainCharacters = "1234567890qwertyuiopasdfghjklzxcv
 constexpr size_t kReferralCodeLength = 8;
 constexpr size_t kIotaAddressMinLength = 60;
 
-// A rounded single-precision value as a whole number; values beyond the range of a 64-bit
-// integer saturate and undefined values read 0, so hostile input cannot overflow.
-int64_t ToWhole(float rounded) {
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= 9.2e18f)
-        return std::numeric_limits<int64_t>::max();
-    if (rounded <= -9.2e18f)
-        return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(rounded);
-}
+using engine::Mathf::SaturatingToInt64;
 
 std::string CountText(int64_t count, const engine::ITermSource& terms, std::string_view one,
                       std::string_view many) {
@@ -186,8 +177,8 @@ std::string DataHelper::GetTransactionTimeString(engine::DateTime localDateTime,
 std::string DataHelper::GetTimeString(float time) {
     if (!(time > 0.0f))
         time = 0.0f;
-    int64_t minutes = ToWhole(std::floor(time / 60.0f));
-    int64_t seconds = ToWhole(std::floor(std::fmod(time, 60.0f)));
+    int64_t minutes = SaturatingToInt64(std::floor(time / 60.0f));
+    int64_t seconds = SaturatingToInt64(std::floor(std::fmod(time, 60.0f)));
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", static_cast<long long>(minutes),
                   static_cast<long long>(seconds));
@@ -204,16 +195,16 @@ std::string DataHelper::GetPotEndTimeText(double totalSecondsToEndTime,
     // boundaries depend on it.
     const float seconds = static_cast<float>(s);
     if (s >= 86400.0) {
-        int64_t days = ToWhole(std::floor(seconds / 86400.0f));
+        int64_t days = SaturatingToInt64(std::floor(seconds / 86400.0f));
         if (days >= 1)
             return CountText(days, terms, "day", "days");
     }
     if (s >= 3600.0)
-        return CountText(ToWhole(std::ceil(seconds / 3600.0f)), terms, "hour", "hours");
+        return CountText(SaturatingToInt64(std::ceil(seconds / 3600.0f)), terms, "hour", "hours");
     if (s >= 60.0) {
-        return CountText(ToWhole(std::ceil(seconds / 60.0f)), terms, "minute", "minutes");
+        return CountText(SaturatingToInt64(std::ceil(seconds / 60.0f)), terms, "minute", "minutes");
     }
-    return std::to_string(ToWhole(std::ceil(seconds))) + " " + terms.TermText("seconds");
+    return std::to_string(SaturatingToInt64(std::ceil(seconds))) + " " + terms.TermText("seconds");
 }
 
 double DataHelper::getTimeDifferenceInSeconds(engine::DateTime t1, engine::DateTime t2) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/AsciiText.h"
+#include "engine/core/Math.h"
 #include "engine/services/JsonRecordReader.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/analytics/AnalyticEvents.h"
@@ -34,14 +35,7 @@ bool RefusedForSignIn(std::string_view body) {
 // Rounded up to a whole number; a factor from the back end can push the product beyond the
 // 64-bit range (or make it not a number), which then saturates instead of wrapping.
 int64_t CeilToInt(float value) {
-    const float rounded = std::ceil(value);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= 9.2e18f)
-        return std::numeric_limits<int64_t>::max();
-    if (rounded <= -9.2e18f)
-        return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(rounded);
+    return engine::Mathf::SaturatingToInt64(std::ceil(value));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/services/SecureRandom.h"
 #include "platform/account/StorageNumberText.h"
 #include "platform/core/PlatformDebugConsole.h"
@@ -64,11 +64,7 @@ float GamePlayTracker::ElapsedSeconds() const {
 
 int64_t GamePlayTracker::GamePlayTime() const {
     float seconds = std::ceil(ElapsedSeconds());
-    if (!(seconds > 0.0f))
-        return 0;
-    if (seconds >= 9.2e18f)
-        return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(seconds);
+    return seconds > 0.0f ? engine::Mathf::SaturatingToInt64(seconds) : 0;
 }
 
 int64_t GamePlayTracker::GameScore() const {

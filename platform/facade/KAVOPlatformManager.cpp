@@ -1,8 +1,8 @@
 #include "platform/facade/KAVOPlatformManager.h"
 
 #include <cmath>
-#include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "platform/account/StorageNumberText.h"
 #include "platform/account/UserAccountData.h"
@@ -42,11 +42,7 @@ std::string Number(float value) {
 // The fraction of the most tokens a game can earn, in whole tokens, rounded up.
 int64_t ScoreFromFraction(float fraction, int32_t maxTokensPerGame) {
     float score = std::ceil(fraction * static_cast<float>(maxTokensPerGame));
-    if (!(score > 0.0f))
-        return 0;
-    if (score >= 9.2e18f)
-        return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(score);
+    return score > 0.0f ? engine::Mathf::SaturatingToInt64(score) : 0;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
@@ -20,6 +23,25 @@ TEST(Mathf, RoundHalfToEven) {
         EXPECT_EQ(Mathf::RoundHalfToEven(c.in), c.out) << c.in;
     }
     EXPECT_EQ(Mathf::RoundToInt(6.5f), 6);
+}
+
+TEST(Mathf, SaturatingToInt64NeverLeavesTheRange) {
+    struct Case {
+        float in;
+        int64_t out;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{0.0f, 0},
+                          {13.0f, 13},
+                          {-7.0f, -7},
+                          {9.2233715e18f, 9223371487098961920},  // the largest float below 2^63
+                          {9.2233720e18f, INT64_MAX},            // 2^63
+                          {1e30f, INT64_MAX},
+                          {inf, INT64_MAX},
+                          {-inf, INT64_MIN},
+                          {std::nanf(""), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Mathf::SaturatingToInt64(c.in), c.out) << c.in;
 }
 
 TEST(AnimationCurve, PresetsHaveTheirShapes) {
