@@ -64,8 +64,6 @@ class TokensManager final : public ITokensManager {
     void ClaimStreakTokens();
     // The connection to the back end is back: sends the kept credit requests again.
     void OnConnectionBack() { ResendPendingCredits(); }
-    // Sends every kept credit request that is not already on its way.
-    void ResendPendingCredits();
 
     int32_t MaxTokensPerGame() const override { return _maxTokensPerGame; }
     void MaxTokensPerGame(int32_t max) override { _maxTokensPerGame = max; }
@@ -121,6 +119,9 @@ class TokensManager final : public ITokensManager {
     static CreditOutcome ClassifyFailure(const CallFailure& failure);
 
     bool CanRequestCredits() const;
+    // Sends every kept credit request of the user that is not already on its way (nor held
+    // back until the sign-in is renewed).
+    void ResendPendingCredits();
     // Keeps (when `keep`) and sends the records of one game play, unless a request of that
     // game play is already on its way. `keep` false: sent again from the table.
     void SendCredits(std::vector<AddTokensData> records, bool keep);

@@ -49,14 +49,10 @@ class GameRoadTest : public ::testing::Test {
     // Signs the member in with the kavo tool, which keeps the session in the installation's
     // preference store; the game then starts signed in.
     void SignInWithTool() {
-        const auto environment = HeadlessNumbrawl::Environment(server_, appData_.Path());
+        const HeadlessNumbrawl::Environment environment(server_, appData_.Path());
         std::ostringstream out, err;
         kavo::KavoTool::Context context{out, err, Numbrawl::testing::AssetFolder(),
-                                        [&environment](const char* name) -> const char* {
-                                            auto it = environment.find(name);
-                                            return it == environment.end() ? nullptr
-                                                                           : it->second.c_str();
-                                        }};
+                                        environment.Lookup()};
         ASSERT_EQ(
             kavo::KavoTool::WithAllCommands().Run(
                 {"auth", "signin", "--email", kMember, "--password", kMemberPassword}, context),

@@ -19,22 +19,25 @@
 
 namespace e2e {
 
-std::map<std::string, std::string> HeadlessNumbrawl::Environment(const DevServerProcess& server,
-                                                                 const std::string& dataDir) {
-    return {{"KAVO_DATA_DIR", dataDir},          {"KAVO_REST_DOMAIN", server.ApiBase()},
-            {"KAVO_AUTH_URL", server.Origin()},  {"KAVO_PROBE_URL", server.Origin() + "/health"},
-            {"KAVO_PROBE_TIMEOUT", "2"},         {"KAVO_HOUSE_AD_FILL_RATE", "1"},
-            {"KAVO_HOUSE_AD_FAILURE_RATE", "0"}, {"KAVO_HOUSE_AD_LOAD_SECONDS", "0.5"}};
+HeadlessNumbrawl::Environment::Environment(const DevServerProcess& server,
+                                           const std::string& dataDir)
+    : values_{{"KAVO_DATA_DIR", dataDir},          {"KAVO_REST_DOMAIN", server.ApiBase()},
+              {"KAVO_AUTH_URL", server.Origin()},  {"KAVO_PROBE_URL", server.Origin() + "/health"},
+              {"KAVO_PROBE_TIMEOUT", "2"},         {"KAVO_HOUSE_AD_FILL_RATE", "1"},
+              {"KAVO_HOUSE_AD_FAILURE_RATE", "0"}, {"KAVO_HOUSE_AD_LOAD_SECONDS", "0.5"}} {}
+
+std::function<const char*(const char*)> HeadlessNumbrawl::Environment::Lookup() const {
+    return [this](const char* name) -> const char* {
+        auto it = values_.find(name);
+        return it == values_.end() ? nullptr : it->second.c_str();
+    };
 }
 
 HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir) {
-    const std::map<std::string, std::string> environment = Environment(server, dataDir);
+    const Environment environment(server, dataDir);
     kavo::PlatformSettings::Sources sources;
     sources.defaultFile = kavo::PlatformSettings::DefaultFile(Numbrawl::testing::AssetFolder());
-    sources.environment = [&environment](const char* name) -> const char* {
-        auto it = environment.find(name);
-        return it == environment.end() ? nullptr : it->second.c_str();
-    };
+    sources.environment = environment.Lookup();
     auto settings = kavo::PlatformSettings::Load(sources);
     if (!settings)
         throw std::runtime_error(settings.Error());
@@ -79,10 +82,8 @@ HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::st
     Frame();
 }
 
-HeadlessNumbrawl::~HeadlessNumbrawl() {
-    // The platform tears the scene down while its managers still exist.
-    platform_.reset();
-}
+// The platform, declared after the engine, goes first and tears the scene down with it.
+HeadlessNumbrawl::~HeadlessNumbrawl() = default;
 
 void HeadlessNumbrawl::Frame() {
     std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -48,10 +48,17 @@ class HeadlessNumbrawl {
     HeadlessNumbrawl(const HeadlessNumbrawl&) = delete;
     HeadlessNumbrawl& operator=(const HeadlessNumbrawl&) = delete;
 
-    // The environment of the platform's settings; the data folder, back end and house ads
-    // are set for the devserver. Tools run for this installation use it too.
-    static std::map<std::string, std::string> Environment(const DevServerProcess& server,
-                                                          const std::string& dataDir);
+    // The environment of the platform's settings: the data folder, back end and house ads set
+    // for the devserver. Tools run for this installation use it too.
+    class Environment {
+      public:
+        Environment(const DevServerProcess& server, const std::string& dataDir);
+        // Looks a variable up, as the settings readers take it; valid while this lives.
+        std::function<const char*(const char*)> Lookup() const;
+
+      private:
+        std::map<std::string, std::string> values_;
+    };
 
     void Frame();
     // Frames until `done` holds, for at most `realSeconds` of wall time; returns done().
