@@ -303,6 +303,7 @@ class KAVOPlatformManager : public engine::Component,
 
     float _platformCameraDepth = kNoCameraDepth;
     int32_t _sdkDataInitCount = -1;
+    // The placement of the last ad requested: the one playing, or the one that could not.
     AdPlacementType _curAdPlacementRequest = AdPlacementType::GAMEOVER;
     GameStates _currentGameState = GameStates::Loading;
 };
