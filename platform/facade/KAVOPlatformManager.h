@@ -14,8 +14,8 @@
 #include "platform/core/AdPlacementType.h"
 #include "platform/core/AdUnit.h"
 #include "platform/core/GameStates.h"
-#include "platform/facade/PanelTypes.h"
 #include "platform/core/PlatformFacade.h"
+#include "platform/facade/PanelTypes.h"
 #include "platform/rest/IKAVOPlatformManager.h"
 
 namespace engine {
@@ -92,6 +92,8 @@ class KAVOPlatformManager : public engine::Component,
     }
     void SetAuthServiceStatus(IAuthServiceStatus* status) { _authServiceStatus = status; }
     void SetAnalytics(IPlatformAnalyticEvents* analytics) { _analytics = analytics; }
+    // The analytics entry point; null until set.
+    IPlatformAnalyticEvents* Analytics() const { return _analytics; }
     void SetBalanceDataManager(IPlatformBalanceDataManager* balance) {
         _balanceDataManager = balance;
     }
