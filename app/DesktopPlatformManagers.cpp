@@ -66,13 +66,16 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     Parts& p = *parts_;
     kavo::UserAccountData& user = p.host->User();
 
-    kavo::KAVOAuthenticationParts auth = kavo::AddKAVOAuthentication(
-        platform, {p.authClient.get(), &user, p.protectedPrefs.get(), p.options.uniqueID});
-
     kavo::KAVOPlatformManager* facade = platform.facade;
+    // The sign-in records the sign-up success through the analytics, and the analytics send
+    // general events only while the sign-in's service is ready: made first, told of it after.
     p.analytics = std::make_unique<kavo::DesktopAnalytics>(
         *p.options.dataFolder, *p.options.clock, *p.protectedPrefs,
-        [facade] { return facade->PlayingGame(); }, auth.firebase);
+        [facade] { return facade->PlayingGame(); }, nullptr);
+    kavo::KAVOAuthenticationParts auth =
+        kavo::AddKAVOAuthentication(platform, {p.authClient.get(), &user, p.protectedPrefs.get(),
+                                               p.options.uniqueID, &p.analytics->Events()});
+    p.analytics->Events().SetServiceStatus(auth.firebase);
     facade->SetAnalytics(&p.analytics->Events());
     platform.webRequester->SetAnalytics(&p.analytics->Events());
 

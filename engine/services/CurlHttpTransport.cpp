@@ -1,7 +1,12 @@
 #include "engine/services/CurlHttpTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
@@ -19,6 +24,40 @@ struct ListDeleter {
 void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+struct X509Deleter {
+    void operator()(X509* certificate) const { X509_free(certificate); }
+};
+
+// Adds the PEM certificates of `path` to the trust store; how many were added.
+int AddCertificates(X509_STORE* store, const std::string& path) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return 0;
+    int added = 0;
+    while (true) {
+        std::unique_ptr<X509, X509Deleter> certificate(
+            PEM_read_X509(file.get(), nullptr, nullptr, nullptr));
+        if (!certificate) break;
+        // OpenSSL takes a certificate the store holds already (the same CA twice) as added.
+        if (store != nullptr && X509_STORE_add_cert(store, certificate.get()) != 1) break;
+        ++added;
+    }
+    // The read that ended the loop left its "no start line" on the thread's error queue,
+    // where libcurl would take it for the transfer's own error.
+    ERR_clear_error();
+    return added;
+}
+
+// libcurl's TLS set-up hook: the extra authorities join the store that verifies the peer.
+CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* path) {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    return AddCertificates(store, *static_cast<const std::string*>(path)) > 0
+               ? CURLE_OK
+               : CURLE_SSL_CACERT_BADFILE;
 }
 
 std::string Trim(std::string_view s) {
@@ -74,7 +113,12 @@ void CurlHttpTransport::MultiDeleter::operator()(void* multi) const {
     curl_multi_cleanup(static_cast<CURLM*>(multi));
 }
 
-CurlHttpTransport::CurlHttpTransport() {
+CurlHttpTransport::CurlHttpTransport() : CurlHttpTransport(Options{}) {}
+
+CurlHttpTransport::CurlHttpTransport(Options options) : options_(std::move(options)) {
+    if (!options_.extraCaFile.empty() && AddCertificates(nullptr, options_.extraCaFile) == 0)
+        throw std::invalid_argument("the CA file " + options_.extraCaFile +
+                                    " holds no PEM certificate that can be read");
     GlobalInitOnce();
     multi_.reset(curl_multi_init());
     if (!multi_) throw std::runtime_error("libcurl could not start");
@@ -105,6 +149,10 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.extraCaFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &options_.extraCaFile);
+    }
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/services/HttpTransport.h"
 
@@ -9,10 +10,19 @@ namespace engine {
 
 // Transfers on libcurl's multi interface. All work happens inside Poll, on the calling
 // (main) thread; name resolution runs on libcurl's own resolver threads. Connections are
-// kept and reused between transfers to the same host.
+// kept and reused between transfers to the same host. Peers are always verified, certificate
+// and host name both.
 class CurlHttpTransport final : public HttpTransport {
 public:
+    struct Options {
+        // A PEM file of certificate authorities trusted besides the system's (a test's own
+        // CA, or an installation's private one); empty: the system's only.
+        std::string extraCaFile;
+    };
+
     CurlHttpTransport();
+    // Throws std::invalid_argument when the extra CA file cannot be read as PEM certificates.
+    explicit CurlHttpTransport(Options options);
     ~CurlHttpTransport() override;
     CurlHttpTransport(const CurlHttpTransport&) = delete;
     CurlHttpTransport& operator=(const CurlHttpTransport&) = delete;
@@ -30,6 +40,7 @@ private:
     };
     void Finish(Running& active, int code);
 
+    Options options_;
     std::unique_ptr<void, MultiDeleter> multi_;
     std::map<HttpTransfer*, std::unique_ptr<Running>> active_;
 };

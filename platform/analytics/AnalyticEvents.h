@@ -5,6 +5,7 @@
 
 #include "platform/analytics/AnalyticsNames.h"
 #include "platform/analytics/GameAnalyticsManager.h"
+#include "platform/auth/ISignUpAnalytics.h"
 #include "platform/facade/IPlatformAnalyticEvents.h"
 #include "platform/facade/PanelTypes.h"
 
@@ -21,7 +22,7 @@ class ProtectedPreferences;
 //
 // Holds pointers to its collaborators; each must outlive it (the general client and the
 // status may be null: then no general event is sent). Main thread only.
-class AnalyticEvents final : public IPlatformAnalyticEvents {
+class AnalyticEvents final : public IPlatformAnalyticEvents, public ISignUpAnalytics {
   public:
     static constexpr std::string_view AD_ACTION_SHOW = "ad-show";
     static constexpr std::string_view AD_ACTION_FAILED = "ad-failed";
@@ -82,9 +83,9 @@ class AnalyticEvents final : public IPlatformAnalyticEvents {
     void RecordFirstSignUp();
     void RecordSignUpClick();
     // Also starts the first-time funnel.
-    void RecordSignUpSuccess();
+    void RecordSignUpSuccess() override;
     void RecordPolicyAgreement();
-    void RecordVerified();
+    void RecordVerified() override;
     void RecordEarnedFirstToken();
     void RecordFirstWithdrawal(bool iota);
     void RecordFirstAdWatched(bool member);

@@ -8,6 +8,7 @@ namespace kavo {
 class AuthServiceClient;
 class AuthenticationManager;
 class FirebaseManager;
+class ISignUpAnalytics;
 class ProtectedPreferences;
 class UserAccountData;
 struct KAVOPlatformParts;
@@ -19,6 +20,8 @@ struct KAVOAuthenticationServices {
     ProtectedPreferences* prefs = nullptr;
     // The device's unique identifier, sent with the back-end login.
     std::function<std::string()> uniqueID;
+    // Where the sign-up success goes; may be null (then it is not recorded).
+    ISignUpAnalytics* signUpAnalytics = nullptr;
 };
 
 struct KAVOAuthenticationParts {

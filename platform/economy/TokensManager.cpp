@@ -260,6 +260,12 @@ void TokensManager::SendCredits(std::vector<AddTokensData> records, bool keep) {
             PlatformDebugConsole::Print("OnAddTokenFailed responseData " +
                                         std::string(failure.body));
             Settle(id, ClassifyFailure(failure));
+            // Refused as a first send would be: the back end's code still counts (it may
+            // say that earning is off).
+            if (!RefusedForSignIn(failure.body))
+                HandleCreditRefusal(failure.body);
+            if (_parts.facade != nullptr)
+                _parts.facade->OnAddTokenFailed();
             if (_parts.cheatDetector != nullptr)
                 _parts.cheatDetector->OnCreditResult(false);
         };
@@ -318,19 +324,23 @@ void TokensManager::OnAddTokenFailed(std::string_view responseData) {
     } else {
         _prevRequestTokenDataArr.clear();
         PlatformDebugConsole::Print("OnAddTokenFailed() Clearing _prevRequestTokenDataArr ");
-        AddTokenFailedData failed;
-        auto read = engine::JsonRecordReader::Read(responseData, failed);
-        if (!read.Ok()) {
-            PlatformDebugConsole::PrintError("Error = " + read.Error() + ", ");
-        } else if (!failed.error.code.empty() && _parts.facade != nullptr &&
-                   _parts.facade->GetSystemManager() != nullptr) {
-            _parts.facade->GetSystemManager()->HandleAddTokenError(failed);
-        }
+        HandleCreditRefusal(responseData);
     }
     if (_parts.facade != nullptr)
         _parts.facade->OnAddTokenFailed();
     if (_parts.cheatDetector != nullptr)
         _parts.cheatDetector->OnCreditResult(false);
+}
+
+void TokensManager::HandleCreditRefusal(std::string_view responseData) {
+    AddTokenFailedData failed;
+    auto read = engine::JsonRecordReader::Read(responseData, failed);
+    if (!read.Ok()) {
+        PlatformDebugConsole::PrintError("Error = " + read.Error() + ", ");
+    } else if (!failed.error.code.empty() && _parts.facade != nullptr &&
+               _parts.facade->GetSystemManager() != nullptr) {
+        _parts.facade->GetSystemManager()->HandleAddTokenError(failed);
+    }
 }
 
 void TokensManager::CheckFailedTokensOnExpireAndRewardTokens() {

@@ -128,6 +128,9 @@ class TokensManager final : public ITokensManager {
     // The request of the game play has ended: forgets the kept one once the back end has
     // answered it, and holds it back until the renewal when refused for the sign-in token.
     void Settle(const std::string& gamePlayId, CreditOutcome outcome);
+    // A refused credit request that is not about the sign-in token: its error code (when the
+    // body carries one) goes to the system manager, which may switch earning off.
+    void HandleCreditRefusal(std::string_view responseData);
     bool InFlight(const std::string& gamePlayId) const;
     bool AwaitingRenewal(const std::string& gamePlayId) const;
 

@@ -15,6 +15,9 @@ class IPlatformAnalyticEvents : public IAnalyticEvents {
     virtual void InitializeAnalytics() = 0;
     // The launch step of the sign-up funnel.
     virtual void RecordFirstLaunch() = 0;
+    // The account record arrived with a verified e-mail address (the first-time funnel's
+    // verification step).
+    virtual void RecordVerified() = 0;
     virtual void RecordFirebaseGameEvent(std::string_view eventName) = 0;
     virtual void RecordFirebaseGameEvent(std::string_view eventName, std::string_view param1Name,
                                          std::string_view param1Value) = 0;

@@ -7,6 +7,7 @@
 #include "engine/services/Http.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
+#include "platform/facade/IPlatformAnalyticEvents.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/rest/NetworkHelper.h"
 
@@ -22,6 +23,11 @@ KAVOPlatformHost::KAVOPlatformHost(Options options) : options_(std::move(options
     prefs_ = std::make_unique<ProtectedPreferences>(*options_.prefs, options_.storageKeys);
     UserAccountData::Links links;
     links.setLanguage = options_.setLanguage;
+    // The analytics arrive with the platform's managers, after the record is made.
+    links.recordVerified = [this] {
+        if (parts_.facade != nullptr && parts_.facade->Analytics() != nullptr)
+            parts_.facade->Analytics()->RecordVerified();
+    };
     user_ = std::make_unique<UserAccountData>(*prefs_, std::move(links));
     helper_ = std::make_unique<NetworkHelper>(
         options_.storageKeys, options_.rest.digest_secret, options_.appVersion,

@@ -254,7 +254,10 @@ void KAVOPlatformManager::ShowAd(AdPlacementType placement, bool awardScoreToken
         _adManager->PlayAd(placement);
         return;
     }
-    // The game waits for an outcome: with no ad to show, the failure is its answer.
+    // The game waits for an outcome: with no ad to show, the failure is its answer. It is
+    // reported for this request's placement, not the last one that played, so that a mutual
+    // placement's turn moves on and the game and analytics hear of the right placement.
+    _curAdPlacementRequest = placement;
     PlatformDebugConsole::Print(std::string("KAVOPlatformManager:ShowAd() adReady = ") +
                                 std::string(TrueFalse(ready)) + " ableToPlay " +
                                 std::string(TrueFalse(_adManager != nullptr)));

@@ -14,8 +14,8 @@
 #include "platform/core/AdPlacementType.h"
 #include "platform/core/AdUnit.h"
 #include "platform/core/GameStates.h"
-#include "platform/facade/PanelTypes.h"
 #include "platform/core/PlatformFacade.h"
+#include "platform/facade/PanelTypes.h"
 #include "platform/rest/IKAVOPlatformManager.h"
 
 namespace engine {
@@ -92,6 +92,8 @@ class KAVOPlatformManager : public engine::Component,
     }
     void SetAuthServiceStatus(IAuthServiceStatus* status) { _authServiceStatus = status; }
     void SetAnalytics(IPlatformAnalyticEvents* analytics) { _analytics = analytics; }
+    // The analytics entry point; null until set.
+    IPlatformAnalyticEvents* Analytics() const { return _analytics; }
     void SetBalanceDataManager(IPlatformBalanceDataManager* balance) {
         _balanceDataManager = balance;
     }
@@ -303,6 +305,7 @@ class KAVOPlatformManager : public engine::Component,
 
     float _platformCameraDepth = kNoCameraDepth;
     int32_t _sdkDataInitCount = -1;
+    // The placement of the last ad requested: the one playing, or the one that could not.
     AdPlacementType _curAdPlacementRequest = AdPlacementType::GAMEOVER;
     GameStates _currentGameState = GameStates::Loading;
 };

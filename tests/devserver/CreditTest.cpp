@@ -125,6 +125,15 @@ TEST_F(CreditTest, RefusalsNameTheirCause) {
         {TestServer::CreditBody("abc", 5, 5), 400, "invalid_game_play"},
         {TestServer::CreditBody("ABCDEFGH-abcdefgh-abcdefgh-abcdefgh", 5, 5), 400,
          "invalid_game_play"},
+        // One character more or less, a fifth group, a dash out of place.
+        {TestServer::CreditBody("abcdefgh-abcdefgh-abcdefgh-abcdefgh1", 5, 5), 400,
+         "invalid_game_play"},
+        {TestServer::CreditBody("abcdefgh-abcdefgh-abcdefgh-abcdefg", 5, 5), 400,
+         "invalid_game_play"},
+        {TestServer::CreditBody("abcdefgh-abcdefgh-abcdefgh-abcdefgh-abcdefgh", 5, 5), 400,
+         "invalid_game_play"},
+        {TestServer::CreditBody("abcdefghi-bcdefgh-abcdefgh-abcdefgh", 5, 5), 400,
+         "invalid_game_play"},
         {"[]", 400, "invalid_request"},
         {"{}", 400, "invalid_request"},
     };
@@ -169,6 +178,13 @@ TEST_F(CreditTest, SpendDeductsThePriceOncePerGamePlay) {
     EXPECT_EQ(poor.status, 400);
     EXPECT_EQ(Code(poor), "insufficient_tokens");
     EXPECT_EQ(Credit(), 20);
+
+    // Exactly the price: the whole balance goes.
+    server_.DevOk("/dev/users", {{"email", account_.email}, {"currentCredit", 50}});
+    Reply all = spend(NewGamePlayId());
+    ASSERT_EQ(all.status, 200) << all.body;
+    EXPECT_EQ(Json(all)["current_credit"], 0);
+    EXPECT_EQ(Credit(), 0);
 }
 
 TEST_F(CreditTest, EventDataIsScopedByTheProductHeader) {

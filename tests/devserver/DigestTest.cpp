@@ -146,12 +146,21 @@ TEST_F(DigestTest, TimestampWindowIsFiveMinutesEitherWay) {
     struct Case {
         int64_t offset;
         int status;
-    } cases[] = {{-299, 200}, {299, 200}, {-301, 401}, {301, 401}, {-86400, 401}};
+    } cases[] = {{-299, 200}, {299, 200}, {-300, 200},  {300, 200},
+                 {-301, 401}, {301, 401}, {-86400, 401}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         SignedRequest r = client_->Request("GET", "/v1/user/me");
-        r.timestamp = Now() + c.offset;
-        Reply reply = client_->Send(r);
+        Reply reply;
+        // The edges are exact to the second: a request whose trip crossed a second boundary
+        // was judged against another second than the one it was signed for, and goes again.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int64_t signedAt = Now();
+            r.timestamp = signedAt + c.offset;
+            reply = client_->Send(r);
+            if (Now() == signedAt)
+                break;
+        }
         EXPECT_EQ(reply.status, c.status) << reply.body;
         if (c.status == 401) {
             EXPECT_EQ(Code(reply), "timestamp_out_of_window");

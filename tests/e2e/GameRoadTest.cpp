@@ -6,13 +6,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "HeadlessNumbrawl.h"
 #include "game/GameManager.h"
 #include "platform/account/UserAccountData.h"
+#include "platform/auth/AuthenticationManager.h"
+#include "platform/auth/FirebaseManager.h"
+#include "platform/auth/ISignInPanelManager.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "tests/platform/LogCapture.h"
@@ -27,6 +34,23 @@ constexpr const char* kMember = "tester@numbrawl.dev";
 constexpr const char* kMemberPassword = "numbrawl-test";
 constexpr const char* kCredit = "/v1/credit";
 constexpr const char* kStreaks = "/v1/user/me/streak";
+
+// The register panel as the sign-up leaves it: open while the player signs up, then the
+// accept-terms panel. The desktop app has no sign-in panels yet; the test plays their part.
+class SignUpPanels final : public kavo::ISignInPanelManager {
+  public:
+    bool IsPanelOpen(kavo::PanelTypes panel) const override { return open_.count(panel) > 0; }
+    kavo::PanelTypes CurrentPanelType() const override { return current_; }
+    void OpenPanel(kavo::PanelTypes panel, kavo::TransitionTypes) override {
+        open_.insert(panel);
+        current_ = panel;
+    }
+    void ClosePanel(kavo::PanelTypes panel, kavo::TransitionTypes) override { open_.erase(panel); }
+
+  private:
+    std::set<kavo::PanelTypes> open_;
+    kavo::PanelTypes current_ = kavo::PanelTypes::None;
+};
 
 class GameRoadTest : public ::testing::Test {
   protected:
@@ -98,6 +122,18 @@ class GameRoadTest : public ::testing::Test {
         EXPECT_EQ(credits[1].amount, Earned(score, factor) - 1);
         EXPECT_EQ(server_.CurrentCredit(kMember), before + Earned(score, factor));
         EXPECT_TRUE(KeptCredits().empty()) << "a credit stayed kept after the back end took it";
+    }
+
+    // How often each funnel step was written to the game-analytics file.
+    std::map<std::string, int> FunnelSteps() const {
+        std::map<std::string, int> steps;
+        std::ifstream in(std::filesystem::path(appData_.Path()) / "analytics" / "game.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto record = nlohmann::json::parse(line, nullptr, false);
+            if (record.is_object() && record.value("kind", "") == "progression")
+                ++steps[record.value("name", "")];
+        }
+        return steps;
     }
 
     kavo::testing::LogCapture logs_;
@@ -246,6 +282,49 @@ TEST_F(GameRoadTest, ACreditRefusedForAnExpiredSignInIsSentOnceMoreAfterTheRenew
     EXPECT_EQ(server_.CountRequests("POST", kCredit, 200), 1);
     EXPECT_EQ(server_.CountRequests("POST", kCredit, 409), 0) << "the credit was sent twice";
     ExpectOneCreditedGame(before, 12, factor);
+}
+
+// A new player signs up, verifies the address from the mail and earns a first credit: the
+// app's own analytics write the sign-up success, which starts the first-time funnel, and
+// then each first-time step once.
+TEST_F(GameRoadTest, ASignUpStartsTheFirstTimeFunnelAndItsStepsAreWrittenOnce) {
+    const std::string email = "newcomer@numbrawl.dev";
+    SignUpPanels panels;
+    {
+        auto game = StartGame(false);
+        ASSERT_NE(game->Authentication(), nullptr);
+        ASSERT_NE(game->Firebase(), nullptr);
+        game->Authentication()->SetSignInPanelManager(&panels);
+        panels.OpenPanel(kavo::PanelTypes::Register, kavo::TransitionTypes::Immediate);
+        game->Firebase()->createUserAccount(email, "newcomer-pass");
+        ASSERT_TRUE(game->RunUntil([&] {
+            return panels.IsPanelOpen(kavo::PanelTypes::AcceptTerms);
+        })) << "the sign-up did not reach the back end";
+        // The platform mails the verification link; the player opens it.
+        ASSERT_TRUE(game->RunUntil([&] { return server_.OpenVerificationLink(email); }))
+            << "no verification mail";
+        game->RunFor(0.5);
+        game->Authentication()->SetSignInPanelManager(nullptr);
+        const auto steps = FunnelSteps();
+        EXPECT_EQ(steps.count("SU_SignUpSuccess"), 1u);
+        EXPECT_EQ(steps.count("FT_SignUpSuccess"), 1u);
+        EXPECT_EQ(steps.count("FT_Verify"), 0u) << "verified before the address was";
+    }
+
+    // The next start signs in with the kept session and gets the verified record.
+    const int64_t before = server_.CurrentCredit(email);
+    auto game = StartGame(true);
+    ASSERT_TRUE(game->User().EmailIsVerified());
+    ASSERT_TRUE(game->PlayGameTo(6));
+    ASSERT_TRUE(game->WatchGameOverAd());
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CurrentCredit(email) > before; }));
+    game->RunFor(1.0);
+
+    const auto steps = FunnelSteps();
+    for (const char* step : {"SU_SignUpSuccess", "FT_SignUpSuccess", "FT_Verify", "FT_EarnToken"}) {
+        auto it = steps.find(step);
+        EXPECT_EQ(it == steps.end() ? 0 : it->second, 1) << step;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "game/MenuGameOver.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/ads/HouseAdSdk.h"
+#include "platform/auth/AuthenticationManager.h"
+#include "platform/auth/FirebaseManager.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "tests/support/DevServerProcess.h"
@@ -122,6 +124,14 @@ kavo::UserAccountData& HeadlessNumbrawl::User() {
 
 kavo::HouseAdSdk* HeadlessNumbrawl::Ads() {
     return engine_.GetScene().FindObjectOfType<kavo::HouseAdSdk>(true);
+}
+
+kavo::AuthenticationManager* HeadlessNumbrawl::Authentication() {
+    return engine_.GetScene().FindObjectOfType<kavo::AuthenticationManager>(true);
+}
+
+kavo::FirebaseManager* HeadlessNumbrawl::Firebase() {
+    return engine_.GetScene().FindObjectOfType<kavo::FirebaseManager>(true);
 }
 
 bool HeadlessNumbrawl::StartUpDone() const {

@@ -20,6 +20,8 @@
 #include "tests/game/GameSceneFixture.h"
 
 namespace kavo {
+class AuthenticationManager;
+class FirebaseManager;
 class HouseAdSdk;
 class KAVOPlatformManager;
 class UserAccountData;
@@ -81,6 +83,9 @@ class HeadlessNumbrawl {
     kavo::KAVOPlatformManager& Facade();
     kavo::UserAccountData& User();
     kavo::HouseAdSdk* Ads();
+    // The sign-in's two managers, as the platform built them; null before it is loaded.
+    kavo::AuthenticationManager* Authentication();
+    kavo::FirebaseManager* Firebase();
 
   private:
     void Tap(const engine::Component& onObject);

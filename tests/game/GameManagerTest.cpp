@@ -255,27 +255,39 @@ TEST_F(GameManagerTest, AWrongAnswerShowsTheRightOneThenTheMenu) {
     EXPECT_EQ(platform->ends.size(), 1u);
 }
 
-TEST_F(GameManagerTest, AScoreEqualToTheBestIsGameOverAndKeepsTheBest) {
-    prefs_->SetInt(GameManager::KEY_BEST, 3);
-    ReachScore(3);
+// How a game's score meets the best kept before it: only a higher score replaces it.
+struct BestScoreCase {
+    const char* name;
+    int32_t bestBefore;
+    int32_t score;
+    const char* title;
+    int32_t bestAfter;
+
+    friend void PrintTo(const BestScoreCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BestScoreTable : public GameManagerTest,
+                       public ::testing::WithParamInterface<BestScoreCase> {};
+
+TEST_P(BestScoreTable, OnlyAHigherScoreIsANewBest) {
+    const BestScoreCase& c = GetParam();
+    prefs_->SetInt(GameManager::KEY_BEST, c.bestBefore);
+    ReachScore(c.score);
     LoseByWrongAnswer();
     ASSERT_TRUE(MenuGameOverShown());
-    EXPECT_EQ(MenuText("Title"), "GAME OVER");
-    EXPECT_EQ(MenuText("TitleShadow"), "GAME OVER");
-    EXPECT_EQ(MenuText("Best"), "3");
-    EXPECT_EQ(gm().Best(), 3);
+    EXPECT_EQ(MenuText("Title"), c.title);
+    EXPECT_EQ(MenuText("TitleShadow"), c.title);
+    EXPECT_EQ(MenuText("Score"), std::to_string(c.score));
+    EXPECT_EQ(MenuText("Best"), std::to_string(c.bestAfter));
+    EXPECT_EQ(gm().Best(), c.bestAfter);
+    EXPECT_EQ(prefs_->GetInt(GameManager::KEY_BEST, -1), c.bestAfter);
 }
 
-TEST_F(GameManagerTest, AScoreAboveTheBestIsANewBestAndIsKept) {
-    prefs_->SetInt(GameManager::KEY_BEST, 2);
-    ReachScore(3);
-    LoseByWrongAnswer();
-    EXPECT_EQ(MenuText("Title"), "NEW BEST");
-    EXPECT_EQ(MenuText("TitleShadow"), "NEW BEST");
-    EXPECT_EQ(MenuText("Score"), "3");
-    EXPECT_EQ(MenuText("Best"), "3");
-    EXPECT_EQ(prefs_->GetInt(GameManager::KEY_BEST, -1), 3);
-}
+INSTANTIATE_TEST_SUITE_P(Scores, BestScoreTable,
+                         ::testing::Values(BestScoreCase{"Below", 5, 3, "GAME OVER", 5},
+                                           BestScoreCase{"Equal", 3, 3, "GAME OVER", 3},
+                                           BestScoreCase{"Above", 2, 3, "NEW BEST", 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GameManagerTest, ResumingShowsANewQuestionAndKeepsScoreAndClock) {
     ReachScore(2);

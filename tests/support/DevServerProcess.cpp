@@ -151,4 +151,24 @@ std::vector<std::string> DevServerProcess::CreditedGamePlays(const std::string& 
     return plays;
 }
 
+bool DevServerProcess::OpenVerificationLink(const std::string& email) const {
+    std::string link;
+    {
+        engine::SqliteDatabase db = OpenDatabase(dataDir_);
+        engine::SqliteStatement query =
+            Prepare(db,
+                    "SELECT oob_link FROM outbox WHERE email = ? AND request_type = "
+                    "'VERIFY_EMAIL' ORDER BY id DESC LIMIT 1");
+        query.Bind(1, email);
+        if (query.Step() != SQLITE_ROW)
+            return false;
+        link = std::string(query.ColumnText(0));
+    }
+    if (link.rfind(Origin(), 0) != 0)
+        return false;
+    httplib::Client client(Origin());
+    auto reply = client.Get(link.substr(Origin().size()));
+    return reply && reply->status == 200;
+}
+
 }  // namespace testsupport

@@ -47,6 +47,9 @@ class DevServerProcess {
     int64_t CurrentCredit(const std::string& email) const;
     // The game plays credited to an account, oldest first.
     std::vector<std::string> CreditedGamePlays(const std::string& email) const;
+    // Opens the newest verification link mailed to the address, as its owner does; false
+    // when there is none or the devserver refused it.
+    bool OpenVerificationLink(const std::string& email) const;
 
   private:
     std::string dataDir_;

@@ -216,6 +216,58 @@ const Scenario kScenarios[] = {
      2,
      {"frame 1", "A.Start", "A.E#1", "A.N#1", "A.Update", "A.LateUpdate", "draw", "A.E#2",
       "frame 2", "A.Update", "A.N#2", "A.LateUpdate", "draw", "A.E#3"}},
+
+    {"EnabledAndDisabledBeforeItsFirstFrameNeverStarts",
+     [](FrameOrder& f, Journal& j) {
+         auto& fx = static_cast<FrameOrderScenarios&>(f);
+         Probe& a = fx.MakeProbe("A");
+         Probe& b = fx.MakeProbe("B");
+         b.SetEnabled(false);
+         b.SetEnabled(true);
+         b.SetEnabled(false);
+         // Enabled for good in the second frame: it starts then, once.
+         a.On("Update", [&b](Probe& p) {
+             if (p.Time().frameCount == 2) b.SetEnabled(true);
+         });
+         j.clear();
+     },
+     3,
+     {"frame 1", "A.Start", "A.Update", "A.LateUpdate", "draw",
+      "frame 2", "A.Update", "B.OnEnable", "A.LateUpdate", "draw",
+      "frame 3", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "draw"}},
+
+    {"DisabledByAnEarlierUpdateOfTheFrameGetsNoUpdate",
+     [](FrameOrder& f, Journal& j) {
+         auto& fx = static_cast<FrameOrderScenarios&>(f);
+         Probe& a = fx.MakeProbe("A");
+         Probe& b = fx.MakeProbe("B");
+         a.On("Update", [&b](Probe& p) {
+             if (p.Time().frameCount == 1) b.SetEnabled(false);
+         });
+         j.clear();
+     },
+     2,
+     {"frame 1", "A.Start", "B.Start", "A.Update", "B.OnDisable", "A.LateUpdate", "draw",
+      "frame 2", "A.Update", "A.LateUpdate", "draw"}},
+
+    {"DestroyingOneComponentEndsItsRoutinesOnly",
+     [](FrameOrder& f, Journal& j) {
+         auto& fx = static_cast<FrameOrderScenarios&>(f);
+         Probe& a = fx.MakeProbe("A");
+         Probe& other = a.gameObject().AddComponent<Probe>(j, "O");
+         a.StartRoutine(Steps(a, "R", 4, AlwaysNextFrame));
+         other.StartRoutine(Steps(other, "R", 3, AlwaysNextFrame));
+         // Destroyed before the routines resume in this frame, its own never does.
+         a.On("Update", [&fx](Probe& p) {
+             if (p.Time().frameCount == 1) fx.scene().Destroy(p);
+         });
+         j.clear();
+     },
+     3,
+     {"frame 1", "A.Start", "O.Start", "A.Update", "A.OnDisable", "O.Update", "O.R#2",
+      "O.LateUpdate", "draw", "A.OnDestroy",
+      "frame 2", "O.Update", "O.R#3", "O.LateUpdate", "draw",
+      "frame 3", "O.Update", "O.LateUpdate", "draw"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Core, FrameOrderScenarios, ::testing::ValuesIn(kScenarios),

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -250,15 +251,64 @@ TEST_F(HttpLoopback, DroppedOperationEndsItsTransfer) {
     runner_.Step(3);
 }
 
-// A server whose certificate nobody vouches for: TLS verification refuses it.
-TEST(HttpTls, SelfSignedCertificateIsRefused) {
-    testing::TempFolder folder;
-    std::string key = (folder / "key.pem").string(), cert = (folder / "cert.pem").string();
-    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                          " -addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
-                          " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "the openssl command line is needed";
-    httplib::SSLServer server(cert.c_str(), key.c_str());
+// Runs the openssl command line; false when it failed.
+bool OpenSsl(const std::string& arguments) {
+    return std::system(("openssl " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// How a server's certificate is made, and whether the transport takes it. The transport
+// trusts the test's own CA besides the system's, so a refusal is the peer check's or the
+// host-name check's own doing, not an unknown issuer's.
+struct TlsPeerCase {
+    std::string name;
+    bool selfSigned;          // else issued by the test CA
+    std::string altName;      // the certificate's subjectAltName
+    bool accepted;
+    std::string errorPart;    // found in the error text of a refusal
+
+    friend void PrintTo(const TlsPeerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HttpTls : public ::testing::TestWithParam<TlsPeerCase> {
+protected:
+    // The CA and a server certificate for the case, in the test's folder.
+    void MakeCertificates(const TlsPeerCase& c) {
+        const std::string dir = folder_.Path().string() + "/";
+        key_ = dir + "server.key";
+        cert_ = dir + "server.pem";
+        ca_ = dir + "ca.pem";
+        ASSERT_TRUE(OpenSsl("req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=Numbrawl-Test-CA"
+                            " -addext basicConstraints=critical,CA:TRUE"
+                            " -addext keyUsage=critical,keyCertSign,cRLSign -keyout " + dir +
+                            "ca.key -out " + ca_))
+            << "the openssl command line is needed";
+        if (c.selfSigned) {
+            ASSERT_TRUE(OpenSsl("req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                                " -addext subjectAltName=" + c.altName + " -keyout " + key_ +
+                                " -out " + cert_));
+            return;
+        }
+        ASSERT_TRUE(OpenSsl("req -new -newkey rsa:2048 -nodes -subj /CN=server -keyout " + key_ +
+                            " -out " + dir + "server.csr"));
+        {
+            std::ofstream extensions(dir + "server.ext");
+            extensions << "subjectAltName=" << c.altName << "\nbasicConstraints=CA:FALSE\n"
+                       << "extendedKeyUsage=serverAuth\n";
+        }
+        ASSERT_TRUE(OpenSsl("x509 -req -days 1 -in " + dir + "server.csr -CA " + ca_ +
+                            " -CAkey " + dir + "ca.key -CAcreateserial -extfile " + dir +
+                            "server.ext -out " + cert_));
+    }
+
+    testing::TempFolder folder_;
+    std::string key_, cert_, ca_;
+};
+
+TEST_P(HttpTls, OnlyACertificateOfATrustedIssuerForThisHostIsTaken) {
+    const TlsPeerCase& c = GetParam();
+    MakeCertificates(c);
+    if (HasFatalFailure()) return;
+    httplib::SSLServer server(cert_.c_str(), key_.c_str());
     ASSERT_TRUE(server.is_valid());
     std::atomic<int> served{0};
     server.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
@@ -270,7 +320,7 @@ TEST(HttpTls, SelfSignedCertificateIsRefused) {
     FakeClock clock;
     Engine engine(clock);
     HeadlessRunner runner(engine, 1.0 / 64, &clock);
-    CurlHttpTransport transport;
+    CurlHttpTransport transport(CurlHttpTransport::Options{ca_});
     Http http(engine, transport);
     HttpRequest request;
     request.url = "https://127.0.0.1:" + std::to_string(running.Port()) + "/ok";
@@ -281,10 +331,35 @@ TEST(HttpTls, SelfSignedCertificateIsRefused) {
         std::this_thread::sleep_for(1ms);
     }
     ASSERT_TRUE(op.IsDone());
+    if (c.accepted) {
+        EXPECT_EQ(op.Result(), HttpResultKind::Success) << op.Error();
+        EXPECT_EQ(op.Body(), "secret");
+        EXPECT_EQ(served.load(), 1);
+        return;
+    }
     EXPECT_EQ(op.Result(), HttpResultKind::ConnectionError);
-    EXPECT_NE(op.Error().find("certificate"), std::string::npos) << op.Error();
+    EXPECT_NE(op.Error().find(c.errorPart), std::string::npos) << op.Error();
     EXPECT_TRUE(op.Body().empty());
     EXPECT_EQ(served.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, HttpTls,
+    ::testing::Values(
+        // Nobody vouches for it.
+        TlsPeerCase{"SelfSigned", true, "IP:127.0.0.1", false, "certificate"},
+        TlsPeerCase{"IssuedForThisAddress", false, "IP:127.0.0.1", true, ""},
+        // A valid certificate of another host: the host-name check alone refuses it.
+        TlsPeerCase{"IssuedForAnotherHost", false, "DNS:other.example", false, "name"}),
+    [](const auto& p) { return p.param.name; });
+
+TEST(HttpTlsSettings, AnExtraCaFileWithoutCertificatesIsRefusedAtOnce) {
+    testing::TempFolder folder;
+    const std::string empty = (folder / "empty.pem").string();
+    std::ofstream(empty) << "not a certificate\n";
+    EXPECT_THROW(CurlHttpTransport(CurlHttpTransport::Options{empty}), std::invalid_argument);
+    EXPECT_THROW(CurlHttpTransport(CurlHttpTransport::Options{(folder / "missing.pem").string()}),
+                 std::invalid_argument);
 }
 
 }  // namespace

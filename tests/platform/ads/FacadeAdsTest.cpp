@@ -3,6 +3,7 @@
 #include "platform/ads/AdManager.h"
 #include "platform/ads/AdsPrefab.h"
 #include "platform/ads/ScriptedAdSdk.h"
+#include "tests/platform/ads/AdsRig.h"
 #include "tests/platform/facade/PlatformRig.h"
 
 namespace kavo::testing {
@@ -62,6 +63,33 @@ TEST_F(FacadeAdsTest, ARewardedPlacementWithoutAVideoFailsAtOnceAndCreditsNothin
     rig.Step(4);
     EXPECT_EQ(sdk->CallCount("ShowRewardedVideo"), 0u);
     EXPECT_EQ(rig.log.Count("tokens.Reward"), 0u);
+}
+
+TEST_F(FacadeAdsTest, AMutualPlacementNotReadyFailsUnderItsOwnNameAndMovesTheTurn) {
+    // The mid-game placement takes turns; its rewarded video has no fill. The interstitial
+    // of the game over plays first, so the last placement that played is another one.
+    sdk->fillRewardedVideos = false;
+    PlayPastTheAdStep();
+    rig.facade->ShowAd(AdPlacementType::GAMEOVER, false);
+    rig.Step(4);
+    ASSERT_EQ(sdk->CallCount("ShowInterstitial"), 1u);
+    ASSERT_EQ(parts.adManager->NextMutualAdUnit(), AdUnit::INTERSTITIAL);
+    rig.facade->ShowAd(AdPlacementType::MID_GAME, false);  // interstitial turn: plays
+    rig.Step(4);
+    ASSERT_EQ(parts.adManager->NextMutualAdUnit(), AdUnit::REWARDVIDEO);
+    rig.facade->ShowAd(AdPlacementType::GAMEOVER, false);
+    rig.Step(4);
+    ASSERT_EQ(sdk->CallCount("ShowInterstitial"), 3u);
+
+    ConsoleLines console;
+    rig.facade->ShowAd(AdPlacementType::MID_GAME, false);  // rewarded turn, nothing loaded
+    EXPECT_EQ(sdk->CallCount("ShowRewardedVideo"), 0u);
+    EXPECT_EQ(parts.adManager->NextMutualAdUnit(), AdUnit::INTERSTITIAL)
+        << "the next attempt moves to the unit that may be ready";
+    EXPECT_EQ(rig.log.Count("analytics.adFailed:MID_GAME|REWARDVIDEO"), 1u);
+    EXPECT_EQ(rig.log.Count("analytics.adFailed:GAMEOVER|REWARDVIDEO"), 0u);
+    EXPECT_EQ(console.Containing("OnAdFailedToShowFailedEvent() adPlacementType MID_GAME").size(),
+              1u);
 }
 
 }  // namespace

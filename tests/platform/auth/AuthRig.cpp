@@ -79,11 +79,11 @@ void AuthRig::Wire(KAVOPlatformParts& p) {
     auth.userData = user.get();
     auth.prefs = prefs.get();
     auth.uniqueID = services.uniqueID;
+    auth.signUpAnalytics = &analytics;
     KAVOAuthenticationParts built = AddKAVOAuthentication(p, auth);
     firebase = built.firebase;
     authentication = built.authentication;
     authentication->SetPlatformEventResponseManager(&responses);
-    authentication->SetAnalytics(&analytics);
     facade = p.facade;
 }
 

@@ -476,6 +476,9 @@ INSTANTIATE_TEST_SUITE_P(
                         R"({"error":{"code":"bad_score","message":"x"}})", false, false},
         CreditReplyCase{"NotFoundWithoutACode", false, 404, "<html><body>Not Found</body></html>",
                         true, false},
+        // A gateway's own JSON reply: no error code, so not the back end's answer.
+        CreditReplyCase{"ForbiddenJsonWithoutACode", false, 403, R"({"message":"Forbidden"})", true,
+                        false},
         CreditReplyCase{"InternalError", false, 500,
                         R"({"error":{"code":"internal_error","message":"x"}})", true, false},
         CreditReplyCase{"UnavailableWithAnotherCode", false, 503,

@@ -229,12 +229,21 @@ TEST_F(AdTest, EveryReadinessQuestionIsRecorded) {
     EXPECT_EQ(rig.log.Count("analytics.adRequest:false|INGAME_REWARD"), 1u);
 }
 
-TEST_F(AdTest, FailuresReportThePlacementOfTheLastAdStarted) {
+TEST_F(AdTest, FailuresReportThePlacementOfTheRequestThatFailed) {
+    // An ad that started and then failed in the mediation is reported for its placement.
     rig.ads.ready = true;
     rig.connector->ShowSecondChanceAd(false, {}, {}, {});
+    rig.facade->OnAdFailedToPlay(AdUnit::REWARDVIDEO);
+    EXPECT_EQ(rig.log.Count("ads.UpdateNextAdUnit:TRYAGAIN"), 1u);
+    EXPECT_EQ(rig.log.Count("analytics.adFailed:TRYAGAIN|REWARDVIDEO"), 1u);
+
+    // A request with nothing ready is reported for its own placement, not the last one that
+    // played.
     rig.ads.ready = false;
     ShowGameOverAd();
-    EXPECT_TRUE(rig.log.Has("ads.UpdateNextAdUnit:TRYAGAIN"));
+    EXPECT_EQ(rig.log.Count("ads.UpdateNextAdUnit:GAMEOVER"), 1u);
+    EXPECT_EQ(rig.log.Count("ads.UpdateNextAdUnit:TRYAGAIN"), 1u);
+    EXPECT_EQ(rig.log.Count("analytics.adFailed:GAMEOVER|INTERSTITIAL"), 1u);
     EXPECT_TRUE(rig.log.Has("game.failed"));
 }
 

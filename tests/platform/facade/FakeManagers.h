@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "tests/platform/CallLog.h"
 #include "platform/facade/IAdManager.h"
 #include "platform/facade/IAuthenticationManager.h"
 #include "platform/facade/ICrossPromoInventory.h"
@@ -17,6 +16,7 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/ITokenEventsManager.h"
 #include "platform/facade/ITokensManager.h"
+#include "tests/platform/CallLog.h"
 
 namespace kavo::testing {
 
@@ -191,6 +191,7 @@ class FakeAnalytics final : public IPlatformAnalyticEvents {
     }
     void InitializeAnalytics() override { log_.Add("analytics.Initialize"); }
     void RecordFirstLaunch() override { log_.Add("analytics.FirstLaunch"); }
+    void RecordVerified() override { log_.Add("analytics.Verified"); }
     void RecordFirebaseGameEvent(std::string_view name) override {
         log_.Add("analytics.game:" + std::string(name));
     }

@@ -84,6 +84,7 @@ class PlatformRig {
         settings.spendEvent = "numbrawl-spend";
         settings.adUnitOnGameOver = AdUnitChoice::INTERSTITIAL_ONLY;
         settings.adUnitOnSecondChances = AdUnitChoice::REWARDVIDEO_ONLY;
+        settings.adUnitOnMidGame = AdUnitChoice::INTERSTIATIAL_REWARD_MUTUAL;
         return settings;
     }
 

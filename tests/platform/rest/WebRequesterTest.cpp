@@ -186,8 +186,9 @@ TEST_F(WebRequesterTest, AnInactiveTimerManagerRefusesTheCallInsteadOfLosingIt) 
     rig.api->GetUserData();
     rig.Step(10);
     EXPECT_EQ(server_.ReceivedCount(), 0u);
-    EXPECT_TRUE(Logged("WebRequester OnCallFailed type = GET_USER_DATA data no timer manager to run "
-                       "the request"));
+    EXPECT_TRUE(
+        Logged("WebRequester OnCallFailed type = GET_USER_DATA data no timer manager to run "
+               "the request"));
     EXPECT_EQ(rig.fakes.CallsStartingWith("events."),
               (std::vector<std::string>{"events.OnGetUserDataFailure"}));
 }
@@ -324,6 +325,9 @@ struct BadReply {
     int status;
     std::string body;
     size_t padding = 0;  // bytes of filler inside the body, made when the test runs
+    // The caller hears a failure (the reply never reached the handlers as a 200); else the
+    // 200 goes through the routing, which refuses what does not read, to the success callback.
+    bool callerHearsFailure = false;
 
     std::string Body() const {
         if (padding == 0)
@@ -341,10 +345,11 @@ TEST_P(BadReplies, LeaveTheAccountRecordAsItWas) {
     rig.user.SetUserData(
         UserData{7, "player@example.com", "ADDR", 2.5, 9, "", "abcdefgh", 0, 0, 1, 500, 1});
     server_.AnswerAll(GetParam().status, GetParam().Body());
-    bool ended = false;
-    rig.api->GetUserData([&](std::string_view) { ended = true; },
-                         [&](std::string_view) { ended = true; });
-    ASSERT_TRUE(rig.StepUntil([&] { return ended; }));
+    std::string heard;
+    rig.api->GetUserData([&](std::string_view) { heard = "success"; },
+                         [&](std::string_view) { heard = "failure"; });
+    ASSERT_TRUE(rig.StepUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, GetParam().callerHearsFailure ? "failure" : "success");
     EXPECT_EQ(rig.user.CurrentTokens(), 500);
     EXPECT_EQ(rig.user.CashBalance(), 2.5);
     EXPECT_EQ(rig.user.IOTAAddress(), "ADDR");
@@ -361,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadReply{"Truncated", 200, R"({"current_credit":99)"},
                       BadReply{"DeepNesting", 200, std::string(100000, '[')},
                       BadReply{"Empty", 200, ""},
-                      BadReply{"FiftyMegabytes", 200, "", size_t{50} << 20}),
+                      BadReply{"FiftyMegabytes", 200, "", size_t{50} << 20, true},
+                      // A few bytes past the 8 MiB cap: cut off, whatever the status said.
+                      BadReply{"JustPastTheCap", 200, "", size_t{8} << 20, true}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(WebRequesterTest, ASlowDripEndsAtTheTransferLimitWithoutTouchingTheRecord) {
