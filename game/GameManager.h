@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "game/Encryption.h"
+#include "game/GameSound.h"
 #include "platform/account/StorageKeys.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ class ButtonAnswer;
 class Checkmark;
 class Clock;
 class FloatingText;
+class GameSounds;
 class MenuGameOver;
 class MenuPause;
 class OperatorParticles;
@@ -61,6 +63,11 @@ class GameManager final : public engine::Component {
     static constexpr int kExplosionParticles = 32;
     // The clock's warning fill grows over this many last seconds.
     static constexpr float kWarningSeconds = 10.0f;
+    // The clock ticks as it shows each of this many last seconds.
+    static constexpr int32_t kTickSeconds = 5;
+    // A right answer within this many seconds of the previous one carries on the streak
+    // whose pitch rises; a slower one starts it again.
+    static constexpr float kStreakSeconds = 2.5f;
 
     // The scene objects the controller drives, set by the scene's prefab function. Every one
     // is required; there are one to six answer buttons.
@@ -84,6 +91,8 @@ class GameManager final : public engine::Component {
         engine::GraphicRaycaster* grGame = nullptr;
         engine::GraphicRaycaster* grUI = nullptr;
         engine::Color platformColor = engine::Color::White();
+        // The effects; optional (a game without is silent).
+        GameSounds* sounds = nullptr;
     };
 
     // `prefs` keeps the best score, `random` places the right answer among the buttons and
@@ -116,6 +125,8 @@ class GameManager final : public engine::Component {
     void OnPlatformOpen();
     void OnPlatformClosed();
     void OnPauseButtonClicked();
+    // The play screen's pause button was pressed.
+    void PauseButtonPressed();
     // The game-over menu's countdown ran out: shows the game-over ad if it is still ready.
     void ShowInterstitial();
     // The game-over ad closed or failed: the try-again button can be used.
@@ -138,6 +149,8 @@ class GameManager final : public engine::Component {
     const Encryption& Values() const { return _values; }
     // Whether the wrong-answer sequence is still playing.
     bool IsShowingWrongAnswer() const;
+    // Right answers in the current streak (0 before the first).
+    int32_t RightAnswerStreak() const { return _streak; }
 
     // Particles for the score a right answer reached: a third of it, from 1 to 16.
     static int ParticlesForScore(int32_t score);
@@ -154,6 +167,7 @@ class GameManager final : public engine::Component {
   private:
     engine::Routine WrongAnswerSequence();
     void SubscribeHandlers();
+    void PlaySound(GameSound sound, int step = 0);
 
     kavo::KAVOPlatformGameConnector* _platformConnector;
     QuestionsManager* _questionManager;
@@ -174,6 +188,7 @@ class GameManager final : public engine::Component {
     engine::GraphicRaycaster* _grGame;
     engine::GraphicRaycaster* _grUI;
     engine::Color _platformColor;
+    GameSounds* _sounds;
 
     engine::Prefs& _prefs;
     engine::Random& _random;
@@ -186,6 +201,10 @@ class GameManager final : public engine::Component {
     bool _isPlatformOpen = false;
     int32_t _correctAnswerIndex = 0;
     engine::RoutineHandle _wrongAnswer;
+    int32_t _streak = 0;
+    double _lastRightAnswerTime = 0.0;
+    // The seconds the clock showed at the last frame, for its ticks.
+    int32_t _shownSeconds = 0;
 };
 
 }  // namespace Numbrawl
