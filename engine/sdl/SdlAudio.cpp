@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,38 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChunkSamples = 512;
 
+// ALSA's library writes its own diagnostics to stderr when it finds no sound card (a dozen
+// lines for one missing device). While the device opens, a quiet handler takes them, so
+// that a desktop without sound hears about it in our one log line. The library is the one
+// SDL loads for its ALSA driver; where it is not installed there is nothing to quieten.
+class QuietAlsa {
+  public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_LAZY);
+        if (library_ == nullptr)
+            return;
+        setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_ != nullptr)
+            setHandler_(&Quiet);
+    }
+    ~QuietAlsa() {
+        if (setHandler_ != nullptr)
+            setHandler_(nullptr);  // ALSA's own handler again
+        if (library_ != nullptr)
+            dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -26,6 +60,7 @@ void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
 }
 
 SdlAudio::SdlAudio() {
+    const QuietAlsa quiet;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning(std::string("no audio device (") + SDL_GetError() +
