@@ -161,6 +161,8 @@ TEST_F(GameSoundsTest, EachEventOfAGameHasItsEffect) {
         sink.ClearEntries();
         c.play(*this);
         EXPECT_EQ(sink.Played(), c.heard);
+        EXPECT_EQ(sink.Loaded() - loaded, GameSounds::FileNames().size())
+            << "nothing is decoded during play";
         game.reset();
     }
 }

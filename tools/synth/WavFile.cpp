@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace Numbrawl::synth {
 namespace {
@@ -21,7 +21,8 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 uint32_t Get16(const std::vector<uint8_t>& in, size_t at) {
@@ -121,8 +122,10 @@ engine::Result<WavFile> WavFile::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return engine::Failure{"cannot read " + path};
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
+    const std::vector<uint8_t> bytes(content.begin(), content.end());
     auto wav = Decode(bytes);
     if (!wav)
         return engine::Failure{path + ": " + wav.Error()};

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "tools/synth/SoundRecipe.h"
@@ -24,9 +24,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "numbrawl-synth: cannot read %s\n", argv[1]);
         return 1;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
     int sampleRate = 0;
-    auto recipes = SoundRecipe::Parse(text, sampleRate);
+    auto recipes = SoundRecipe::Parse(text.str(), sampleRate);
     if (!recipes) {
         std::fprintf(stderr, "numbrawl-synth: %s: %s\n", argv[1], recipes.Error().c_str());
         return 1;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "game/GameSounds.h"
@@ -22,7 +22,9 @@ const std::string kFolder = std::string(NUMBRAWL_ASSET_DIR) + "/audio";
 
 std::string ReadRecipeFile() {
     std::ifstream in(kFolder + "/recipe.json", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string Sound(const std::string& notes, const std::string& extra = "") {
