@@ -41,7 +41,9 @@ class QuestionsManager;
 // The controller of a game of Numbrawl. It prepares a game, runs the clock once the first
 // answer is right, judges answers, keeps the score and the best score, ends the game when the
 // clock runs out or an answer is wrong, shows the game-over menu (with the game-over ad when
-// one is ready), pauses and resumes, and reports every step to the KAVO platform.
+// one is ready), pauses and resumes, and reports every step to the KAVO platform. It chooses
+// the effect each event is heard with: right answers climbing in pitch over a quick streak,
+// a wrong one, the last seconds' ticks, game over or new best, menu taps, and earned tokens.
 //
 // States: Ready (prepared, clock stopped) -> Running (first right answer) -> Over (clock at
 // zero or a wrong answer) -> Ready (try again, or the pause menu's new game). Paused can be
@@ -149,8 +151,6 @@ class GameManager final : public engine::Component {
     const Encryption& Values() const { return _values; }
     // Whether the wrong-answer sequence is still playing.
     bool IsShowingWrongAnswer() const;
-    // Right answers in the current streak (0 before the first).
-    int32_t RightAnswerStreak() const { return _streak; }
 
     // Particles for the score a right answer reached: a third of it, from 1 to 16.
     static int ParticlesForScore(int32_t score);
@@ -201,6 +201,7 @@ class GameManager final : public engine::Component {
     bool _isPlatformOpen = false;
     int32_t _correctAnswerIndex = 0;
     engine::RoutineHandle _wrongAnswer;
+    // Right answers in the current quick streak, and the game time of the last one.
     int32_t _streak = 0;
     double _lastRightAnswerTime = 0.0;
     // The seconds the clock showed at the last frame, for its ticks.
