@@ -1,11 +1,17 @@
-// The desktop's audio device through SDL_mixer: a machine without one, and the committed
-// sounds decoded by the real mixer on SDL's dummy driver.
+// The desktop's audio device through SDL_mixer: a machine without one, the committed sounds
+// decoded by the real mixer on SDL's dummy driver, and an effect's samples as they reach a
+// device (SDL's disk driver).
 #include "engine/sdl/SdlAudio.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +105,49 @@ TEST(SdlAudioTest, TheCommittedSoundsDecodeAndPlayOnTheMixer) {
     EXPECT_TRUE(audio.IsPlaying(once));
     audio.Play(99, sounds.front(), 1.0f, false);  // unknown voices and sounds do nothing
     audio.Play(once, 99, 1.0f, false);
+}
+
+// What reaches the device: SDL's disk driver writes the mixed output to a file in real time.
+TEST(SdlAudioTest, AnEffectReachesTheDeviceAtItsVolume) {
+    const std::string output =
+        std::string(NUMBRAWL_BINARY_DIR) + "/" + std::to_string(::getpid()) + "_mixed.raw";
+    struct Case {
+        float volume;
+        bool heard;
+    };
+    for (const Case c : {Case{0.8f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.volume);
+        {
+            SdlSystem sdl(testing::Headless());
+            ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+            ScopedEnv file("SDL_DISKAUDIOFILE", output.c_str());
+            SdlAudio audio;
+            ASSERT_TRUE(audio.Available());
+            auto tick = audio.Load(std::string(NUMBRAWL_ASSET_DIR) + "/audio/tick.wav");
+            ASSERT_TRUE(tick.Ok()) << tick.Error();
+            const AudioSink::VoiceId voice = audio.OpenVoice();
+            audio.Play(voice, tick.Value(), c.volume, false);
+            for (int waited = 0; waited < 100 && audio.IsPlaying(voice); ++waited)
+                SDL_Delay(10);
+            EXPECT_FALSE(audio.IsPlaying(voice)) << "a short effect ends by itself";
+            SDL_Delay(50);
+        }
+        std::ifstream in(output, std::ios::binary);
+        std::vector<int16_t> samples;
+        int16_t sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+            samples.push_back(sample);
+        std::remove(output.c_str());
+        ASSERT_FALSE(samples.empty());
+        int peak = 0;
+        for (int16_t s : samples)
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        // The tick peaks at a fifth of full scale; at 0.8 that is about 5200.
+        if (c.heard)
+            EXPECT_GT(peak, 3000);
+        else
+            EXPECT_EQ(peak, 0);
+    }
 }
 
 }  // namespace
