@@ -6,7 +6,8 @@
 //   numbrawl --scene platform-only     the platform without a game
 //   options: --size WxH, --frames N (frames before the screenshot), --seconds S (close after
 //            S seconds), --platform-log (the platform's debug lines on standard error),
-//            --no-platform (the game on its own), and the platform's settings flags
+//            --no-platform (the game on its own), --mute (no sound this run; the stored
+//            effects and music switches stay), and the platform's settings flags
 //            (--settings, --key1, --key2, --data-dir, --rest-domain, --probe-url,
 //            --probe-timeout, --digest-secret).
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
@@ -41,6 +43,7 @@
 #include "game/QuestionsSettings.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/core/PlatformSettings.h"
+#include "platform/core/SoundSettings.h"
 #include "platform/facade/SampleScenes.h"
 #include "platform/rest/RestSettings.h"
 
@@ -51,6 +54,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: numbrawl [--screenshot FILE.png] [--size WxH] [--frames N] [--seconds S]\n"
     "                [--scene numbrawl|demo|platform-only] [--platform-log] [--no-platform]\n"
+    "                [--mute]\n"
     "                [--settings FILE] [--key1 TEXT] [--key2 TEXT] [--data-dir DIR]\n"
     "                [--rest-domain URL] [--probe-url URL] [--probe-timeout S]\n"
     "                [--digest-secret TEXT]\n";
@@ -67,6 +71,7 @@ struct Args {
     SceneChoice scene = SceneChoice::Numbrawl;
     bool platformLog = false;
     bool noPlatform = false;
+    bool mute = false;
 };
 
 // Takes the game's own flags out of `rest`; false (with a message) on a bad one.
@@ -105,6 +110,8 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
             args.platformLog = true;
         } else if (flag == "--no-platform") {
             args.noPlatform = true;
+        } else if (flag == "--mute") {
+            args.mute = true;
         } else if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -259,6 +266,13 @@ int Run(int argc, char** argv) {
     kavo::StorageKeys keys{settings.Value().KEY_1, settings.Value().KEY_2};
     Random random(std::random_device{}());
 
+    // The effects and music switches live in the preference store; a muted run and a
+    // screenshot open no audio device. The device goes after the scene that plays on it.
+    kavo::SoundSettings soundSettings(*prefs);
+    soundSettings.SetMuted(args.mute || offscreen);
+    std::unique_ptr<SdlAudio> audio =
+        soundSettings.Muted() ? nullptr : std::make_unique<SdlAudio>();
+
     FontLibrary fonts(FontSettings::FromEnvironment());
     UIRoot ui;
     SystemClock clock;
@@ -296,7 +310,7 @@ int Run(int argc, char** argv) {
         Numbrawl::GameSceneContext context{ui,           *prefs, random,          keys,
                                            culture,      questions, gameSettings, assets,
                                            platformTemplate};
-        scene = Numbrawl::BuildGameScene(engine.GetScene(), context);
+        scene = Numbrawl::BuildGameScene(engine.GetScene(), context, {audio.get(), &soundSettings});
     } else if (args.scene == SceneChoice::Demo) {
         kavo::BuildDemoExampleScene(engine.GetScene(),
                                     {ui, gameSettings.connector, platformTemplate});

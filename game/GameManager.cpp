@@ -17,6 +17,7 @@
 #include "game/Checkmark.h"
 #include "game/Clock.h"
 #include "game/FloatingText.h"
+#include "game/GameSounds.h"
 #include "game/MenuGameOver.h"
 #include "game/MenuPause.h"
 #include "game/OperatorParticles.h"
@@ -57,6 +58,7 @@ GameManager::GameManager(const Wiring& wiring, engine::Prefs& prefs, engine::Ran
       _grGame(wiring.grGame),
       _grUI(wiring.grUI),
       _platformColor(wiring.platformColor),
+      _sounds(wiring.sounds),
       _prefs(prefs),
       _random(random),
       _values(keys) {
@@ -106,14 +108,28 @@ void GameManager::Start() {
         [this] { OnPauseButtonClicked(); }, {}, {});
     _platformConnector->SetPlatformButtonColor(_platformColor);
     SubscribeHandlers();
+    // Earning is heard: the game's credit after its ad, a credit sent again, a streak reward.
+    kavo::KAVOPlatformGameConnector::OnTokensCredited.Set(
+        [this] { PlaySound(GameSound::TokensCredited); });
+    kavo::KAVOPlatformGameConnector::OnStreakTokensClaimed.Set(
+        [this] { PlaySound(GameSound::StreakClaimed); });
     PrepareGame();
 }
 
 void GameManager::SubscribeHandlers() {
     _menuGameOver->HandlerCountdownComplete.Subscribe([this] { ShowInterstitial(); });
-    _menuGameOver->HandlerNewGame.Subscribe([this] { PrepareGame(); });
-    _menuPause->HandlerResume.Subscribe([this] { ResumeGame(); });
-    _menuPause->HandlerNewGame.Subscribe([this] { RestartGame(); });
+    _menuGameOver->HandlerNewGame.Subscribe([this] {
+        PlaySound(GameSound::ButtonTap);
+        PrepareGame();
+    });
+    _menuPause->HandlerResume.Subscribe([this] {
+        PlaySound(GameSound::ButtonTap);
+        ResumeGame();
+    });
+    _menuPause->HandlerNewGame.Subscribe([this] {
+        PlaySound(GameSound::ButtonTap);
+        RestartGame();
+    });
     for (ButtonAnswer* button : _buttonsAnswer)
         button->HandlerButtonPressed.Subscribe([this](int32_t number) { CheckAnswer(number); });
 }
@@ -125,7 +141,13 @@ void GameManager::Update() {
     const float remaining = _values.RemainingTime() - dt;
     _values.SetRemainingTime(remaining);
     _imageFill->SetFillAmount(FillForRemainingTime(remaining));
-    _textTime->SetText(std::to_string(ShownSeconds(remaining)));
+    const int32_t shown = ShownSeconds(remaining);
+    _textTime->SetText(std::to_string(shown));
+    // One tick as the clock comes to each of its last seconds; time won back and lost
+    // again ticks again.
+    if (shown < _shownSeconds && shown >= 1 && shown <= kTickSeconds)
+        PlaySound(GameSound::Tick);
+    _shownSeconds = shown;
     if (remaining <= 0.0f) {
         EndGame();
         ShowMenuGameOver();
@@ -155,6 +177,8 @@ void GameManager::PrepareGame() {
     _isGameOver = false;
     _isPaused = false;
     _isGameStarted = false;
+    _streak = 0;
+    _shownSeconds = ShownSeconds(_values.RemainingTime());
     _floatingTextTime->Despawn();
     _floatingTextScore->Despawn();
     _particlesOperators->Stop();
@@ -223,6 +247,10 @@ void GameManager::CheckAnswer(int32_t answer) {
         } else {
             StartGame();
         }
+        const double now = Time().time;
+        _streak = _streak > 0 && now - _lastRightAnswerTime <= kStreakSeconds ? _streak + 1 : 1;
+        _lastRightAnswerTime = now;
+        PlaySound(GameSound::RightAnswer, _streak - 1);
         const int32_t score = _values.Score() + 1;
         _values.SetScore(score);
         _textScore->SetText(std::to_string(score));
@@ -232,6 +260,7 @@ void GameManager::CheckAnswer(int32_t answer) {
         _checkmark->Pulsate(kPulseSeconds);
         StartNewQuestion();
     } else if (_isGameStarted) {
+        PlaySound(GameSound::WrongAnswer);
         EndGame();
         _wrongAnswer = StartRoutine(WrongAnswerSequence());
     }
@@ -271,6 +300,7 @@ void GameManager::ShowMenuGameOver() {
     const int32_t best = std::max(previous, score);
     if (best != previous)
         SetBest(best);
+    PlaySound(previous < score ? GameSound::NewBest : GameSound::GameOver);
     _panelGame->SetActive(false);
     _menuGameOver->Set(score, best, _platformConnector->IsGameOverAdReady(), previous < score);
     _particlesOperators->Play();
@@ -321,7 +351,13 @@ void GameManager::OnPlatformClosed() {
     ResumeGame();
 }
 
+void GameManager::PauseButtonPressed() {
+    PlaySound(GameSound::ButtonTap);
+    PauseGame();
+}
+
 void GameManager::OnPauseButtonClicked() {
+    PlaySound(GameSound::ButtonTap);
     if (_isPaused)
         ResumeGame();
     else
@@ -331,6 +367,13 @@ void GameManager::OnPauseButtonClicked() {
 void GameManager::UpdateGraphicRaycasters() {
     _grGame->SetEnabled(!_isPaused && !_isPlatformOpen);
     _grUI->SetEnabled(!_isPlatformOpen);
+}
+
+// --- Sound ---
+
+void GameManager::PlaySound(GameSound sound, int step) {
+    if (_sounds != nullptr)
+        _sounds->Play(sound, step);
 }
 
 // --- The game-over ad ---

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "game/Encryption.h"
+#include "game/GameSound.h"
 #include "platform/account/StorageKeys.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ class ButtonAnswer;
 class Checkmark;
 class Clock;
 class FloatingText;
+class GameSounds;
 class MenuGameOver;
 class MenuPause;
 class OperatorParticles;
@@ -39,7 +41,9 @@ class QuestionsManager;
 // The controller of a game of Numbrawl. It prepares a game, runs the clock once the first
 // answer is right, judges answers, keeps the score and the best score, ends the game when the
 // clock runs out or an answer is wrong, shows the game-over menu (with the game-over ad when
-// one is ready), pauses and resumes, and reports every step to the KAVO platform.
+// one is ready), pauses and resumes, and reports every step to the KAVO platform. It chooses
+// the effect each event is heard with: right answers climbing in pitch over a quick streak,
+// a wrong one, the last seconds' ticks, game over or new best, menu taps, and earned tokens.
 //
 // States: Ready (prepared, clock stopped) -> Running (first right answer) -> Over (clock at
 // zero or a wrong answer) -> Ready (try again, or the pause menu's new game). Paused can be
@@ -61,6 +65,11 @@ class GameManager final : public engine::Component {
     static constexpr int kExplosionParticles = 32;
     // The clock's warning fill grows over this many last seconds.
     static constexpr float kWarningSeconds = 10.0f;
+    // The clock ticks as it shows each of this many last seconds.
+    static constexpr int32_t kTickSeconds = 5;
+    // A right answer within this many seconds of the previous one carries on the streak
+    // whose pitch rises; a slower one starts it again.
+    static constexpr float kStreakSeconds = 2.5f;
 
     // The scene objects the controller drives, set by the scene's prefab function. Every one
     // is required; there are one to six answer buttons.
@@ -84,6 +93,8 @@ class GameManager final : public engine::Component {
         engine::GraphicRaycaster* grGame = nullptr;
         engine::GraphicRaycaster* grUI = nullptr;
         engine::Color platformColor = engine::Color::White();
+        // The effects; optional (a game without is silent).
+        GameSounds* sounds = nullptr;
     };
 
     // `prefs` keeps the best score, `random` places the right answer among the buttons and
@@ -116,6 +127,8 @@ class GameManager final : public engine::Component {
     void OnPlatformOpen();
     void OnPlatformClosed();
     void OnPauseButtonClicked();
+    // The play screen's pause button was pressed.
+    void PauseButtonPressed();
     // The game-over menu's countdown ran out: shows the game-over ad if it is still ready.
     void ShowInterstitial();
     // The game-over ad closed or failed: the try-again button can be used.
@@ -154,6 +167,7 @@ class GameManager final : public engine::Component {
   private:
     engine::Routine WrongAnswerSequence();
     void SubscribeHandlers();
+    void PlaySound(GameSound sound, int step = 0);
 
     kavo::KAVOPlatformGameConnector* _platformConnector;
     QuestionsManager* _questionManager;
@@ -174,6 +188,7 @@ class GameManager final : public engine::Component {
     engine::GraphicRaycaster* _grGame;
     engine::GraphicRaycaster* _grUI;
     engine::Color _platformColor;
+    GameSounds* _sounds;
 
     engine::Prefs& _prefs;
     engine::Random& _random;
@@ -186,6 +201,11 @@ class GameManager final : public engine::Component {
     bool _isPlatformOpen = false;
     int32_t _correctAnswerIndex = 0;
     engine::RoutineHandle _wrongAnswer;
+    // Right answers in the current quick streak, and the game time of the last one.
+    int32_t _streak = 0;
+    double _lastRightAnswerTime = 0.0;
+    // The seconds the clock showed at the last frame, for its ticks.
+    int32_t _shownSeconds = 0;
 };
 
 }  // namespace Numbrawl

@@ -111,7 +111,8 @@ OperatorParticles& BuildOperatorParticles(PrefabKit& kit, const GameSceneContext
     return burst.gameObject().AddComponent<OperatorParticles>(std::move(systems), context.random);
 }
 
-GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context) {
+GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context,
+                         const GameSounds::Sources& sounds) {
     GameScene built;
     PrefabKit kit(scene, context.assetFolder);
     {
@@ -128,6 +129,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context) 
         built.connector = &connectorObject.AddComponent<kavo::KAVOPlatformGameConnector>(
             context.settings.connector, context.platformTemplate);
         built.connector->SetGameEventSystem(&context.ui.Events());
+        if (sounds.settings != nullptr)
+            built.sounds = &game.AddComponent<GameSounds>(
+                sounds.sink, *sounds.settings, context.assetFolder + "/" + GameSounds::kFolder);
 
         GameManager::Wiring wiring;
         wiring.platformConnector = built.connector;
@@ -149,6 +153,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context) 
         wiring.grGame = built.play.raycaster;
         wiring.grUI = built.menus.raycaster;
         wiring.platformColor = context.settings.platformColor;
+        wiring.sounds = built.sounds;
         built.gameManager = &game.AddComponent<GameManager>(wiring, context.prefs, context.random,
                                                             context.storageKeys);
         // The keyboard's focus must be on an object under a canvas that is always shown.
@@ -159,7 +164,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context) 
             *built.play.raycaster, *built.menus.raycaster, context.ui.Events());
 
         GameManager* manager = built.gameManager;
-        built.play.pauseButton->onClick().Subscribe([manager] { manager->PauseGame(); });
+        built.play.pauseButton->onClick().Subscribe([manager] { manager->PauseButtonPressed(); });
     }
     return built;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "game/GameSettings.h"
+#include "game/GameSounds.h"
 #include "game/QuestionsSettings.h"
 #include "platform/account/StorageKeys.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
@@ -92,6 +93,7 @@ struct GameScene {
     kavo::KAVOPlatformGameConnector* connector = nullptr;
     GameManager* gameManager = nullptr;
     KeyboardControls* keyboard = nullptr;
+    GameSounds* sounds = nullptr;  // null for a silent scene
 };
 
 // Each prefab function builds its part of the scene under a new canvas. Call them inside a
@@ -104,7 +106,9 @@ MenuParts BuildMenus(PrefabKit& kit, const GameSceneContext& context);
 
 // The scene of a game of Numbrawl: background, play screen, effects and menus, the questions
 // manager, the platform connector, the game controller and the keyboard controls. The
-// controller prepares the first game at the first frame.
-GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context);
+// controller prepares the first game at the first frame. The effects are decoded from
+// `sounds` while the scene is built.
+GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context,
+                         const GameSounds::Sources& sounds = {});
 
 }  // namespace Numbrawl

@@ -36,6 +36,8 @@ void KAVOPlatformGameConnector::ClearHandlers() {
     OnAdFailedToShow.Clear();
     OnSpendTokensComplete.Clear();
     OnSpendTokensFailed.Clear();
+    OnTokensCredited.Clear();
+    OnStreakTokensClaimed.Clear();
     OnLocalizationChange.Clear();
     OnGameInteractionsAllowed.Clear();
 }
@@ -251,6 +253,14 @@ void KAVOPlatformGameConnector::OnSpendTokenComplete() {
 void KAVOPlatformGameConnector::OnSpendTokenFailed() {
     PlatformDebugConsole::PrintError("KAVOPlatformGameConnector OnSpendTokenFailed()");
     OnSpendTokensFailed.Invoke();
+}
+
+void KAVOPlatformGameConnector::OnTokensCreditedEvent() {
+    OnTokensCredited.Invoke();
+}
+
+void KAVOPlatformGameConnector::OnStreakTokensClaimedEvent() {
+    OnStreakTokensClaimed.Invoke();
 }
 
 void KAVOPlatformGameConnector::OnLocalizationLanguageChange(const std::string& languageCode) {

@@ -130,6 +130,10 @@ public:
     void OnAdFailedToShowEvent(AdPlacementType placement, AdUnit unit, AdUnitChoice adMode);
     void OnSpendTokenComplete();
     void OnSpendTokenFailed();
+    // The back end credited tokens to the user, or a play-streak reward was claimed: the
+    // game may let the player hear it.
+    void OnTokensCreditedEvent();
+    void OnStreakTokensClaimedEvent();
     void OnLocalizationLanguageChange(const std::string& languageCode);
     void ChangeGameInteractionsAllowed(bool allowed);
 
@@ -143,6 +147,8 @@ public:
     static inline HandlerSlot<> OnAdFailedToShow;
     static inline HandlerSlot<> OnSpendTokensComplete;
     static inline HandlerSlot<> OnSpendTokensFailed;
+    static inline HandlerSlot<> OnTokensCredited;
+    static inline HandlerSlot<> OnStreakTokensClaimed;
     static inline HandlerSlot<const std::string&> OnLocalizationChange;
     static inline HandlerSlot<bool> OnGameInteractionsAllowed;
     // Empties every slot.

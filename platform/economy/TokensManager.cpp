@@ -249,6 +249,8 @@ void TokensManager::SendCredits(std::vector<AddTokensData> records, bool keep) {
         // alone.
         onSuccess = [this, id](std::string_view) {
             Settle(id, CreditOutcome::Answered);
+            if (_parts.facade != nullptr)
+                _parts.facade->OnTokensCredited();
             if (_parts.cheatDetector != nullptr)
                 _parts.cheatDetector->OnCreditResult(true);
             if (_parts.analytics != nullptr)
@@ -308,6 +310,8 @@ void TokensManager::ResendPendingCredits() {
 void TokensManager::OnAddTokenSuccess(std::string_view /*data*/) {
     _prevRequestTokenDataArr.clear();
     PlatformDebugConsole::Print("OnAddTokenSuccess() Clearing _prevRequestTokenDataArr ");
+    if (_parts.facade != nullptr)
+        _parts.facade->OnTokensCredited();
     if (_parts.cheatDetector != nullptr)
         _parts.cheatDetector->OnCreditResult(true);
     if (_parts.analytics != nullptr)
@@ -407,6 +411,8 @@ void TokensManager::ClaimStreakTokens() {
 
 void TokensManager::OnClaimStreakTokensSuccess(std::string_view data) {
     PlatformDebugConsole::Print("OnClaimStreakTokensSuccess data " + std::string(data));
+    if (_parts.facade != nullptr)
+        _parts.facade->OnStreakTokensClaimed();
 }
 
 void TokensManager::OnClaimStreakTokensFailed(std::string_view data) {

@@ -356,6 +356,16 @@ void KAVOPlatformManager::OnSpendTokensFailed() {
         _kavoGameConnector->OnSpendTokenFailed();
 }
 
+void KAVOPlatformManager::OnTokensCredited() {
+    if (_kavoGameConnector != nullptr)
+        _kavoGameConnector->OnTokensCreditedEvent();
+}
+
+void KAVOPlatformManager::OnStreakTokensClaimed() {
+    if (_kavoGameConnector != nullptr)
+        _kavoGameConnector->OnStreakTokensClaimedEvent();
+}
+
 int32_t KAVOPlatformManager::GetSpendEventTokenAmount(int32_t itemIndex) {
     return _tokenEventsManager != nullptr ? _tokenEventsManager->GetSpendEventAmount(itemIndex) : 0;
 }

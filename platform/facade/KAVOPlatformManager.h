@@ -167,6 +167,9 @@ class KAVOPlatformManager : public engine::Component,
     int64_t GetUserReferredTokenAmount() const;
     void OnScoreEventMaxReceived(int32_t max);
     void OnAddTokenFailed() {}
+    // Tokens were credited, or a streak reward claimed: the game hears of it.
+    void OnTokensCredited();
+    void OnStreakTokensClaimed();
     // The sign-in token was renewed: credits refused for an expired token are sent again.
     void OnReAuthenticationSuccess();
     // The account record's language code; "en" without a record.

@@ -56,8 +56,9 @@ class GameSceneFixture {
     static constexpr double kFrame = 1.0 / 64.0;
 
     // With `withPlatform`, a RecordingPlatform stands in for the platform; otherwise the
-    // connector has none, as in a build without it.
-    explicit GameSceneFixture(bool withPlatform = true, engine::Prefs* prefs = nullptr)
+    // connector has none, as in a build without it. `sounds` makes the game heard.
+    explicit GameSceneFixture(bool withPlatform = true, engine::Prefs* prefs = nullptr,
+                              const GameSounds::Sources& sounds = {})
         : prefs_(prefs != nullptr ? prefs : &memoryPrefs) {
         ui.SetTextMeasurer(&measurer);
         ui.SetScreenSize({1080, 1920});
@@ -72,7 +73,7 @@ class GameSceneFixture {
                                  withPlatform
                                      ? RecordingPlatform::Template(platform)
                                      : kavo::KAVOPlatformGameConnector::PlatformTemplate{}};
-        scene = BuildGameScene(engine.GetScene(), context);
+        scene = BuildGameScene(engine.GetScene(), context, sounds);
         Frame();
     }
 

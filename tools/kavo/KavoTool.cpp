@@ -13,6 +13,7 @@ KavoTool KavoTool::WithAllCommands() {
     AddCipherCommands(tool);
     AddPrefsCommands(tool);
     AddRestCommands(tool);
+    AddSoundCommands(tool);
     AddAuthCommands(tool);
     return tool;
 }

@@ -50,5 +50,6 @@ void AddAuthCommands(KavoTool& tool);
 void AddCipherCommands(KavoTool& tool);
 void AddPrefsCommands(KavoTool& tool);
 void AddRestCommands(KavoTool& tool);
+void AddSoundCommands(KavoTool& tool);
 
 }  // namespace kavo

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "SdlTestSupport.h"
-#include "engine/sdl/AudioSource.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/ImageCodec.h"
+#include "engine/services/AudioSource.h"
 #include "engine/services/Device.h"
 
 namespace engine {
@@ -109,10 +110,11 @@ TEST_F(Media, SoundPlaysFromTheStartAtAVolume) {
     }
     ASSERT_TRUE(sdl.AudioOk());
     SdlAudio audio;
-    ASSERT_TRUE(audio.Ok());
-    AudioSource source(audio);
-    EXPECT_FALSE(source.Load(TempFile("missing.wav")));
-    ASSERT_TRUE(source.Load(wav));
+    ASSERT_TRUE(audio.Available());
+    EXPECT_FALSE(audio.Load(TempFile("missing.wav")).Ok());
+    auto tone = audio.Load(wav);
+    ASSERT_TRUE(tone.Ok()) << tone.Error();
+    AudioSource source(&audio, tone.Value());
     source.SetVolume(0.25f);
     EXPECT_FLOAT_EQ(source.Volume(), 0.25f);
     source.SetVolume(7.0f);

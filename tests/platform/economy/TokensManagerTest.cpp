@@ -335,6 +335,36 @@ TEST_F(DurableCreditTest, ACreditWithoutAnswerIsSentOnceWhenTheConnectionIsBack)
     EXPECT_TRUE(store->All().empty());
 }
 
+TEST_F(DurableCreditTest, TheGameHearsOfEachCreditAndStreakRewardTheBackEndGranted) {
+    int credited = 0;
+    int claimed = 0;
+    KAVOPlatformGameConnector::OnTokensCredited.Set([&] { ++credited; });
+    KAVOPlatformGameConnector::OnStreakTokensClaimed.Set([&] { ++claimed; });
+    creditReplies.push_back({400, R"({"error":{"code":"bad_score","message":"no"}})"});
+    PlayGame(12);
+    EXPECT_EQ(credited, 0) << "a refused credit earns nothing";
+    offline = true;
+    PlayGame(13);
+    EXPECT_EQ(credited, 0) << "nor one without an answer";
+    offline = false;
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_EQ(credited, 1) << "the kept credit arrives later";
+    PlayGame(14);
+    EXPECT_EQ(credited, 2);
+
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    EXPECT_EQ(claimed, 0) << "nothing to claim";
+    streak.amount = 5;
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    EXPECT_EQ(claimed, 1);
+    EXPECT_EQ(credited, 2);
+    KAVOPlatformGameConnector::OnTokensCredited.Clear();
+    KAVOPlatformGameConnector::OnStreakTokensClaimed.Clear();
+}
+
 TEST_F(DurableCreditTest, TheNetworkStatusSendsTheKeptCreditWhenTheDeviceIsBackOnline) {
     NetworkStatus* status = rig.parts.networkStatus;
     ASSERT_NE(status, nullptr);

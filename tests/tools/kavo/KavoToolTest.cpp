@@ -21,6 +21,7 @@
 #include "platform/account/Encryption.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/PlatformSettings.h"
+#include "platform/core/SoundSettings.h"
 
 namespace kavo {
 namespace {
@@ -162,6 +163,30 @@ TEST_F(KavoToolTest, PrefsDumpShowsAStoreWrittenByTheAccountRecord) {
     EXPECT_EQ(out_.str().find("hunter22"), std::string::npos);
     EXPECT_NE(out_.str().find("other_game_note\tunknown key, text\t\"left by another build\""),
               std::string::npos);
+}
+
+TEST_F(KavoToolTest, SoundSetsTheGamesSwitchesInTheDataFolder) {
+    const std::string dir = "--data-dir=" + folder_.string();
+    ASSERT_EQ(Run({"sound", dir}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "effects on\nmusic on\n");
+    ASSERT_EQ(Run({"sound", "music", "off", dir}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "effects on\nmusic off\n");
+    ASSERT_EQ(Run({"sound", "effects", "off", "music", "on", dir}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "effects off\nmusic on\n");
+    {
+        auto prefs = engine::SqlitePrefs::Open(folder_ / PlatformSettings::kPrefsFileName);
+        ASSERT_TRUE(prefs.Ok()) << prefs.Error();
+        EXPECT_EQ(prefs.Value()->GetInt(SoundSettings::KEY_EFFECTS, -1), 0);
+        EXPECT_EQ(prefs.Value()->GetInt(SoundSettings::KEY_MUSIC, -1), 1);
+    }
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"sound", "effects"}, {"sound", "effects", "loud"}, {"sound", "volume", "on"}}) {
+        std::vector<std::string> args = bad;
+        args.push_back(dir);
+        EXPECT_EQ(Run(args), 2) << args[1];
+        EXPECT_NE(err_.str().find("kavo sound: expected"), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(Run({"sound", "music", "off"}), 1) << "no data folder";
 }
 
 TEST_F(KavoToolTest, PrefsDumpRefusesAFolderWithoutAStore) {
