@@ -15,6 +15,7 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/rest/IPlatformEventResponseManager.h"
+#include "platform/rest/NetworkStatus.h"
 #include "platform/rest/RESTAPIConnector.h"
 
 namespace kavo {
@@ -105,35 +106,99 @@ void AuthenticationManager::Initialize(IPlatformPanelManager* panelManager,
 
 // --- Automatic sign-in ---
 
+void AuthenticationManager::SetNetworkStatus(NetworkStatus* networkStatus) {
+    if (_networkStatus != nullptr || networkStatus == nullptr)
+        return;
+    _networkStatus = networkStatus;
+    // Never removed: the status may go before or after this component, so the listener holds
+    // only a weak view of it.
+    networkStatus->ConnectionBack().Subscribe(
+        [alive = std::weak_ptr<AuthenticationManager*>(self_)] {
+            if (auto self = alive.lock())
+                (**self).OnConnectionBack();
+        });
+}
+
 void AuthenticationManager::AttemptAutoLogin() {
     if (_userData == nullptr || _firebaseManager == nullptr || !_firebaseManager->SafeToUse() ||
         !_firebaseManager->Initialized() || _attemptedAutoLogin)
         return;
     _attemptedAutoLogin = true;
-    const bool online = _restAPI != nullptr && _restAPI->HasANetworkConnection();
-    if (!_userData->UserToken().empty() && !_userData->UserAccountEmail().empty() &&
-        !_userData->RefreshToken().empty() && online) {
-        UnsubscribeAutoLogin();
-        // After the permanent sign-in listener, which sends the back-end login first.
-        autoLoginSuccessToken_ =
-            FirebaseManager::OnLoginSuccess.Subscribe([this] { OnFirebaseAutoLoginSuccess(); });
-        autoLoginFailedToken_ = FirebaseManager::OnLoginFailed.Subscribe(
-            [this](const std::string& reason) { OnFirebaseAutoLoginFail(reason); });
-        _firebaseManager->signInUserWithRefreshToken(_userData->UserAccountEmail(),
-                                                     _userData->RefreshToken());
+    if (_userData->UserToken().empty() || _userData->UserAccountEmail().empty() ||
+        _userData->RefreshToken().empty() || _restAPI == nullptr) {
+        OnFirebaseAutoLoginFail(std::string(kMissingCredentials));
         return;
     }
-    const bool reportedOffline = _restAPI != nullptr && !_restAPI->HasANetworkConnection();
-    OnFirebaseAutoLoginFail(reportedOffline ? std::string(PC::FIREBASE_NO_INTERNET)
-                                            : std::string(kMissingCredentials));
+    if (!_restAPI->HasANetworkConnection()) {
+        KeepSessionUntilOnline(std::string(PC::FIREBASE_NO_INTERNET));
+        return;
+    }
+    UnsubscribeAutoLogin();
+    // After the permanent sign-in listener, which sends the back-end login first.
+    autoLoginSuccessToken_ =
+        FirebaseManager::OnLoginSuccess.Subscribe([this] { OnFirebaseAutoLoginSuccess(); });
+    autoLoginFailedToken_ = FirebaseManager::OnLoginFailed.Subscribe(
+        [this](const std::string& reason) { OnFirebaseAutoLoginFail(reason); });
+    _firebaseManager->signInUserWithRefreshToken(_userData->UserAccountEmail(),
+                                                 _userData->RefreshToken());
 }
 
 void AuthenticationManager::OnFirebaseAutoLoginFail(const std::string& reasonType) {
+    // "no_internet" stands for no reply, a time-out or a 5xx: the service never judged the
+    // session, so it is not thrown away.
+    if (reasonType == PC::FIREBASE_NO_INTERNET && _userData != nullptr &&
+        !_userData->RefreshToken().empty()) {
+        KeepSessionUntilOnline(reasonType);
+        return;
+    }
     PlatformDebugConsole::PrintError("OnFirebaseAutoLoginFail() " + reasonType);
     UnsubscribeAutoLogin();
     if (_userData != nullptr)
         _userData->ClearUserData();
     _attemptedAutoLoginComplete = true;
+}
+
+void AuthenticationManager::KeepSessionUntilOnline(const std::string& reasonType) {
+    UnsubscribeAutoLogin();
+    if (_networkStatus == nullptr) {
+        PlatformDebugConsole::PrintError("OnFirebaseAutoLoginFail() " + reasonType +
+                                         ": the stored session is kept for the next start");
+        if (_userData != nullptr)
+            _userData->userType(UserType::Guest);
+        _attemptedAutoLoginComplete = true;
+        return;
+    }
+    PlatformDebugConsole::PrintError(
+        "OnFirebaseAutoLoginFail() " + reasonType +
+        ": the stored session is kept and signs in when the connection is back");
+    _waitingForConnection = true;
+    _secondsWaiting = 0.0;
+    // The probe notices a connection that is gone, and reports it when it is back.
+    if (!_networkStatus->IsChecking())
+        _networkStatus->Check();
+}
+
+void AuthenticationManager::OnConnectionBack() {
+    if (!_waitingForConnection)
+        return;
+    PlatformDebugConsole::Print("AuthenticationManager: the connection is back; signing in");
+    _waitingForConnection = false;
+    _attemptedAutoLogin = false;
+    AttemptAutoLogin();
+}
+
+void AuthenticationManager::Update() {
+    if (!_waitingForConnection || _networkStatus == nullptr)
+        return;
+    // The device may be online while the identity service itself failed (a 5xx): then no
+    // return of the connection will be reported, so the sign-in is tried again now and then.
+    if (!_networkStatus->isConnected || _networkStatus->IsChecking()) {
+        _secondsWaiting = 0.0;
+        return;
+    }
+    _secondsWaiting += Time().deltaTime;
+    if (_secondsWaiting >= kRetryWhileOnlineSeconds)
+        OnConnectionBack();
 }
 
 void AuthenticationManager::OnFirebaseAutoLoginSuccess() {
@@ -161,7 +226,8 @@ void AuthenticationManager::OnAutoLoginFailed(std::string_view responseData) {
     PlatformDebugConsole::PrintError("AuthenticationManager OnAutoLoginFailed responseData " +
                                      std::string(responseData));
     // A user whose address is not verified yet keeps the sign-in.
-    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") && _platformManager != nullptr)
+    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") &&
+        _platformManager != nullptr)
         _platformManager->LogoutUser(PanelTypes::None);
     _attemptedAutoLoginComplete = true;
 }
@@ -173,6 +239,11 @@ void AuthenticationManager::OnFirebaseSignupSuccess() {
 }
 
 void AuthenticationManager::OnFirebaseLoginSuccess() {
+    // The player signed in by hand while the automatic sign-in waited for the connection.
+    if (_waitingForConnection) {
+        _waitingForConnection = false;
+        _attemptedAutoLoginComplete = true;
+    }
     SendUserLogin();
 }
 

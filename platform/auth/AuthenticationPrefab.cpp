@@ -33,6 +33,7 @@ KAVOAuthenticationParts AddKAVOAuthentication(KAVOPlatformParts& parts,
     authentication.SetUserData(services.userData);
     authentication.SetPlatformManager(parts.facade);
     authentication.SetUniqueID(services.uniqueID);
+    authentication.SetNetworkStatus(parts.networkStatus);
     built.authentication = &authentication;
 
     parts.facade->SetAuthenticationManager(&authentication);

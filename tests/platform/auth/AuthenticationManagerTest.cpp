@@ -139,6 +139,75 @@ TEST_F(AuthenticationManagerTest, ARestartSignsTheUserInAgainWithoutThePassword)
     EXPECT_FALSE(rig->log.Has("panels.Logout:0"));
 }
 
+// A start without the identity service keeps the stored session: whether nothing answers or
+// the service fails with a 5xx, the user stays signed in on the device, and the sign-in goes
+// through once the connectivity status reports the connection back.
+TEST_F(AuthenticationManagerTest, AnOfflineStartKeepsTheSessionAndSignsInOnceOnline) {
+    const std::string email = LocalDevServer::NewEmail("offline");
+    server_.CreateAccount(email, "offline-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "offline-pass");
+    }
+    struct Case {
+        const char* what;
+        // The identity service's answer while the device is offline; the probe gets none.
+        std::optional<engine::HttpResult> identity;
+    };
+    const Case cases[] = {
+        {"no connection", engine::HttpResult::ConnectionFailed("Could not connect to server")},
+        {"a 5xx", engine::HttpResult::FromResponse(503, engine::HttpHeaders(), "unavailable")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+        bool offline = true;
+        rig.transport.SetScript(
+            [&](const engine::HttpRequest& request) -> std::optional<engine::HttpResult> {
+                if (!offline)
+                    return std::nullopt;
+                if (request.url.find("/health") != std::string::npos)
+                    return engine::HttpResult::ConnectionFailed("Could not connect to server");
+                return c.identity;
+            });
+        rig.Load();
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->WaitingForConnection(); }));
+        Hops(rig, 64);
+        EXPECT_FALSE(rig.authentication->AttemptedAutoLoginComplete());
+        EXPECT_FALSE(rig.user->RefreshToken().empty());
+        EXPECT_NE(rig.prefs->ReadText(PlatformConstants::LAST_USER_FIRE_ACCESS_TOKEN_KEY), "");
+        EXPECT_EQ(rig.user->UserAccountEmail(), email);
+        EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+
+        offline = false;
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserID() > 0; }, 1000));
+        EXPECT_TRUE(rig.authentication->AttemptedAutoLoginComplete());
+        EXPECT_FALSE(rig.authentication->WaitingForConnection());
+        EXPECT_EQ(rig.user->userType(), UserType::VerifiedMember);
+        EXPECT_EQ(rig.transport.CountFinished("/v1/user/login", 200), 1u);
+    }
+}
+
+// A refresh token that the identity service refuses ends the stored session, as before.
+TEST_F(AuthenticationManagerTest, ARefusedRefreshTokenClearsTheSession) {
+    const std::string email = LocalDevServer::NewEmail("refused");
+    server_.CreateAccount(email, "refused-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "refused-pass");
+        first->user->SetRefreshToken("revoked-or-never-issued");
+    }
+    AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+    rig.Load();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->AttemptedAutoLoginComplete(); }));
+    EXPECT_GE(rig.transport.CountFinished("securetoken", 400), 1u);
+    EXPECT_FALSE(rig.authentication->WaitingForConnection());
+    EXPECT_TRUE(rig.user->RefreshToken().empty());
+    EXPECT_EQ(rig.prefs->ReadText(PlatformConstants::LAST_USER_FIRE_ACCESS_TOKEN_KEY), "");
+    EXPECT_EQ(rig.user->userType(), UserType::Guest);
+    EXPECT_EQ(rig.user->GetLastUsedEmail(), email) << "the login panel keeps the address";
+}
+
 TEST_F(AuthenticationManagerTest, AutomaticSignInSparedByAnUnverifiedAccountReply) {
     const std::string email = LocalDevServer::NewEmail("unverified");
     server_.CreateAccount(email, "unverified-pass", false);

@@ -338,7 +338,7 @@ TEST_F(DurableCreditTest, ACreditWithoutAnswerIsSentOnceWhenTheConnectionIsBack)
 TEST_F(DurableCreditTest, TheNetworkStatusSendsTheKeptCreditWhenTheDeviceIsBackOnline) {
     NetworkStatus* status = rig.parts.networkStatus;
     ASSERT_NE(status, nullptr);
-    status->SetOnConnectionBack([this] { managed->OnConnectionBack(); });
+    status->ConnectionBack().Subscribe([this] { managed->OnConnectionBack(); });
     offline = true;
     PlayGame(12);
     status->OnResults(false);
