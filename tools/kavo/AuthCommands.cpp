@@ -261,7 +261,7 @@ class AuthCommand {
         if (!args_.empty())
             return Fail("unexpected argument \"" + args_[0] + "\"");
         if (platform_.data_dir.empty())
-            return Fail("no data folder: give --data-dir DIR or set KAVO_DATA_DIR");
+            return Fail("no data folder: give --data-dir DIR or set KAVO_DATA_DIR (or HOME)");
         auto auth = AuthServiceSettings::From(platform_);
         if (!auth)
             return Fail(auth.Error());

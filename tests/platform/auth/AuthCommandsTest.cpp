@@ -130,6 +130,25 @@ TEST_F(AuthCommandsTest, UsageProblemsAreReportedOnTheErrorStream) {
     EXPECT_TRUE(Out().empty());
 }
 
+// Without a data folder, a command works on the one the game uses by default, so that the
+// game's next start has the session.
+TEST_F(AuthCommandsTest, WithoutADataFolderTheGamesOwnIsUsed) {
+    const std::string email = LocalDevServer::NewEmail("default");
+    server_.CreateAccount(email, "default-pass", true);
+    env_.erase("KAVO_DATA_DIR");
+    env_["XDG_DATA_HOME"] = data_.Path() + "/xdg";
+    ASSERT_EQ(Run({"auth", "signin", "--email", email, "--password", "default-pass"}), 0)
+        << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(data_.Path() + "/xdg/KAVO/Numbrawl/" +
+                                        std::string(PlatformSettings::kPrefsFileName)));
+    env_.erase("XDG_DATA_HOME");
+    env_["HOME"] = data_.Path() + "/home";
+    ASSERT_EQ(Run({"auth", "signin", "--email", email, "--password", "default-pass"}), 0)
+        << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(data_.Path() + "/home/.local/share/KAVO/Numbrawl/" +
+                                        std::string(PlatformSettings::kPrefsFileName)));
+}
+
 // The password comes from a file or standard input, so that it never shows in the process
 // list; on the command line it still works for scripts.
 TEST_F(AuthCommandsTest, ThePasswordIsReadFromAFileOrStandardInput) {
