@@ -141,7 +141,8 @@ TEST_F(AuthenticationManagerTest, ARestartSignsTheUserInAgainWithoutThePassword)
 
 // A start without the identity service keeps the stored session: whether nothing answers or
 // the service fails with a 5xx, the user stays signed in on the device, and the sign-in goes
-// through once the connectivity status reports the connection back.
+// through once the connectivity status reports the connection back, or, when the device was
+// online all along, on a later try.
 TEST_F(AuthenticationManagerTest, AnOfflineStartKeepsTheSessionAndSignsInOnceOnline) {
     const std::string email = LocalDevServer::NewEmail("offline");
     server_.CreateAccount(email, "offline-pass", true);
@@ -151,12 +152,17 @@ TEST_F(AuthenticationManagerTest, AnOfflineStartKeepsTheSessionAndSignsInOnceOnl
     }
     struct Case {
         const char* what;
-        // The identity service's answer while the device is offline; the probe gets none.
+        // The identity service's answer while it is out of reach.
         std::optional<engine::HttpResult> identity;
+        bool probeAnswers;
     };
     const Case cases[] = {
-        {"no connection", engine::HttpResult::ConnectionFailed("Could not connect to server")},
-        {"a 5xx", engine::HttpResult::FromResponse(503, engine::HttpHeaders(), "unavailable")},
+        {"no connection", engine::HttpResult::ConnectionFailed("Could not connect to server"),
+         false},
+        {"a 5xx", engine::HttpResult::FromResponse(503, engine::HttpHeaders(), "unavailable"),
+         false},
+        {"a 5xx while online",
+         engine::HttpResult::FromResponse(502, engine::HttpHeaders(), "bad gateway"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +173,10 @@ TEST_F(AuthenticationManagerTest, AnOfflineStartKeepsTheSessionAndSignsInOnceOnl
                 if (!offline)
                     return std::nullopt;
                 if (request.url.find("/health") != std::string::npos)
-                    return engine::HttpResult::ConnectionFailed("Could not connect to server");
+                    return c.probeAnswers ? std::nullopt
+                                          : std::optional<engine::HttpResult>(
+                                                engine::HttpResult::ConnectionFailed(
+                                                    "Could not connect to server"));
                 return c.identity;
             });
         rig.Load();
@@ -180,7 +189,9 @@ TEST_F(AuthenticationManagerTest, AnOfflineStartKeepsTheSessionAndSignsInOnceOnl
         EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
 
         offline = false;
-        ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserID() > 0; }, 1000));
+        const int hops =
+            static_cast<int>(AuthenticationManager::kRetryWhileOnlineSeconds * 64) + 400;
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserID() > 0; }, hops));
         EXPECT_TRUE(rig.authentication->AttemptedAutoLoginComplete());
         EXPECT_FALSE(rig.authentication->WaitingForConnection());
         EXPECT_EQ(rig.user->userType(), UserType::VerifiedMember);
