@@ -28,8 +28,10 @@ class UserAccountData;
 // stored session only when the identity service refuses it. When the service cannot be
 // reached (no connection, a time-out, a 5xx) or the device is reported offline, the session
 // is kept, the user stays Unknown, and the sign-in is tried again each time the connectivity
-// status reports the connection back. Every other path ends with AttemptedAutoLoginComplete
-// set: missing credentials, a refused sign-in, the user record received, or its failure.
+// status reports the connection back (and every kRetryWhileOnlineSeconds while it says the
+// device is online, for a service that failed on its own). Every other path ends with
+// AttemptedAutoLoginComplete set: missing credentials, a refused sign-in, the user record
+// received, or its failure.
 // Without a connectivity status nobody would say when the connection is back: the session is
 // kept for the next start and this run goes on as a guest.
 //
