@@ -15,6 +15,7 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/rest/IPlatformEventResponseManager.h"
+#include "platform/rest/CallFailure.h"
 #include "platform/rest/NetworkStatus.h"
 #include "platform/rest/RESTAPIConnector.h"
 
@@ -204,9 +205,48 @@ void AuthenticationManager::Update() {
 void AuthenticationManager::OnFirebaseAutoLoginSuccess() {
     _attemptedAutoLoginComplete = true;
     UnsubscribeAutoLogin();
-    if (_restAPI != nullptr)
-        _restAPI->GetUserData(Guarded(&AuthenticationManager::OnAutoLoginSuccess),
-                              Guarded(&AuthenticationManager::OnAutoLoginFailed));
+    if (_restAPI == nullptr)
+        return;
+    std::weak_ptr<AuthenticationManager*> alive = self_;
+    // The error body comes first, then the failure with its status, which decides.
+    _restAPI->GetUserData(
+        Guarded(&AuthenticationManager::OnAutoLoginSuccess),
+        [alive](std::string_view body) {
+            if (auto self = alive.lock()) {
+                (**self)._userRecordError = std::string(body);
+                (**self)._userRecordErrorHeld = true;
+            }
+        },
+        [alive](const CallFailure& failure) {
+            if (auto self = alive.lock())
+                (**self).OnAutoLoginCallFailed(failure);
+        });
+}
+
+void AuthenticationManager::OnAutoLoginCallFailed(const CallFailure& failure) {
+    // A call refused before it was sent has no error body; nothing more happens then.
+    if (!_userRecordErrorHeld)
+        return;
+    _userRecordErrorHeld = false;
+    const std::string body = std::move(_userRecordError);
+    _userRecordError.clear();
+    if (failure.BackEndAnswered()) {
+        OnAutoLoginFailed(body);
+        return;
+    }
+    // No answer or a 5xx: the back end never judged the user, so the sign-in stays, and the
+    // automatic sign-in runs again once the connection is back.
+    OnGetUserDataFailure(body);
+    PlatformDebugConsole::PrintError(
+        "AuthenticationManager OnAutoLoginFailed: the back end did not answer (status " +
+        std::to_string(failure.status) + "); the stored session is kept");
+    if (_networkStatus == nullptr)
+        return;
+    _attemptedAutoLoginComplete = false;
+    _waitingForConnection = true;
+    _secondsWaiting = 0.0;
+    if (!_networkStatus->IsChecking())
+        _networkStatus->Check();
 }
 
 void AuthenticationManager::OnAutoLoginSuccess(std::string_view responseData) {

@@ -12,6 +12,7 @@
 namespace kavo {
 
 class FirebaseManager;
+struct CallFailure;
 class IPlatformEventResponseManager;
 class ISignInPanelManager;
 class ISignUpAnalytics;
@@ -26,7 +27,8 @@ class UserAccountData;
 // The automatic sign-in needs the stored ID token, e-mail and refresh token: it proves them by
 // renewing the ID token with the refresh token (the password is never stored). It clears the
 // stored session only when the identity service refuses it. When the service cannot be
-// reached (no connection, a time-out, a 5xx) or the device is reported offline, the session
+// reached (no connection, a time-out, a 5xx) or the device is reported offline, or the back end
+// does not answer the user-record request that follows (no reply or a 5xx), the session
 // is kept, the user stays Unknown, and the sign-in is tried again each time the connectivity
 // status reports the connection back (and every kRetryWhileOnlineSeconds while it says the
 // device is online, for a service that failed on its own). Every other path ends with
@@ -109,6 +111,9 @@ class AuthenticationManager : public engine::Component, public IAuthenticationMa
     // The automatic sign-in could not reach the service: keeps the session and waits.
     void KeepSessionUntilOnline(const std::string& reasonType);
     void OnConnectionBack();
+    // The user-record request of the automatic sign-in failed: the back end's refusal ends
+    // the sign-in (OnAutoLoginFailed); no answer or a 5xx keeps it and waits.
+    void OnAutoLoginCallFailed(const CallFailure& failure);
     void UnsubscribeAll();
     // Wraps a reply callback so that it does nothing once this component is gone.
     std::function<void(std::string_view)> Guarded(
@@ -118,6 +123,9 @@ class AuthenticationManager : public engine::Component, public IAuthenticationMa
     bool _attemptedAutoLoginComplete = false;
     bool _waitingForConnection = false;
     double _secondsWaiting = 0.0;
+    // The error body of the automatic sign-in's user-record request, until its status comes.
+    std::string _userRecordError;
+    bool _userRecordErrorHeld = false;
     bool initialized_ = false;
     IPlatformEventResponseManager* _platformEventResponseManager = nullptr;
     UserAccountData* _userData = nullptr;

@@ -199,6 +199,65 @@ TEST_F(AuthenticationManagerTest, AnOfflineStartKeepsTheSessionAndSignsInOnceOnl
     }
 }
 
+// The identity service took the session, but the back end did not answer the user record:
+// the back end never judged the user, so the sign-in stays and runs again later.
+TEST_F(AuthenticationManagerTest, AUserRecordWithoutAnAnswerKeepsTheSession) {
+    const std::string email = LocalDevServer::NewEmail("norecord");
+    server_.CreateAccount(email, "norecord-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "norecord-pass");
+    }
+    struct Case {
+        const char* what;
+        engine::HttpResult userRecord;
+        bool probeAnswers;
+    };
+    const Case cases[] = {
+        {"no answer", engine::HttpResult::ConnectionFailed("Connection reset by peer"), false},
+        {"a 503", engine::HttpResult::FromResponse(503, engine::HttpHeaders(), "unavailable"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+        // The back end goes once the user record is asked for; then the probe fails too,
+        // unless only the back end is at fault.
+        bool down = true;
+        bool asked = false;
+        rig.transport.SetScript(
+            [&](const engine::HttpRequest& request) -> std::optional<engine::HttpResult> {
+                if (down && request.url.find("/v1/user/me") != std::string::npos) {
+                    asked = true;
+                    return c.userRecord;
+                }
+                if (down && asked && !c.probeAnswers &&
+                    request.url.find("/health") != std::string::npos)
+                    return engine::HttpResult::ConnectionFailed("Connection refused");
+                return std::nullopt;
+            });
+        rig.Load();
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->WaitingForConnection(); }));
+        EXPECT_TRUE(asked);
+        Hops(rig, 64);
+        EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+        EXPECT_FALSE(rig.user->RefreshToken().empty());
+        EXPECT_EQ(rig.user->UserAccountEmail(), email);
+        bool logged = false;
+        for (const std::string& line : logs_.Lines())
+            logged |= line.find("the back end did not answer") != std::string::npos;
+        EXPECT_TRUE(logged);
+
+        down = false;
+        const int hops =
+            static_cast<int>(AuthenticationManager::kRetryWhileOnlineSeconds * 64) + 400;
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserID() > 0; }, hops));
+        EXPECT_TRUE(rig.authentication->AttemptedAutoLoginComplete());
+        EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+        EXPECT_EQ(rig.user->userType(), UserType::VerifiedMember);
+    }
+}
+
 // A refresh token that the identity service refuses ends the stored session, as before.
 TEST_F(AuthenticationManagerTest, ARefusedRefreshTokenClearsTheSession) {
     const std::string email = LocalDevServer::NewEmail("refused");
