@@ -2,7 +2,11 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test run bench fuzz dev release clean
+.PHONY: deps test run release-run devserver devserver-stop bench fuzz dev release clean
+
+# What `make run` and `make devserver` need, and nothing more: the game, the kavo tool and the
+# devserver. Tests and benchmarks are built by `make test` and `make bench`.
+RUN_TARGETS := numbrawl kavo kavo-devserver $(if $(findstring --gallery,$(ARGS)),ui_gallery)
 
 deps:
 	@scripts/install-deps
@@ -19,9 +23,22 @@ release: deps
 test: dev
 	@ctest --preset dev -j $(JOBS)
 
-# Builds the optimised build, starts the local devserver when there is one, and opens the game.
-run: release
+release-run: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target $(RUN_TARGETS)
+
+# Builds the game, kavo and the devserver (optimised), starts the local devserver unless one
+# answers, and opens the game.
+run: release-run
 	@scripts/run $(ARGS)
+
+# Starts the local devserver in the background on 127.0.0.1:8787 with its usual data folder,
+# for kavo and for games started later; `make devserver-stop` stops it.
+devserver: release-run
+	@scripts/devserver start $(ARGS)
+
+devserver-stop:
+	@scripts/devserver stop
 
 # Builds the optimised build and runs every benchmark.
 bench: release

@@ -7,12 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Device.h"
+#include "platform/account/StorageKeys.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/rest/RestSettings.h"
 
 engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
-    const kavo::PlatformSettings& settings, Options options) {
+    const kavo::PlatformSettings& settings, const Collaborators& with, Options options) {
     auto rest = kavo::RestSettings::From(settings);
     if (!rest)
         return engine::Failure{rest.Error()};
@@ -24,17 +25,18 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     DesktopPlatform& p = *platform;
     p.dataFolder_ = std::make_unique<engine::DataFolder>(std::move(folder).Value());
-    p.device_ = std::make_unique<engine::Device>(*options.device, *p.dataFolder_,
-                                                 options.appVersion, options.arguments);
+    p.device_ = std::make_unique<engine::Device>(with.device, *p.dataFolder_, options.appVersion,
+                                                 options.arguments);
     engine::Device* device = p.device_.get();
     auto uniqueID = [device] { return device->UniqueIdentifier(); };
 
     kavo::KAVOPlatformHost::Options host;
-    host.engine = options.engine;
-    host.transport = options.transport;
-    host.prefs = options.prefs;
-    host.clock = options.clock;
-    host.storageKeys = options.storageKeys;
+    const kavo::StorageKeys keys{settings.KEY_1, settings.KEY_2};
+    host.engine = &with.engine;
+    host.transport = &with.transport;
+    host.prefs = &with.prefs;
+    host.clock = &with.clock;
+    host.storageKeys = keys;
     host.rest = rest.Value();
     host.appVersion = device->AppVersion();
     host.uniqueID = uniqueID;
@@ -49,12 +51,12 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     p.host_ = std::make_unique<kavo::KAVOPlatformHost>(std::move(host));
 
     DesktopPlatformManagers::Options managers;
-    managers.engine = options.engine;
-    managers.ui = options.ui;
-    managers.prefs = options.prefs;
-    managers.clock = options.clock;
+    managers.engine = &with.engine;
+    managers.ui = &with.ui;
+    managers.prefs = &with.prefs;
+    managers.clock = &with.clock;
     managers.dataFolder = p.dataFolder_.get();
-    managers.storageKeys = options.storageKeys;
+    managers.storageKeys = keys;
     managers.uniqueID = uniqueID;
     managers.seed = options.seed;
     auto made = DesktopPlatformManagers::Create(*p.host_, settings, std::move(managers));
@@ -62,7 +64,7 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
         return engine::Failure{made.Error()};
     p.managers_ = std::move(made).Value();
     // From here on the scene's platform objects may refer to what was made.
-    p.engine_ = options.engine;
+    p.engine_ = &with.engine;
     return platform;
 }
 

@@ -7,7 +7,6 @@
 
 #include "engine/services/LaunchArguments.h"
 #include "engine/services/Result.h"
-#include "platform/account/StorageKeys.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace engine {
@@ -39,25 +38,28 @@ class DesktopPlatformManagers;
 // the managers, then the host. Main thread only.
 class DesktopPlatform {
   public:
-    struct Options {
-        engine::Engine* engine = nullptr;
-        engine::UIRoot* ui = nullptr;
-        engine::HttpTransport* transport = nullptr;
-        engine::Prefs* prefs = nullptr;
-        const engine::IClock* clock = nullptr;
+    // What the platform runs on. Each must outlive the platform.
+    struct Collaborators {
+        engine::Engine& engine;
+        engine::UIRoot& ui;
+        engine::HttpTransport& transport;
+        engine::Prefs& prefs;
+        const engine::IClock& clock;
         // The desktop's clipboard, links, language and identifier file.
-        engine::DevicePlatform* device = nullptr;
+        engine::DevicePlatform& device;
+    };
+    struct Options {
         std::filesystem::path dataFolder;
-        kavo::StorageKeys storageKeys;
         engine::LaunchArguments arguments;
         std::string appVersion;
         // Seeds the house ads' choices.
         uint64_t seed = 0;
     };
 
-    // Fails with a message naming the setting or folder at fault.
+    // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the
+    // setting or folder at fault.
     static engine::Result<std::unique_ptr<DesktopPlatform>> Create(
-        const kavo::PlatformSettings& settings, Options options);
+        const kavo::PlatformSettings& settings, const Collaborators& with, Options options);
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;

@@ -101,6 +101,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     facade->SetTokensManager(p.tokens.get());
     if (platform.networkStatus != nullptr) {
         kavo::TokensManager* tokens = p.tokens.get();
-        platform.networkStatus->SetOnConnectionBack([tokens] { tokens->OnConnectionBack(); });
+        platform.networkStatus->ConnectionBack().Subscribe(
+            [tokens] { tokens->OnConnectionBack(); });
     }
 }

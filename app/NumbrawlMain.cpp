@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@
 #include "platform/facade/SampleScenes.h"
 #include "platform/rest/RestSettings.h"
 
+#include "DataFolderLock.h"
 #include "DesktopPlatform.h"
 
 namespace {
@@ -159,117 +161,213 @@ void NoDisplay(const std::string& why) {
                  why.c_str());
 }
 
-int Run(int argc, char** argv) {
-    using namespace engine;
-    std::vector<std::string> rest(argv + 1, argv + argc);
+// What the program was asked to show, with the settings it reads.
+struct Setup {
     Args args;
-    if (!ParseArgs(rest, args))
-        return 2;
+    std::string assets;
+    kavo::PlatformSettings settings;
+    Numbrawl::GameSettings game;
+    Numbrawl::QuestionsSettings questions;
+    // The game keeps a reference to them for its whole life.
+    kavo::StorageKeys keys;
+    bool offscreen = false;
+    bool withPlatform = false;
+};
 
-    const std::string assets = AssetFolder();
+// Reads the flags and every settings file; the exit status on a problem (already reported).
+std::optional<int> ReadSetup(int argc, char** argv, Setup& setup) {
+    std::vector<std::string> rest(argv + 1, argv + argc);
+    if (!ParseArgs(rest, setup.args))
+        return 2;
+    setup.assets = AssetFolder();
     kavo::PlatformSettings::Sources sources;
-    sources.defaultFile = kavo::PlatformSettings::DefaultFile(assets);
+    sources.defaultFile = kavo::PlatformSettings::DefaultFile(setup.assets);
     sources.arguments = &rest;
     auto settings = kavo::PlatformSettings::Load(sources);
     if (!settings) {
         std::fprintf(stderr, "numbrawl: %s\n", settings.Error().c_str());
         return 2;
     }
-    // The back end's settings; without them the game runs on its own, and says why.
-    auto restSettings = kavo::RestSettings::From(settings.Value());
     if (!rest.empty()) {
         std::fprintf(stderr, "numbrawl: unknown argument \"%s\"\n%s", rest.front().c_str(), kUsage);
         return 2;
     }
-    const Numbrawl::GameSettings gameSettings = Numbrawl::GameSettings::LoadFile(
-        assets + "/" + std::string(Numbrawl::GameSettings::kFileName));
-    const Numbrawl::QuestionsSettings questions = Numbrawl::QuestionsSettings::LoadFile(
-        assets + "/" + std::string(Numbrawl::QuestionsSettings::kFileName));
+    setup.settings = settings.Value();
+    setup.keys = kavo::StorageKeys{setup.settings.KEY_1, setup.settings.KEY_2};
+    setup.game = Numbrawl::GameSettings::LoadFile(setup.assets + "/" +
+                                                  std::string(Numbrawl::GameSettings::kFileName));
+    setup.questions = Numbrawl::QuestionsSettings::LoadFile(
+        setup.assets + "/" + std::string(Numbrawl::QuestionsSettings::kFileName));
+    return std::nullopt;
+}
 
-    const bool offscreen = !args.screenshot.empty();
+// Decides what runs: offscreen or in a window, with or without the platform, at what size.
+std::optional<int> ChooseMode(Setup& setup) {
+    Args& args = setup.args;
+    setup.offscreen = !args.screenshot.empty();
     // A screenshot shows the game as it is drawn, without talking to any back end.
-    bool withPlatform = !args.noPlatform && !offscreen;
-    if (withPlatform && !restSettings) {
+    setup.withPlatform = !args.noPlatform && !setup.offscreen;
+    // The back end's settings; without them the game runs on its own, and says why.
+    if (auto rest = kavo::RestSettings::From(setup.settings); setup.withPlatform && !rest) {
         std::fprintf(stderr, "numbrawl: the KAVO platform is off (%s); the game runs on its own\n",
-                     restSettings.Error().c_str());
-        withPlatform = false;
+                     rest.Error().c_str());
+        setup.withPlatform = false;
     }
-    if (!withPlatform && args.scene != SceneChoice::Numbrawl) {
+    if (!setup.withPlatform && args.scene != SceneChoice::Numbrawl) {
         std::fprintf(stderr, "numbrawl: the sample scenes need the KAVO platform\n");
         return 2;
     }
     if (args.platformLog) {
         // The platform's diagnostic lines go to the engine log at the information level.
         kavo::PlatformDebugConsole::_showDebug = true;
-        Log::SetConsoleLevel(LogLevel::Log);
+        engine::Log::SetConsoleLevel(engine::LogLevel::Log);
     }
     if (args.width == 0) {
-        args.width = offscreen ? 1080 : 540;
-        args.height = offscreen ? 1920 : 960;
+        args.width = setup.offscreen ? 1080 : 540;
+        args.height = setup.offscreen ? 1920 : 960;
     }
-    if (!offscreen && !HasDisplay()) {
+    if (!setup.offscreen && !HasDisplay()) {
         NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
+    return std::nullopt;
+}
+
+engine::SdlWindow::Options WindowOptions(const Setup& setup) {
+    engine::SdlWindow::Options options;
+    options.title = "Numbrawl";
+    options.width = setup.args.width;
+    options.height = setup.args.height;
+    options.hidden = setup.offscreen;
+    options.software = setup.offscreen;
+    return options;
+}
+
+// A player who asked for a driver that shows nothing hears that nothing will show.
+void WarnOfInvisibleWindow(const Setup& setup) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (setup.offscreen || driver == nullptr ||
+        (std::string(driver) != "offscreen" && std::string(driver) != "dummy"))
+        return;
+    std::fprintf(stderr, "numbrawl: SDL_VIDEODRIVER=%s: the game runs without showing a window%s\n",
+                 driver,
+                 setup.args.seconds > 0 ? "" : " (stop it with Ctrl-C, or pass --seconds S)");
+}
+
+// Where the game keeps what it keeps: the data folder, held by this game alone, and its
+// preference store. A screenshot run keeps nothing.
+struct Store {
+    std::filesystem::path folder;
+    std::optional<DataFolderLock> lock;
+    std::unique_ptr<engine::Prefs> prefs;
+};
+
+std::optional<int> OpenStore(const Setup& setup, engine::SdlDesktopServices& desktop,
+                             Store& store) {
+    if (setup.offscreen) {
+        store.prefs = std::make_unique<engine::MemoryPrefs>();
+        return std::nullopt;
+    }
+    store.folder = setup.settings.data_dir.empty() ? desktop.DataFolder() : setup.settings.data_dir;
+    if (store.folder.empty()) {
+        std::fprintf(stderr, "numbrawl: no data folder; pass --data-dir DIR\n");
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(store.folder, ec);
+    auto lock = DataFolderLock::Acquire(store.folder);
+    if (!lock) {
+        std::fprintf(stderr, "numbrawl: %s\n", lock.Error().c_str());
+        return 1;
+    }
+    store.lock.emplace(std::move(lock).Value());
+    auto opened = engine::SqlitePrefs::Open(store.folder / kavo::PlatformSettings::kPrefsFileName);
+    if (!opened) {
+        std::fprintf(stderr, "numbrawl: cannot keep preferences in %s: %s\n",
+                     store.folder.string().c_str(), opened.Error().c_str());
+        return 1;
+    }
+    store.prefs = std::move(opened).Value();
+    return std::nullopt;
+}
+
+// Builds the chosen scene; the game's parts (for the keyboard) when it is the game.
+Numbrawl::GameScene BuildScene(const Setup& setup, engine::Engine& engine, engine::UIRoot& ui,
+                               engine::Prefs& prefs, engine::Random& random,
+                               const engine::Culture& culture,
+                               const kavo::KAVOPlatformGameConnector::PlatformTemplate& platform,
+                               const Numbrawl::GameSounds::Sources& sounds) {
+    switch (setup.args.scene) {
+        case SceneChoice::Numbrawl: {
+            Numbrawl::GameSceneContext context{ui,         prefs,        random,
+                                               setup.keys, culture,      setup.questions,
+                                               setup.game, setup.assets, platform};
+            return Numbrawl::BuildGameScene(engine.GetScene(), context, sounds);
+        }
+        case SceneChoice::Demo:
+            kavo::BuildDemoExampleScene(engine.GetScene(), {ui, setup.game.connector, platform});
+            break;
+        case SceneChoice::PlatformOnly:
+            kavo::BuildPlatformOnlyScene(engine.GetScene(), {ui, setup.game.connector, platform});
+            break;
+    }
+    return {};
+}
+
+int SaveScreenshot(const Setup& setup, engine::Engine& engine, engine::SdlFrontend& frontend) {
+    for (int i = 0; i < setup.args.frames; ++i)
+        engine.StepFrame(1.0 / 60.0);
+    if (!frontend.SaveScreenshot(setup.args.screenshot))
+        return 1;
+    std::printf("numbrawl: saved %s (%dx%d)\n", setup.args.screenshot.c_str(), setup.args.width,
+                setup.args.height);
+    return 0;
+}
+
+// The keyboard plays as a finger does; the window's back (Escape on a phone) pauses.
+void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& frontend) {
+    Numbrawl::KeyboardControls* keyboard = scene.keyboard;
+    if (keyboard == nullptr)
+        return;
+    keyboard->SetTakesKeyboard(true);
+    frontend.Input().BackPressed().Subscribe(
+        [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
+}
+
+int Run(int argc, char** argv) {
+    using namespace engine;
+    Setup setup;
+    if (auto status = ReadSetup(argc, argv, setup))
+        return *status;
+    if (auto status = ChooseMode(setup))
+        return *status;
+
     SdlSystem::Options systemOptions;
-    systemOptions.useOffscreen = offscreen;
+    systemOptions.useOffscreen = setup.offscreen;
     SdlSystem sdl(systemOptions);
     if (!sdl.Ok()) {
         NoDisplay(sdl.Error());
         return 1;
     }
-    SdlWindow::Options windowOptions;
-    windowOptions.title = "Numbrawl";
-    windowOptions.width = args.width;
-    windowOptions.height = args.height;
-    windowOptions.hidden = offscreen;
-    windowOptions.software = offscreen;
-    SdlWindow window(windowOptions);
+    SdlWindow window(WindowOptions(setup));
     if (!window.Ok()) {
         NoDisplay(window.Error());
         return 1;
     }
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER");
-        !offscreen && driver != nullptr &&
-        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
-        std::fprintf(stderr,
-                     "numbrawl: SDL_VIDEODRIVER=%s: the game runs without showing a window%s\n",
-                     driver, args.seconds > 0 ? "" : " (stop it with Ctrl-C, or pass --seconds S)");
-    }
+    WarnOfInvisibleWindow(setup);
 
     SdlDesktopServices desktop("KAVO", "Numbrawl");
-    // The best score lives in the preference store of the app's data folder; a screenshot
-    // run keeps nothing.
-    std::unique_ptr<Prefs> prefs;
-    std::filesystem::path folder;
-    if (offscreen) {
-        prefs = std::make_unique<MemoryPrefs>();
-    } else {
-        folder =
-            settings.Value().data_dir.empty() ? desktop.DataFolder() : settings.Value().data_dir;
-        if (folder.empty()) {
-            std::fprintf(stderr, "numbrawl: no data folder; pass --data-dir DIR\n");
-            return 1;
-        }
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        auto opened = SqlitePrefs::Open(folder / kavo::PlatformSettings::kPrefsFileName);
-        if (!opened) {
-            std::fprintf(stderr, "numbrawl: cannot keep preferences in %s: %s\n",
-                         folder.string().c_str(), opened.Error().c_str());
-            return 1;
-        }
-        prefs = std::move(opened).Value();
-    }
+    Store store;
+    if (auto status = OpenStore(setup, desktop, store))
+        return *status;
     const std::vector<std::string> locales = desktop.PreferredLocales();
     Culture culture(locales.empty() ? std::string("en") : locales.front());
-    kavo::StorageKeys keys{settings.Value().KEY_1, settings.Value().KEY_2};
     Random random(std::random_device{}());
 
     // The effects and music switches live in the preference store; a muted run and a
     // screenshot open no audio device. The device goes after the scene that plays on it.
-    kavo::SoundSettings soundSettings(*prefs);
-    soundSettings.SetMuted(args.mute || offscreen);
+    kavo::SoundSettings soundSettings(*store.prefs);
+    soundSettings.SetMuted(setup.args.mute || setup.offscreen);
     std::unique_ptr<SdlAudio> audio =
         soundSettings.Muted() ? nullptr : std::make_unique<SdlAudio>();
 
@@ -282,62 +380,29 @@ int Run(int argc, char** argv) {
     // after the engine and goes before it, tearing the scene down first.
     CurlHttpTransport transport;
     std::unique_ptr<DesktopPlatform> platform;
-    kavo::KAVOPlatformGameConnector::PlatformTemplate platformTemplate;
-    if (withPlatform) {
-        DesktopPlatform::Options options;
-        options.engine = &engine;
-        options.ui = &ui;
-        options.transport = &transport;
-        options.prefs = prefs.get();
-        options.clock = &clock;
-        options.device = &desktop;
-        options.dataFolder = folder;
-        options.storageKeys = keys;
-        options.arguments = LaunchArguments::FromMain(argc, argv);
-        options.appVersion = NUMBRAWL_APP_VERSION;
-        options.seed = std::random_device{}();
-        auto made = DesktopPlatform::Create(settings.Value(), std::move(options));
+    if (setup.withPlatform) {
+        auto made = DesktopPlatform::Create(setup.settings,
+                                            {engine, ui, transport, *store.prefs, clock, desktop},
+                                            {store.folder, LaunchArguments::FromMain(argc, argv),
+                                             NUMBRAWL_APP_VERSION, std::random_device{}()});
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
             return 2;
         }
         platform = std::move(made).Value();
-        platformTemplate = platform->Template();
     }
-
-    Numbrawl::GameScene scene;
-    if (args.scene == SceneChoice::Numbrawl) {
-        Numbrawl::GameSceneContext context{ui,           *prefs, random,          keys,
-                                           culture,      questions, gameSettings, assets,
-                                           platformTemplate};
-        scene = Numbrawl::BuildGameScene(engine.GetScene(), context, {audio.get(), &soundSettings});
-    } else if (args.scene == SceneChoice::Demo) {
-        kavo::BuildDemoExampleScene(engine.GetScene(),
-                                    {ui, gameSettings.connector, platformTemplate});
-    } else {
-        kavo::BuildPlatformOnlyScene(engine.GetScene(),
-                                     {ui, gameSettings.connector, platformTemplate});
-    }
+    const Numbrawl::GameScene scene = BuildScene(
+        setup, engine, ui, *store.prefs, random, culture,
+        platform ? platform->Template() : kavo::KAVOPlatformGameConnector::PlatformTemplate(),
+        {audio.get(), &soundSettings});
     SdlFrontend frontend(engine, ui, window, fonts);
     ui.SetScreenSize(window.PixelSize());
+    if (setup.offscreen)
+        return SaveScreenshot(setup, engine, frontend);
 
-    if (offscreen) {
-        for (int i = 0; i < args.frames; ++i)
-            engine.StepFrame(1.0 / 60.0);
-        if (!frontend.SaveScreenshot(args.screenshot))
-            return 1;
-        std::printf("numbrawl: saved %s (%dx%d)\n", args.screenshot.c_str(), args.width,
-                    args.height);
-        return 0;
-    }
-
-    if (Numbrawl::KeyboardControls* keyboard = scene.keyboard; keyboard != nullptr) {
-        keyboard->SetTakesKeyboard(true);
-        frontend.Input().BackPressed().Subscribe(
-            [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
-    }
+    WireKeyboard(scene, frontend);
     ApplicationShell shell(engine, 60.0);
-    shell.Run(args.seconds);
+    shell.Run(setup.args.seconds);
     return 0;
 }
 

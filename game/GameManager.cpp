@@ -341,6 +341,11 @@ void GameManager::ResumeGame() {
         StartNewQuestion();
 }
 
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused && _isGameStarted && !_isGameOver && !_isPaused)
+        PauseGame();
+}
+
 void GameManager::OnPlatformOpen() {
     _isPlatformOpen = true;
     PauseGame();

@@ -47,7 +47,8 @@ class QuestionsManager;
 //
 // States: Ready (prepared, clock stopped) -> Running (first right answer) -> Over (clock at
 // zero or a wrong answer) -> Ready (try again, or the pause menu's new game). Paused can be
-// entered from Ready and Running.
+// entered from Ready and Running; a running game enters it by itself when the app loses the
+// foreground, and only the player leaves it.
 //
 // One per scene, on an object that stays active. Everything it is wired to belongs to the
 // same scene and lives as long as it does. Main thread only.
@@ -163,6 +164,10 @@ class GameManager final : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Losing the foreground (the window's focus on a desktop) pauses a running game with the
+    // pause menu, as Escape does, so that nobody studies a question with the clock stopped;
+    // coming back leaves it paused until the player resumes.
+    void OnApplicationPause(bool paused) override;
 
   private:
     engine::Routine WrongAnswerSequence();

@@ -1,5 +1,8 @@
 #include "game/KeyboardControls.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -21,6 +24,8 @@ KeyboardControls::KeyboardControls(GameManager& game, MenuGameOver& menuGameOver
       _events(events) {}
 
 void KeyboardControls::Update() {
+    if (!_typed.empty() && (ShownNumbers() != _typedFor || Pressable().empty()))
+        ClearTyped();
     if (!_takesKeyboard)
         return;
     engine::GameObject* focus = _events.currentSelected();
@@ -35,29 +40,40 @@ void KeyboardControls::Update() {
 
 void KeyboardControls::OnTextInput(std::string_view utf8) {
     for (char c : utf8) {
-        if (c >= '1' && c <= '6')
-            Press(static_cast<GameKey>(static_cast<int>(GameKey::Answer1) + (c - '1')));
+        if ((c >= '0' && c <= '9') || c == '-')
+            Type(c);
         else if (c == ' ')
             Press(GameKey::Confirm);
     }
 }
 
 void KeyboardControls::OnEditKey(engine::EditKey key) {
-    if (key == engine::EditKey::Enter)
-        Press(GameKey::Confirm);
-    else if (key == engine::EditKey::Escape)
-        Press(GameKey::Pause);
+    switch (key) {
+        case engine::EditKey::Enter:
+            if (_typed.empty())
+                Press(GameKey::Confirm);
+            else
+                PressTyped();
+            break;
+        case engine::EditKey::Backspace:
+            if (!_typed.empty())
+                _typed.pop_back();
+            if (_typed.empty())
+                ClearTyped();
+            else
+                ShowMatches();
+            break;
+        case engine::EditKey::Escape:
+            ClearTyped();
+            Press(GameKey::Pause);
+            break;
+        default:
+            break;
+    }
 }
 
 bool KeyboardControls::Press(GameKey key) {
     switch (key) {
-        case GameKey::Answer1:
-        case GameKey::Answer2:
-        case GameKey::Answer3:
-        case GameKey::Answer4:
-        case GameKey::Answer5:
-        case GameKey::Answer6:
-            return PressAnswer(static_cast<int>(key) - static_cast<int>(GameKey::Answer1));
         case GameKey::Pause:
             // The platform's panels take the keyboard while they are open, and a game that is
             // over has its own menu.
@@ -81,16 +97,108 @@ bool KeyboardControls::Press(GameKey key) {
     return false;
 }
 
-bool KeyboardControls::PressAnswer(int index) {
-    const auto& buttons = _game.Buttons();
-    if (index < 0 || index >= static_cast<int>(buttons.size()))
+// --- Typed answers ---
+
+namespace {
+
+bool Matches(const ButtonAnswer& button, std::string_view typed) {
+    return std::to_string(button.Number()).starts_with(typed);
+}
+
+}  // namespace
+
+std::vector<ButtonAnswer*> KeyboardControls::Pressable() const {
+    std::vector<ButtonAnswer*> pressable;
+    if (!_grGame.isActiveAndEnabled())
+        return pressable;
+    for (ButtonAnswer* button : _game.Buttons()) {
+        if (button->gameObject().activeInHierarchy() && button->IsClickable())
+            pressable.push_back(button);
+    }
+    return pressable;
+}
+
+std::vector<int32_t> KeyboardControls::ShownNumbers() const {
+    std::vector<int32_t> numbers;
+    for (const ButtonAnswer* button : _game.Buttons())
+        numbers.push_back(button->Number());
+    return numbers;
+}
+
+void KeyboardControls::Type(char c) {
+    if (!_typed.empty() && ShownNumbers() != _typedFor)
+        ClearTyped();
+    const std::vector<ButtonAnswer*> pressable = Pressable();
+    auto matching = [&pressable](const std::string& typed) {
+        std::vector<ButtonAnswer*> found;
+        for (ButtonAnswer* button : pressable) {
+            if (Matches(*button, typed))
+                found.push_back(button);
+        }
+        return found;
+    };
+    std::string next = _typed + c;
+    std::vector<ButtonAnswer*> found = matching(next);
+    if (found.empty()) {
+        // No button reads like that: the player has begun another answer.
+        next = std::string(1, c);
+        found = matching(next);
+    }
+    if (found.empty()) {
+        ClearTyped();
+        return;
+    }
+    if (found.size() == 1) {
+        ClearTyped();
+        found.front()->ButtonPressed();
+        return;
+    }
+    _typed = std::move(next);
+    _typedFor = ShownNumbers();
+    ShowMatches();
+}
+
+bool KeyboardControls::PressTyped() {
+    ButtonAnswer* exact = nullptr;
+    for (ButtonAnswer* button : Pressable()) {
+        if (std::to_string(button->Number()) == _typed)
+            exact = button;
+    }
+    ClearTyped();
+    if (exact == nullptr)
         return false;
-    ButtonAnswer* button = buttons[static_cast<size_t>(index)];
-    if (!_grGame.isActiveAndEnabled() || !button->gameObject().activeInHierarchy() ||
-        !button->IsClickable())
-        return false;
-    button->ButtonPressed();
+    exact->ButtonPressed();
     return true;
+}
+
+void KeyboardControls::ShowMatches() {
+    const std::vector<ButtonAnswer*>& buttons = _game.Buttons();
+    const std::vector<ButtonAnswer*> pressable = Pressable();
+    _dimmed.assign(buttons.size(), false);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        ButtonAnswer* button = buttons[i];
+        if (std::find(pressable.begin(), pressable.end(), button) == pressable.end())
+            continue;
+        const bool match = Matches(*button, _typed);
+        button->SetAlpha(match ? 1.0f : kDimmedAlpha);
+        _dimmed[i] = !match;
+    }
+}
+
+void KeyboardControls::ClearTyped() {
+    const std::vector<ButtonAnswer*>& buttons = _game.Buttons();
+    for (size_t i = 0; i < _dimmed.size() && i < buttons.size(); ++i) {
+        if (!_dimmed[i])
+            continue;
+        // A wrong answer leaves only the right button shown (the others are hidden and dead);
+        // that one is shown in full again, whatever it was dimmed for.
+        ButtonAnswer* button = buttons[i];
+        if (button->IsClickable() || static_cast<int32_t>(i) == _game.CorrectAnswerIndex())
+            button->SetAlpha(1.0f);
+    }
+    _dimmed.clear();
+    _typed.clear();
+    _typedFor.clear();
 }
 
 }  // namespace Numbrawl

@@ -245,7 +245,7 @@ PlayScreenParts BuildPlayScreen(PrefabKit& kit, const GameSceneContext& context)
     BuildAnswers(kit, context, panel, parts);
 
     auto& hint = kit.Place("KeysHint", panel, kBottom, {1000, 60}, {0, 48});
-    kit.Label(hint, "Keys 1-6 answer   \xC2\xB7   Esc pauses", 34, FontFace::Regular,
+    kit.Label(hint, "Type the answer   \xC2\xB7   Esc pauses", 34, FontFace::Regular,
               context.settings.palette.mutedText.WithAlpha(0.7f));
     return parts;
 }

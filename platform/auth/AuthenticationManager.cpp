@@ -15,6 +15,8 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/rest/IPlatformEventResponseManager.h"
+#include "platform/rest/CallFailure.h"
+#include "platform/rest/NetworkStatus.h"
 #include "platform/rest/RESTAPIConnector.h"
 
 namespace kavo {
@@ -105,30 +107,51 @@ void AuthenticationManager::Initialize(IPlatformPanelManager* panelManager,
 
 // --- Automatic sign-in ---
 
+void AuthenticationManager::SetNetworkStatus(NetworkStatus* networkStatus) {
+    if (_networkStatus != nullptr || networkStatus == nullptr)
+        return;
+    _networkStatus = networkStatus;
+    // Never removed: the status may go before or after this component, so the listener holds
+    // only a weak view of it.
+    networkStatus->ConnectionBack().Subscribe(
+        [alive = std::weak_ptr<AuthenticationManager*>(self_)] {
+            if (auto self = alive.lock())
+                (**self).OnConnectionBack();
+        });
+}
+
 void AuthenticationManager::AttemptAutoLogin() {
     if (_userData == nullptr || _firebaseManager == nullptr || !_firebaseManager->SafeToUse() ||
         !_firebaseManager->Initialized() || _attemptedAutoLogin)
         return;
     _attemptedAutoLogin = true;
-    const bool online = _restAPI != nullptr && _restAPI->HasANetworkConnection();
-    if (!_userData->UserToken().empty() && !_userData->UserAccountEmail().empty() &&
-        !_userData->RefreshToken().empty() && online) {
-        UnsubscribeAutoLogin();
-        // After the permanent sign-in listener, which sends the back-end login first.
-        autoLoginSuccessToken_ =
-            FirebaseManager::OnLoginSuccess.Subscribe([this] { OnFirebaseAutoLoginSuccess(); });
-        autoLoginFailedToken_ = FirebaseManager::OnLoginFailed.Subscribe(
-            [this](const std::string& reason) { OnFirebaseAutoLoginFail(reason); });
-        _firebaseManager->signInUserWithRefreshToken(_userData->UserAccountEmail(),
-                                                     _userData->RefreshToken());
+    if (_userData->UserToken().empty() || _userData->UserAccountEmail().empty() ||
+        _userData->RefreshToken().empty() || _restAPI == nullptr) {
+        OnFirebaseAutoLoginFail(std::string(kMissingCredentials));
         return;
     }
-    const bool reportedOffline = _restAPI != nullptr && !_restAPI->HasANetworkConnection();
-    OnFirebaseAutoLoginFail(reportedOffline ? std::string(PC::FIREBASE_NO_INTERNET)
-                                            : std::string(kMissingCredentials));
+    if (!_restAPI->HasANetworkConnection()) {
+        KeepSessionUntilOnline(std::string(PC::FIREBASE_NO_INTERNET));
+        return;
+    }
+    UnsubscribeAutoLogin();
+    // After the permanent sign-in listener, which sends the back-end login first.
+    autoLoginSuccessToken_ =
+        FirebaseManager::OnLoginSuccess.Subscribe([this] { OnFirebaseAutoLoginSuccess(); });
+    autoLoginFailedToken_ = FirebaseManager::OnLoginFailed.Subscribe(
+        [this](const std::string& reason) { OnFirebaseAutoLoginFail(reason); });
+    _firebaseManager->signInUserWithRefreshToken(_userData->UserAccountEmail(),
+                                                 _userData->RefreshToken());
 }
 
 void AuthenticationManager::OnFirebaseAutoLoginFail(const std::string& reasonType) {
+    // "no_internet" stands for no reply, a time-out or a 5xx: the service never judged the
+    // session, so it is not thrown away.
+    if (reasonType == PC::FIREBASE_NO_INTERNET && _userData != nullptr &&
+        !_userData->RefreshToken().empty()) {
+        KeepSessionUntilOnline(reasonType);
+        return;
+    }
     PlatformDebugConsole::PrintError("OnFirebaseAutoLoginFail() " + reasonType);
     UnsubscribeAutoLogin();
     if (_userData != nullptr)
@@ -136,12 +159,94 @@ void AuthenticationManager::OnFirebaseAutoLoginFail(const std::string& reasonTyp
     _attemptedAutoLoginComplete = true;
 }
 
+void AuthenticationManager::KeepSessionUntilOnline(const std::string& reasonType) {
+    UnsubscribeAutoLogin();
+    if (_networkStatus == nullptr) {
+        PlatformDebugConsole::PrintError("OnFirebaseAutoLoginFail() " + reasonType +
+                                         ": the stored session is kept for the next start");
+        if (_userData != nullptr)
+            _userData->userType(UserType::Guest);
+        _attemptedAutoLoginComplete = true;
+        return;
+    }
+    PlatformDebugConsole::PrintError(
+        "OnFirebaseAutoLoginFail() " + reasonType +
+        ": the stored session is kept and signs in when the connection is back");
+    _waitingForConnection = true;
+    _secondsWaiting = 0.0;
+    // The probe notices a connection that is gone, and reports it when it is back.
+    if (!_networkStatus->IsChecking())
+        _networkStatus->Check();
+}
+
+void AuthenticationManager::OnConnectionBack() {
+    if (!_waitingForConnection)
+        return;
+    PlatformDebugConsole::Print("AuthenticationManager: the connection is back; signing in");
+    _waitingForConnection = false;
+    _attemptedAutoLogin = false;
+    AttemptAutoLogin();
+}
+
+void AuthenticationManager::Update() {
+    if (!_waitingForConnection || _networkStatus == nullptr)
+        return;
+    // The device may be online while the identity service itself failed (a 5xx): then no
+    // return of the connection will be reported, so the sign-in is tried again now and then.
+    if (!_networkStatus->isConnected || _networkStatus->IsChecking()) {
+        _secondsWaiting = 0.0;
+        return;
+    }
+    _secondsWaiting += Time().deltaTime;
+    if (_secondsWaiting >= kRetryWhileOnlineSeconds)
+        OnConnectionBack();
+}
+
 void AuthenticationManager::OnFirebaseAutoLoginSuccess() {
     _attemptedAutoLoginComplete = true;
     UnsubscribeAutoLogin();
-    if (_restAPI != nullptr)
-        _restAPI->GetUserData(Guarded(&AuthenticationManager::OnAutoLoginSuccess),
-                              Guarded(&AuthenticationManager::OnAutoLoginFailed));
+    if (_restAPI == nullptr)
+        return;
+    std::weak_ptr<AuthenticationManager*> alive = self_;
+    // The error body comes first, then the failure with its status, which decides.
+    _restAPI->GetUserData(
+        Guarded(&AuthenticationManager::OnAutoLoginSuccess),
+        [alive](std::string_view body) {
+            if (auto self = alive.lock()) {
+                (**self)._userRecordError = std::string(body);
+                (**self)._userRecordErrorHeld = true;
+            }
+        },
+        [alive](const CallFailure& failure) {
+            if (auto self = alive.lock())
+                (**self).OnAutoLoginCallFailed(failure);
+        });
+}
+
+void AuthenticationManager::OnAutoLoginCallFailed(const CallFailure& failure) {
+    // A call refused before it was sent has no error body; nothing more happens then.
+    if (!_userRecordErrorHeld)
+        return;
+    _userRecordErrorHeld = false;
+    const std::string body = std::move(_userRecordError);
+    _userRecordError.clear();
+    if (failure.BackEndAnswered()) {
+        OnAutoLoginFailed(body);
+        return;
+    }
+    // No answer or a 5xx: the back end never judged the user, so the sign-in stays, and the
+    // automatic sign-in runs again once the connection is back.
+    OnGetUserDataFailure(body);
+    PlatformDebugConsole::PrintError(
+        "AuthenticationManager OnAutoLoginFailed: the back end did not answer (status " +
+        std::to_string(failure.status) + "); the stored session is kept");
+    if (_networkStatus == nullptr)
+        return;
+    _attemptedAutoLoginComplete = false;
+    _waitingForConnection = true;
+    _secondsWaiting = 0.0;
+    if (!_networkStatus->IsChecking())
+        _networkStatus->Check();
 }
 
 void AuthenticationManager::OnAutoLoginSuccess(std::string_view responseData) {
@@ -161,7 +266,8 @@ void AuthenticationManager::OnAutoLoginFailed(std::string_view responseData) {
     PlatformDebugConsole::PrintError("AuthenticationManager OnAutoLoginFailed responseData " +
                                      std::string(responseData));
     // A user whose address is not verified yet keeps the sign-in.
-    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") && _platformManager != nullptr)
+    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") &&
+        _platformManager != nullptr)
         _platformManager->LogoutUser(PanelTypes::None);
     _attemptedAutoLoginComplete = true;
 }
@@ -173,6 +279,11 @@ void AuthenticationManager::OnFirebaseSignupSuccess() {
 }
 
 void AuthenticationManager::OnFirebaseLoginSuccess() {
+    // The player signed in by hand while the automatic sign-in waited for the connection.
+    if (_waitingForConnection) {
+        _waitingForConnection = false;
+        _attemptedAutoLoginComplete = true;
+    }
     SendUserLogin();
 }
 

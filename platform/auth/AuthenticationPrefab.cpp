@@ -34,6 +34,7 @@ KAVOAuthenticationParts AddKAVOAuthentication(KAVOPlatformParts& parts,
     authentication.SetPlatformManager(parts.facade);
     authentication.SetUniqueID(services.uniqueID);
     authentication.SetAnalytics(services.signUpAnalytics);
+    authentication.SetNetworkStatus(parts.networkStatus);
     built.authentication = &authentication;
 
     parts.facade->SetAuthenticationManager(&authentication);

@@ -31,7 +31,8 @@ struct KAVOAuthenticationParts {
 
 // Adds the object "Authentication" below the platform's root, holding FirebaseManager and
 // AuthenticationManager, and wires them to the facade (as its authentication manager and
-// auth-service status) and to the response handler (for renewing the sign-in). Meant for the
+// auth-service status), to the response handler (for renewing the sign-in) and to the
+// connectivity status (for a sign-in kept while offline). Meant for the
 // platform template's addManagers step, before anything is awoken. The objects live as long
 // as the platform's root.
 KAVOAuthenticationParts AddKAVOAuthentication(KAVOPlatformParts& parts,

@@ -54,8 +54,8 @@ void NetworkStatus::OnResults(bool connected) {
 void NetworkStatus::SetConnected(bool connected) {
     const bool cameBack = connected && !isConnected;
     isConnected = connected;
-    if (cameBack && _onConnectionBack)
-        _onConnectionBack();
+    if (cameBack)
+        _connectionBack.Invoke();
 }
 
 void NetworkStatus::OnRestCallFailed(std::string_view reason) {

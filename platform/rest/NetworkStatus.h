@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/services/Http.h"
 
@@ -36,10 +37,10 @@ class NetworkStatus : public engine::Component {
     // The probe routine: GETs the probe address and calls `action` with the result.
     engine::Routine CheckInternetConnection(std::function<void(bool)> action);
 
-    // Called each time the device comes back online after being offline; may be empty.
-    void SetOnConnectionBack(std::function<void()> onConnectionBack) {
-        _onConnectionBack = std::move(onConnectionBack);
-    }
+    // Raised each time the device comes back online after being offline. Several parts wait
+    // for it (kept credits, a sign-in kept while offline); a listener that may go before this
+    // component must not touch itself once gone (hold a weak view), since it is never removed.
+    engine::Event<>& ConnectionBack() { return _connectionBack; }
 
     bool IsChecking() const { return _checking; }
     const std::string& ProbeUrl() const { return probeUrl_; }
@@ -50,7 +51,7 @@ class NetworkStatus : public engine::Component {
     void OnApplicationPause(bool paused) override;
 
   private:
-    // Records the state and calls the connection-back callback on the change to online.
+    // Records the state and raises ConnectionBack on the change to online.
     void SetConnected(bool connected);
     engine::Http& http_;
     std::string probeUrl_;
@@ -60,7 +61,7 @@ class NetworkStatus : public engine::Component {
     float _tryInterval = 5.0f;
     float _elapsedTimeSinceLastTry = 0.0f;
     bool _checking = false;
-    std::function<void()> _onConnectionBack;
+    engine::Event<> _connectionBack;
 };
 
 }  // namespace kavo

@@ -44,11 +44,12 @@ bool RESTAPIConnector::HasANetworkConnection() const {
     return _networkStatus == nullptr || _networkStatus->isConnected;
 }
 
-void RESTAPIConnector::Get(REST restType, std::string url, Callback onSuccess, Callback onError) {
+void RESTAPIConnector::Get(REST restType, std::string url, Callback onSuccess, Callback onError,
+                           FailureCallback onFailure) {
     if (_webRequester == nullptr)
         return;
     _webRequester->SendGetRequest(restType, std::move(url), {}, std::move(onSuccess),
-                                  std::move(onError));
+                                  std::move(onError), std::move(onFailure));
 }
 
 void RESTAPIConnector::Post(REST restType, std::string bodyJson, Callback onSuccess,
@@ -63,9 +64,10 @@ void RESTAPIConnector::Post(REST restType, std::string bodyJson, Callback onSucc
                                    std::move(onSuccess), std::move(onError), std::move(onFailure));
 }
 
-void RESTAPIConnector::GetUserData(Callback onSuccess, Callback onError) {
+void RESTAPIConnector::GetUserData(Callback onSuccess, Callback onError,
+                                   FailureCallback onFailure) {
     Get(REST::GET_USER_DATA, restURL_.GetURL(REST::GET_USER_DATA), std::move(onSuccess),
-        std::move(onError));
+        std::move(onError), std::move(onFailure));
 }
 
 void RESTAPIConnector::UpdateUserLogin(const RequestLoginBody& loginBody, Callback onSuccess,

@@ -64,7 +64,9 @@ class RESTAPIConnector : public engine::Component {
     bool HasANetworkConnection() const;
     const RESTURL& GetRESTURL() const { return restURL_; }
 
-    void GetUserData(Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
+    // `onFailure` also hears a failure, after `onErrorResponse`, with the reply's status.
+    void GetUserData(Callback onSuccessfulResponse = {}, Callback onErrorResponse = {},
+                     FailureCallback onFailure = {});
     void UpdateUserLogin(const RequestLoginBody& loginBody, Callback onSuccessfulResponse = {},
                          Callback onErrorResponse = {});
     // Sent only when a system manager is attached and knows the product name.
@@ -135,7 +137,8 @@ class RESTAPIConnector : public engine::Component {
     static std::string_view CurrencyText(CurrencyType currency);
 
   private:
-    void Get(REST restType, std::string url, Callback onSuccess, Callback onError);
+    void Get(REST restType, std::string url, Callback onSuccess, Callback onError,
+             FailureCallback onFailure = {});
     void Post(REST restType, std::string bodyJson, Callback onSuccess, Callback onError,
               FailureCallback onFailure = {});
 

@@ -83,15 +83,16 @@ void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback 
 void WebRequester::SendGetRequest(REST restType, std::string url,
                                   std::span<const WebRequestQueryParam> queryParams,
                                   ResponseCallback onRequestSuccesss,
-                                  ResponseCallback onRequestError) {
+                                  ResponseCallback onRequestError, FailureCallback onFailure) {
     PlatformDebugConsole::Print("WebRequester.SendGetRequest()");
-    if (!CanSend(restType))
+    if (!CanSend(restType, onFailure))
         return;
     auto request = std::make_unique<GetWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);
     for (const WebRequestQueryParam& param : queryParams)
         request->AddField(param.Key(), param.Value());
-    Launch(std::move(request), std::move(onRequestSuccesss), std::move(onRequestError));
+    Launch(std::move(request), std::move(onRequestSuccesss), std::move(onRequestError),
+           std::move(onFailure));
 }
 
 void WebRequester::SendPostRequest(REST restType, std::string url, std::string bodyJson,

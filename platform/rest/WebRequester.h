@@ -66,11 +66,12 @@ class WebRequester : public engine::Component {
     using ResponseCallback = WebRequest::ResponseCallback;
     using FailureCallback = WebRequest::FailureCallback;
 
-    // A GET with the query parameters in order (appended unescaped).
+    // A GET with the query parameters in order (appended unescaped). onFailure gets every
+    // failure with its status.
     void SendGetRequest(REST restType, std::string url,
                         std::span<const WebRequestQueryParam> queryParams,
                         ResponseCallback onRequestSuccesss = {},
-                        ResponseCallback onRequestError = {});
+                        ResponseCallback onRequestError = {}, FailureCallback onFailure = {});
     // A POST; an empty bodyJson sends no body. onFailure gets every failure with its status.
     void SendPostRequest(REST restType, std::string url, std::string bodyJson,
                          ResponseCallback onRequestSuccesss = {},

@@ -55,18 +55,9 @@ HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::st
     ui_.SetTextMeasurer(&measurer_);
     ui_.SetScreenSize({1080, 1920});
 
-    DesktopPlatform::Options options;
-    options.engine = &engine_;
-    options.ui = &ui_;
-    options.transport = &transport_;
-    options.prefs = prefs_.get();
-    options.clock = &clock_;
-    options.device = &device_;
-    options.dataFolder = dataDir;
-    options.storageKeys = keys_;
-    options.appVersion = "1.0.0";
-    options.seed = 7;
-    auto platform = DesktopPlatform::Create(settings_, std::move(options));
+    auto platform =
+        DesktopPlatform::Create(settings_, {engine_, ui_, transport_, *prefs_, clock_, device_},
+                                {dataDir, engine::LaunchArguments(), "1.0.0", /*seed*/ 7});
     if (!platform)
         throw std::runtime_error(platform.Error());
     platform_ = std::move(platform).Value();

@@ -43,6 +43,12 @@ class GameManagerTest : public ::testing::Test, public GameSceneFixture {
         return *buttons()[static_cast<size_t>((gm().CorrectAnswerIndex() + 1) % 6)];
     }
     void AnswerRight() { RightButton().ButtonPressed(); }
+    // Types a number as a player would, with Enter when its beginning is shared.
+    void TypeAnswer(int32_t number) {
+        scene.keyboard->OnTextInput(std::to_string(number));
+        if (!scene.keyboard->Typed().empty())
+            scene.keyboard->OnEditKey(engine::EditKey::Enter);
+    }
     void AnswerWrong() { WrongButton().ButtonPressed(); }
     // A finger on the centre of a button.
     void Tap(const engine::Component& onObject) {
@@ -447,16 +453,17 @@ TEST_F(GameManagerTest, LoadsThePlatformAndTintsItsButton) {
     EXPECT_EQ(platform->buttonColors.back(), testing::ShippedGameSettings().platformColor);
 }
 
-TEST_F(GameManagerTest, KeysPressTheAnswerButtonsAndPause) {
+TEST_F(GameManagerTest, TypedAnswersPressTheirButtonAndKeysPause) {
     KeyboardControls& keyboard = *scene.keyboard;
-    const auto right =
-        static_cast<GameKey>(static_cast<int>(GameKey::Answer1) + gm().CorrectAnswerIndex());
-    EXPECT_TRUE(keyboard.Press(right));
+    TypeAnswer(RightButton().Number());
     EXPECT_EQ(values().Score(), 1);
 
     EXPECT_TRUE(keyboard.Press(GameKey::Pause));
     EXPECT_TRUE(gm().IsPaused());
-    EXPECT_FALSE(keyboard.Press(GameKey::Answer1)) << "a paused game takes no answer";
+    const int32_t score = values().Score();
+    TypeAnswer(RightButton().Number());
+    EXPECT_EQ(values().Score(), score) << "a paused game takes no answer";
+    EXPECT_TRUE(keyboard.Typed().empty());
     EXPECT_TRUE(keyboard.Press(GameKey::Pause));
     EXPECT_FALSE(gm().IsPaused());
 
@@ -464,17 +471,113 @@ TEST_F(GameManagerTest, KeysPressTheAnswerButtonsAndPause) {
     EXPECT_TRUE(keyboard.Press(GameKey::Confirm)) << "Enter resumes from the pause menu";
     EXPECT_FALSE(gm().IsPaused());
 
-    const auto wrong = static_cast<GameKey>(static_cast<int>(GameKey::Answer1) +
-                                            (gm().CorrectAnswerIndex() + 1) % 6);
-    EXPECT_TRUE(keyboard.Press(wrong));
+    const int32_t right = RightButton().Number();
+    TypeAnswer(WrongButton().Number());
     EXPECT_TRUE(gm().IsGameOver());
     EXPECT_FALSE(keyboard.Press(GameKey::Pause)) << "a game that is over does not pause";
-    EXPECT_FALSE(keyboard.Press(right)) << "the buttons are dead after a wrong answer";
+    TypeAnswer(right);
+    EXPECT_TRUE(keyboard.Typed().empty()) << "the buttons are dead after a wrong answer";
     Seconds(2.6);
     ASSERT_TRUE(MenuGameOverShown());
     EXPECT_TRUE(keyboard.Press(GameKey::Confirm));
     EXPECT_FALSE(MenuGameOverShown());
     EXPECT_FALSE(gm().IsGameOver());
+}
+
+// Typed answers against buttons whose numbers begin alike: a button is pressed as soon as it
+// is the only one that reads like what was typed, or by Enter when its number is exactly that.
+// "\n" stands for Enter and "\b" for Backspace.
+TEST(TypedAnswers, PressTheButtonThatReadsAsTyped) {
+    const std::vector<int32_t> shown = {1, 12, 3, 30, 45, -4};
+    struct Case {
+        std::string keys;
+        std::vector<int32_t> pressed;
+        std::string typedAfter;
+    };
+    const Case cases[] = {
+        {"1", {}, "1"},       // 1 and 12 both still match
+        {"1\n", {1}, ""},     // Enter takes the exact one
+        {"12", {12}, ""},     // the only match, at once
+        {"3", {}, "3"},       // 3 and 30
+        {"3\n", {3}, ""},     //
+        {"30", {30}, ""},     //
+        {"4", {45}, ""},      // a beginning that only one button has
+        {"-", {-4}, ""},      // a minus sign begins the one negative answer
+        {"7\n", {}, ""},      // no button reads 7: nothing is pressed
+        {"13\n", {3}, ""},    // "13" reads on no button: the 3 begins a new answer
+        {"3\b12", {12}, ""},  // Backspace takes the 3 back
+        {"1\b\n", {}, ""},    // nothing left to press
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        GameSceneFixture f(false);
+        GameManager& gm = *f.scene.gameManager;
+        KeyboardControls& keyboard = *f.scene.keyboard;
+        std::vector<int32_t> pressed;
+        for (size_t i = 0; i < gm.Buttons().size(); ++i) {
+            gm.Buttons()[i]->SetNumber(shown[i]);
+            gm.Buttons()[i]->HandlerButtonPressed.Subscribe(
+                [&pressed](int32_t number) { pressed.push_back(number); });
+        }
+        for (char key : c.keys) {
+            if (key == '\n')
+                keyboard.OnEditKey(engine::EditKey::Enter);
+            else if (key == '\b')
+                keyboard.OnEditKey(engine::EditKey::Backspace);
+            else
+                keyboard.OnTextInput(std::string(1, key));
+        }
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(keyboard.Typed(), c.typedAfter);
+    }
+}
+
+TEST_F(GameManagerTest, TypingDimsTheButtonsThatNoLongerMatchUntilTheQuestionChanges) {
+    KeyboardControls& keyboard = *scene.keyboard;
+    const std::vector<int32_t> shown = {1, 12, 3, 30, 45, -4};
+    for (size_t i = 0; i < buttons().size(); ++i)
+        buttons()[i]->SetNumber(shown[i]);
+    auto alphas = [&] {
+        std::vector<float> a;
+        for (ButtonAnswer* b : buttons())
+            a.push_back(b->gameObject().GetComponentInChildren<engine::Text>()->color().a);
+        return a;
+    };
+    const float dim = KeyboardControls::kDimmedAlpha;
+    keyboard.OnTextInput("1");
+    EXPECT_EQ(alphas(), (std::vector<float>{1, 1, dim, dim, dim, dim}));
+    // Another question: what was typed is forgotten and every button shows in full.
+    gm().StartNewQuestion();
+    Frame();
+    EXPECT_TRUE(keyboard.Typed().empty());
+    EXPECT_EQ(alphas(), std::vector<float>(6, 1.0f));
+}
+
+TEST_F(GameManagerTest, LosingTheForegroundPausesARunningGameUntilThePlayerResumes) {
+    // A game that has not started has no clock to stop.
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    EXPECT_FALSE(gm().IsPaused());
+
+    ReachScore(2);
+    const float remaining = values().RemainingTime();
+    engine.SetApplicationPaused(true);
+    EXPECT_TRUE(gm().IsPaused());
+    EXPECT_TRUE(MenuPauseShown());
+    engine.SetApplicationPaused(false);
+    Seconds(3.0);
+    EXPECT_TRUE(gm().IsPaused()) << "coming back does not resume on its own";
+    EXPECT_TRUE(MenuPauseShown());
+    EXPECT_EQ(values().RemainingTime(), remaining);
+    scene.menus.menuPause->ButtonPressedResume();
+    EXPECT_FALSE(gm().IsPaused());
+
+    // Already paused by the player: it stays paused, menu and all.
+    gm().PauseGame();
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    EXPECT_TRUE(gm().IsPaused());
+    EXPECT_TRUE(MenuPauseShown());
 }
 
 TEST_F(GameManagerTest, TypedKeysReachTheGameThroughTheKeyboardFocus) {
@@ -484,9 +587,11 @@ TEST_F(GameManagerTest, TypedKeysReachTheGameThroughTheKeyboardFocus) {
     ASSERT_EQ(events.currentSelected(), &scene.keyboard->gameObject());
     ASSERT_TRUE(events.WantsTextInput()) << "the backend must deliver typed keys";
 
-    events.SendText(std::to_string(gm().CorrectAnswerIndex() + 1));
+    events.SendText(std::to_string(RightButton().Number()));
+    if (!scene.keyboard->Typed().empty())
+        events.SendKey(engine::EditKey::Enter);
     EXPECT_EQ(values().Score(), 1);
-    events.SendText("x9 ");  // neither an answer key nor a menu to confirm: nothing
+    events.SendText("x ");  // neither an answer nor a menu to confirm: nothing
     EXPECT_EQ(values().Score(), 1);
     events.SendKey(engine::EditKey::Escape);
     EXPECT_TRUE(gm().IsPaused());

@@ -1,6 +1,11 @@
+#include <termios.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,6 +22,7 @@
 #include "engine/services/SqlitePrefs.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
+#include "platform/account/PlatformConstants.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/auth/FirebaseManager.h"
@@ -188,6 +194,46 @@ bool TakeOption(std::vector<std::string>& args, std::string_view name, std::stri
     return found;
 }
 
+// The scheme, host and port of a URL ("http://127.0.0.1:8787"), for messages.
+std::string OriginOf(std::string_view url) {
+    const size_t scheme = url.find("://");
+    const size_t path = url.find('/', scheme == std::string_view::npos ? 0 : scheme + 3);
+    return std::string(url.substr(0, path));
+}
+
+bool IsLoopback(std::string_view origin) {
+    return origin.find("://127.") != std::string_view::npos ||
+           origin.find("://localhost") != std::string_view::npos ||
+           origin.find("://[::1]") != std::string_view::npos;
+}
+
+// The first line of a stream, without its line end.
+std::string FirstLine(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// Asks for the password on the terminal with the echo switched off; nothing when standard
+// input is not a terminal.
+std::optional<std::string> PromptForPassword(std::ostream& err) {
+    if (isatty(STDIN_FILENO) == 0)
+        return std::nullopt;
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0)
+        return std::nullopt;
+    termios silent = saved;
+    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    err << "Password: " << std::flush;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    std::string password = FirstLine(std::cin);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    err << '\n';
+    return password;
+}
+
 // What every auth command shares: the settings, its options and one line of outcome.
 class AuthCommand {
   public:
@@ -196,11 +242,13 @@ class AuthCommand {
 
     // Reads the installation settings (taking their flags out of the arguments), then the
     // command's own options; false, with the problem reported, when any does not read.
-    bool Prepare(const std::vector<std::string_view>& required) {
+    bool Prepare(const std::vector<std::string_view>& required, bool withPassword = false) {
         auto platform = ToolSettings::Load(args_, context_);
         if (!platform)
             return Fail(platform.Error());
         platform_ = platform.Value();
+        if (withPassword && !TakePassword())
+            return false;
         for (std::string_view option : required) {
             std::string value, problem;
             if (!TakeOption(args_, option, value, problem))
@@ -213,10 +261,11 @@ class AuthCommand {
         if (!args_.empty())
             return Fail("unexpected argument \"" + args_[0] + "\"");
         if (platform_.data_dir.empty())
-            return Fail("no data folder: give --data-dir DIR or set KAVO_DATA_DIR");
+            return Fail("no data folder: give --data-dir DIR or set KAVO_DATA_DIR (or HOME)");
         auto auth = AuthServiceSettings::From(platform_);
         if (!auth)
             return Fail(auth.Error());
+        authOrigin_ = OriginOf(auth.Value().identityUrl);
         session_ = AuthSession::Open(platform_, auth.Value(), context_.err, name_);
         if (!session_)
             return false;
@@ -226,6 +275,7 @@ class AuthCommand {
     }
 
     const std::string& Value(size_t index) const { return values_.at(index); }
+    const std::string& Password() const { return password_; }
     AuthSession& Session() { return *session_; }
 
     int Ok() {
@@ -237,6 +287,14 @@ class AuthCommand {
     }
     int Failed(std::string_view reason) {
         context_.out << "failed " << reason << '\n';
+        if (reason == PlatformConstants::FIREBASE_NO_INTERNET) {
+            context_.err << "kavo " << name_ << ": the identity service at " << authOrigin_
+                         << " did not answer in time or failed (no connection, a time-out or "
+                            "a server error)";
+            if (IsLoopback(authOrigin_))
+                context_.err << "; is the devserver running? Start one with: make devserver";
+            context_.err << '\n';
+        }
         return 1;
     }
     // The outcome of a call that reports a result, its failure read with the sign-in table.
@@ -249,6 +307,40 @@ class AuthCommand {
     int UsageStatus() const { return usage_; }
 
   private:
+    // The password: --password P, else --password-file FILE ("-": standard input), else a
+    // prompt without echo on an interactive terminal.
+    bool TakePassword() {
+        std::string inline_, file, problem;
+        const bool given = TakeOption(args_, "--password", inline_, problem);
+        if (!problem.empty())
+            return Fail(problem);
+        const bool fromFile = TakeOption(args_, "--password-file", file, problem);
+        if (!problem.empty())
+            return Fail(problem);
+        if (given && fromFile)
+            return Fail("give --password or --password-file, not both");
+        if (given) {
+            password_ = inline_;
+        } else if (fromFile && file == "-") {
+            password_ = FirstLine(context_.in != nullptr ? *context_.in : std::cin);
+        } else if (fromFile) {
+            std::ifstream in(file);
+            if (!in)
+                return Fail("cannot read the password file " + file);
+            password_ = FirstLine(in);
+        } else if (std::optional<std::string> typed =
+                       context_.in == nullptr ? PromptForPassword(context_.err) : std::nullopt) {
+            password_ = std::move(*typed);
+        } else {
+            return Fail(
+                "--password-file FILE is required (- reads standard input) when standard input "
+                "is not a terminal to be asked on");
+        }
+        if (password_.empty())
+            return Fail("the password must not be empty");
+        return true;
+    }
+
     bool Fail(const std::string& why) {
         context_.err << "kavo " << name_ << ": " << why << '\n';
         return false;
@@ -259,24 +351,26 @@ class AuthCommand {
     std::string name_;
     PlatformSettings platform_;
     std::vector<std::string> values_;
+    std::string password_;
+    std::string authOrigin_;
     std::unique_ptr<AuthSession> session_;
     int usage_ = 2;
 };
 
 int SignUp(std::vector<std::string>& args, const KavoTool::Context& context) {
     AuthCommand command(args, context, "signup");
-    if (!command.Prepare({"--email", "--password"}))
+    if (!command.Prepare({"--email"}, /*withPassword*/ true))
         return command.UsageStatus();
-    command.Session().Firebase().createUserAccount(command.Value(0), command.Value(1));
+    command.Session().Firebase().createUserAccount(command.Value(0), command.Password());
     std::optional<std::string> failure = command.Session().AwaitSignUp();
     return failure ? command.Failed(*failure) : command.Ok();
 }
 
 int SignIn(std::vector<std::string>& args, const KavoTool::Context& context) {
     AuthCommand command(args, context, "signin");
-    if (!command.Prepare({"--email", "--password"}))
+    if (!command.Prepare({"--email"}, /*withPassword*/ true))
         return command.UsageStatus();
-    command.Session().Firebase().signInUser(command.Value(0), command.Value(1));
+    command.Session().Firebase().signInUser(command.Value(0), command.Password());
     std::optional<std::string> failure = command.Session().AwaitSignIn();
     return failure ? command.Failed(*failure) : command.Ok();
 }
@@ -329,14 +423,19 @@ int Reset(std::vector<std::string>& args, const KavoTool::Context& context) {
 
 void AddAuthCommands(KavoTool& tool) {
     constexpr std::string_view kCommon = "[--auth-url U] [--api-key K] [--data-dir DIR]";
+    constexpr std::string_view kAccount =
+        "--email E [--password-file FILE|-] [--auth-url U] [--api-key K] [--data-dir DIR]";
     tool.Add({{"auth", "signup"},
-              "--email E --password P [--auth-url U] [--api-key K] [--data-dir DIR]",
+              kAccount,
               "creates an account on the identity service and stores its session in the data "
               "folder; prints \"ok uid=<id> verified=<bool>\" or \"failed <reason>\"",
               SignUp});
     tool.Add({{"auth", "signin"},
-              "--email E --password P [--auth-url U] [--api-key K] [--data-dir DIR]",
-              "signs in and stores the session (never the password) in the data folder",
+              kAccount,
+              "signs in and stores the session (never the password) in the data folder; the "
+              "password comes from the file (- is standard input), else is asked for without "
+              "echo on a terminal (--password P also works, but shows it to every user of the "
+              "machine)",
               SignIn});
     tool.Add({{"auth", "refresh"},
               kCommon,

@@ -30,7 +30,9 @@ void KavoTool::PrintUsage(std::ostream& out) const {
     }
     out << "Settings come from assets/settings/platform.json (or --settings FILE, KAVO_SETTINGS),\n"
            "overridden by KAVO_KEY_1, KAVO_KEY_2, KAVO_DATA_DIR and --key1, --key2, --data-dir;\n"
-           "the identity service by KAVO_AUTH_URL, KAVO_AUTH_API_KEY and --auth-url, --api-key.\n";
+           "the identity service by KAVO_AUTH_URL, KAVO_AUTH_API_KEY and --auth-url, --api-key.\n"
+           "Without a data folder, commands use the game's own: ~/.local/share/KAVO/Numbrawl\n"
+           "(under $XDG_DATA_HOME when that is set).\n";
 }
 
 int KavoTool::Run(std::vector<std::string> args, const Context& context) const {

@@ -22,6 +22,9 @@ class KavoTool {
         std::filesystem::path assetFolder;
         // Looks an environment variable up; empty means the process's own.
         std::function<const char*(const char*)> environment;
+        // Standard input (a password read with --password-file -); null means the process's
+        // own, which is also the only one a password is ever prompted for on.
+        std::istream* in = nullptr;
     };
 
     struct Command {

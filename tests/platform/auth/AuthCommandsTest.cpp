@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,11 +32,14 @@ class AuthCommandsTest : public ::testing::Test {
     int Run(std::vector<std::string> args) {
         out_.str("");
         err_.str("");
+        in_.clear();
+        in_.str(input_);
         KavoTool::Context context{out_, err_, NUMBRAWL_ASSET_DIR,
                                   [this](const char* name) -> const char* {
                                       auto it = env_.find(name);
                                       return it == env_.end() ? nullptr : it->second.c_str();
-                                  }};
+                                  },
+                                  &in_};
         return KavoTool::WithAllCommands().Run(std::move(args), context);
     }
     std::string Out() const { return out_.str(); }
@@ -52,6 +56,9 @@ class AuthCommandsTest : public ::testing::Test {
     std::map<std::string, std::string> env_;
     std::ostringstream out_;
     std::ostringstream err_;
+    // What the command reads as its standard input.
+    std::string input_;
+    std::istringstream in_;
 };
 
 TEST_F(AuthCommandsTest, SignUpSignInRefreshLookUpVerifyAndReset) {
@@ -103,13 +110,16 @@ TEST_F(AuthCommandsTest, FailuresPrintTheReasonWord) {
     ASSERT_EQ(Run({"auth", "signin", "--email", email, "--password", "right-pass"}), 0);
     EXPECT_EQ(Run({"auth", "lookup", "--auth-url", "http://127.0.0.1:1"}), 1);
     EXPECT_EQ(Out(), "failed no_internet\n");
+    EXPECT_NE(err_.str().find("at http://127.0.0.1:1 did not answer"), std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("make devserver"), std::string::npos) << err_.str();
     // A network failure keeps the stored session.
     EXPECT_EQ(Run({"auth", "refresh"}), 0) << err_.str();
 }
 
 TEST_F(AuthCommandsTest, UsageProblemsAreReportedOnTheErrorStream) {
     EXPECT_EQ(Run({"auth", "signin", "--email", "a@b.dev"}), 2);
-    EXPECT_NE(err_.str().find("--password is required"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("--password-file FILE is required"), std::string::npos) << err_.str();
     EXPECT_EQ(Run({"auth", "reset", "--email", "a@b.dev", "extra"}), 2);
     EXPECT_NE(err_.str().find("unexpected argument"), std::string::npos) << err_.str();
     EXPECT_EQ(Run({"auth", "refresh", "--api-key="}), 2);
@@ -118,6 +128,60 @@ TEST_F(AuthCommandsTest, UsageProblemsAreReportedOnTheErrorStream) {
     EXPECT_EQ(Run({"auth", "refresh"}), 2);
     EXPECT_NE(err_.str().find("--data-dir"), std::string::npos) << err_.str();
     EXPECT_TRUE(Out().empty());
+}
+
+// Without a data folder, a command works on the one the game uses by default, so that the
+// game's next start has the session.
+TEST_F(AuthCommandsTest, WithoutADataFolderTheGamesOwnIsUsed) {
+    const std::string email = LocalDevServer::NewEmail("default");
+    server_.CreateAccount(email, "default-pass", true);
+    env_.erase("KAVO_DATA_DIR");
+    env_["XDG_DATA_HOME"] = data_.Path() + "/xdg";
+    ASSERT_EQ(Run({"auth", "signin", "--email", email, "--password", "default-pass"}), 0)
+        << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(data_.Path() + "/xdg/KAVO/Numbrawl/" +
+                                        std::string(PlatformSettings::kPrefsFileName)));
+    env_.erase("XDG_DATA_HOME");
+    env_["HOME"] = data_.Path() + "/home";
+    ASSERT_EQ(Run({"auth", "signin", "--email", email, "--password", "default-pass"}), 0)
+        << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(data_.Path() + "/home/.local/share/KAVO/Numbrawl/" +
+                                        std::string(PlatformSettings::kPrefsFileName)));
+}
+
+// The password comes from a file or standard input, so that it never shows in the process
+// list; on the command line it still works for scripts.
+TEST_F(AuthCommandsTest, ThePasswordIsReadFromAFileOrStandardInput) {
+    const std::string email = LocalDevServer::NewEmail("pwfile");
+    server_.CreateAccount(email, "file-pass", true);
+    const std::string file = data_.Path() + "/password.txt";
+    std::ofstream(file) << "file-pass\r\nignored second line\n";
+    struct Case {
+        std::vector<std::string> password;
+        std::string input;
+        int status;
+        std::string says;  // on the error stream, for a usage problem
+    };
+    const Case cases[] = {
+        {{"--password-file", file}, "", 0, ""},
+        {{"--password-file", "-"}, "file-pass\n", 0, ""},
+        {{"--password-file=-"}, "file-pass", 0, ""},
+        {{"--password", "file-pass"}, "", 0, ""},
+        {{"--password-file", "-"}, "", 2, "must not be empty"},
+        {{"--password-file", data_.Path() + "/missing"}, "", 2, "cannot read the password file"},
+        {{"--password", "x", "--password-file", file}, "", 2, "not both"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.back() + " / " + c.input);
+        std::vector<std::string> args = {"auth", "signin", "--email", email};
+        args.insert(args.end(), c.password.begin(), c.password.end());
+        input_ = c.input;
+        EXPECT_EQ(Run(args), c.status) << err_.str();
+        if (c.status == 0)
+            EXPECT_EQ(Out().rfind("ok uid=", 0), 0u) << Out();
+        else
+            EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+    }
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ AuthRig::AuthRig(const LocalDevServer& server, const std::string& dataDir, Optio
     services.appVersion = "1.0.0";
     services.uniqueID = [] { return std::string("9a1f7c2e-0000-4000-8000-00000000a11e"); };
     services.addManagers = [this](KAVOPlatformParts& p) { Wire(p); };
+    if (options.probe) {
+        services.probeUrl = server.Origin() + "/health";
+        services.probeTimeoutSeconds = 2.0;
+    }
 
     KAVOPlatformGameConnector::Settings product;
     product.productName = std::string(kProduct);

@@ -58,6 +58,8 @@ class AuthRig {
         // The facade, the REST client and AuthenticationManager; otherwise FirebaseManager only.
         bool platform = true;
         bool panels = true;
+        // The connectivity status, probing the devserver's health address.
+        bool probe = false;
     };
 
     AuthRig(const LocalDevServer& server, const std::string& dataDir, Options options);

@@ -139,6 +139,145 @@ TEST_F(AuthenticationManagerTest, ARestartSignsTheUserInAgainWithoutThePassword)
     EXPECT_FALSE(rig->log.Has("panels.Logout:0"));
 }
 
+// A start without the identity service keeps the stored session: whether nothing answers or
+// the service fails with a 5xx, the user stays signed in on the device, and the sign-in goes
+// through once the connectivity status reports the connection back, or, when the device was
+// online all along, on a later try.
+TEST_F(AuthenticationManagerTest, AnOfflineStartKeepsTheSessionAndSignsInOnceOnline) {
+    const std::string email = LocalDevServer::NewEmail("offline");
+    server_.CreateAccount(email, "offline-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "offline-pass");
+    }
+    struct Case {
+        const char* what;
+        // The identity service's answer while it is out of reach.
+        std::optional<engine::HttpResult> identity;
+        bool probeAnswers;
+    };
+    const Case cases[] = {
+        {"no connection", engine::HttpResult::ConnectionFailed("Could not connect to server"),
+         false},
+        {"a 5xx", engine::HttpResult::FromResponse(503, engine::HttpHeaders(), "unavailable"),
+         false},
+        {"a 5xx while online",
+         engine::HttpResult::FromResponse(502, engine::HttpHeaders(), "bad gateway"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+        bool offline = true;
+        rig.transport.SetScript(
+            [&](const engine::HttpRequest& request) -> std::optional<engine::HttpResult> {
+                if (!offline)
+                    return std::nullopt;
+                if (request.url.find("/health") != std::string::npos)
+                    return c.probeAnswers ? std::nullopt
+                                          : std::optional<engine::HttpResult>(
+                                                engine::HttpResult::ConnectionFailed(
+                                                    "Could not connect to server"));
+                return c.identity;
+            });
+        rig.Load();
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->WaitingForConnection(); }));
+        Hops(rig, 64);
+        EXPECT_FALSE(rig.authentication->AttemptedAutoLoginComplete());
+        EXPECT_FALSE(rig.user->RefreshToken().empty());
+        EXPECT_NE(rig.prefs->ReadText(PlatformConstants::LAST_USER_FIRE_ACCESS_TOKEN_KEY), "");
+        EXPECT_EQ(rig.user->UserAccountEmail(), email);
+        EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+
+        offline = false;
+        const int hops =
+            static_cast<int>(AuthenticationManager::kRetryWhileOnlineSeconds * 64) + 400;
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserID() > 0; }, hops));
+        EXPECT_TRUE(rig.authentication->AttemptedAutoLoginComplete());
+        EXPECT_FALSE(rig.authentication->WaitingForConnection());
+        EXPECT_EQ(rig.user->userType(), UserType::VerifiedMember);
+        EXPECT_EQ(rig.transport.CountFinished("/v1/user/login", 200), 1u);
+    }
+}
+
+// The identity service took the session, but the back end did not answer the user record:
+// the back end never judged the user, so the sign-in stays and runs again later.
+TEST_F(AuthenticationManagerTest, AUserRecordWithoutAnAnswerKeepsTheSession) {
+    const std::string email = LocalDevServer::NewEmail("norecord");
+    server_.CreateAccount(email, "norecord-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "norecord-pass");
+    }
+    struct Case {
+        const char* what;
+        engine::HttpResult userRecord;
+        bool probeAnswers;
+    };
+    const Case cases[] = {
+        {"no answer", engine::HttpResult::ConnectionFailed("Connection reset by peer"), false},
+        {"a 503", engine::HttpResult::FromResponse(503, engine::HttpHeaders(), "unavailable"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+        // The back end goes once the user record is asked for; then the probe fails too,
+        // unless only the back end is at fault.
+        bool down = true;
+        bool asked = false;
+        rig.transport.SetScript(
+            [&](const engine::HttpRequest& request) -> std::optional<engine::HttpResult> {
+                if (down && request.url.find("/v1/user/me") != std::string::npos) {
+                    asked = true;
+                    return c.userRecord;
+                }
+                if (down && asked && !c.probeAnswers &&
+                    request.url.find("/health") != std::string::npos)
+                    return engine::HttpResult::ConnectionFailed("Connection refused");
+                return std::nullopt;
+            });
+        rig.Load();
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->WaitingForConnection(); }));
+        EXPECT_TRUE(asked);
+        Hops(rig, 64);
+        EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+        EXPECT_FALSE(rig.user->RefreshToken().empty());
+        EXPECT_EQ(rig.user->UserAccountEmail(), email);
+        bool logged = false;
+        for (const std::string& line : logs_.Lines())
+            logged |= line.find("the back end did not answer") != std::string::npos;
+        EXPECT_TRUE(logged);
+
+        down = false;
+        const int hops =
+            static_cast<int>(AuthenticationManager::kRetryWhileOnlineSeconds * 64) + 400;
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.user->UserID() > 0; }, hops));
+        EXPECT_TRUE(rig.authentication->AttemptedAutoLoginComplete());
+        EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+        EXPECT_EQ(rig.user->userType(), UserType::VerifiedMember);
+    }
+}
+
+// A refresh token that the identity service refuses ends the stored session, as before.
+TEST_F(AuthenticationManagerTest, ARefusedRefreshTokenClearsTheSession) {
+    const std::string email = LocalDevServer::NewEmail("refused");
+    server_.CreateAccount(email, "refused-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "refused-pass");
+        first->user->SetRefreshToken("revoked-or-never-issued");
+    }
+    AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+    rig.Load();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->AttemptedAutoLoginComplete(); }));
+    EXPECT_GE(rig.transport.CountFinished("securetoken", 400), 1u);
+    EXPECT_FALSE(rig.authentication->WaitingForConnection());
+    EXPECT_TRUE(rig.user->RefreshToken().empty());
+    EXPECT_EQ(rig.prefs->ReadText(PlatformConstants::LAST_USER_FIRE_ACCESS_TOKEN_KEY), "");
+    EXPECT_EQ(rig.user->userType(), UserType::Guest);
+    EXPECT_EQ(rig.user->GetLastUsedEmail(), email) << "the login panel keeps the address";
+}
+
 TEST_F(AuthenticationManagerTest, AutomaticSignInSparedByAnUnverifiedAccountReply) {
     const std::string email = LocalDevServer::NewEmail("unverified");
     server_.CreateAccount(email, "unverified-pass", false);

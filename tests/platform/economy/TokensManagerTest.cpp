@@ -368,7 +368,7 @@ TEST_F(DurableCreditTest, TheGameHearsOfEachCreditAndStreakRewardTheBackEndGrant
 TEST_F(DurableCreditTest, TheNetworkStatusSendsTheKeptCreditWhenTheDeviceIsBackOnline) {
     NetworkStatus* status = rig.parts.networkStatus;
     ASSERT_NE(status, nullptr);
-    status->SetOnConnectionBack([this] { managed->OnConnectionBack(); });
+    status->ConnectionBack().Subscribe([this] { managed->OnConnectionBack(); });
     offline = true;
     PlayGame(12);
     status->OnResults(false);
