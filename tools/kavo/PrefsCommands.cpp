@@ -1,9 +1,9 @@
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/services/JsonRecordWriter.h"
 #include "engine/services/SqlitePrefs.h"
 #include "platform/account/Encryption.h"
 #include "platform/account/PreferenceKeys.h"
@@ -16,37 +16,12 @@ namespace {
 
 constexpr std::string_view kMask = "******** (--show-secrets shows it)";
 
-// A value on one line: control characters, quotes and backslashes escaped.
+// A value on one line, as a JSON string: the engine's writer escapes quotes, backslashes and
+// control characters, and shows bytes that are not UTF-8 as U+FFFD.
 std::string Shown(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-                    out += buffer;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
-        }
-    }
-    return out + "\"";
+    std::string out;
+    engine::JsonRecordWriter::WriteString(out, text);
+    return out;
 }
 
 std::string ValueOf(const engine::Prefs& prefs, const PreferenceKey& row, const std::string& key,

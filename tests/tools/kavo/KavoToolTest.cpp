@@ -72,6 +72,7 @@ class KavoToolTest : public ::testing::Test {
         // Keys outside the platform's layout.
         prefs.Value()->SetInt("other_game_level", 7);
         prefs.Value()->SetString("other_game_note", "left by another build");
+        prefs.Value()->SetString("other_game_lines", "two\nlines \"quoted\"\x01\xff");
     }
 
     fs::path folder_;
@@ -131,7 +132,8 @@ TEST_F(KavoToolTest, HeadersSignWithTheSecretOfTheNamedSettingsFile) {
               0)
         << err_.str();
     std::string digest = out_.str();
-    while (!digest.empty() && digest.back() == '\n') digest.pop_back();
+    while (!digest.empty() && digest.back() == '\n')
+        digest.pop_back();
     EXPECT_NE(headers.find("X-Kavo-Digest: " + digest + "\n"), std::string::npos) << headers;
 }
 
@@ -162,6 +164,11 @@ TEST_F(KavoToolTest, PrefsDumpShowsAStoreWrittenByTheAccountRecord) {
     EXPECT_EQ(out_.str().find("hunter22"), std::string::npos);
     EXPECT_NE(out_.str().find("other_game_note\tunknown key, text\t\"left by another build\""),
               std::string::npos);
+    // A text stays on its line, escaped as a JSON string.
+    EXPECT_NE(out_.str().find("other_game_lines\tunknown key, text\t"
+                              "\"two\\nlines \\\"quoted\\\"\\u0001\xef\xbf\xbd\"\n"),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(KavoToolTest, PrefsDumpRefusesAFolderWithoutAStore) {
