@@ -18,7 +18,7 @@ namespace kavo {
 // first accepted Encrypt on, and never returns to holding none.
 class EncryptedVariable {
   public:
-    EncryptedVariable(ENCRYPTTYPE type, const StorageKeys& keys) : _type(type), keys_(&keys) {}
+    EncryptedVariable(ENCRYPTTYPE type, const StorageKeys& keys) : _type(type), _keys(&keys) {}
 
     // Stores a new value, given as text. A number holder keeps the value's stored decimal text
     // (leading zeros dropped, a float rounded to 7 significant digits) and ignores a text that
@@ -45,7 +45,7 @@ class EncryptedVariable {
 
     ENCRYPTTYPE _type;
     std::string _encryptedVariable;
-    const StorageKeys* keys_;
+    const StorageKeys* _keys;
 };
 
 }  // namespace kavo

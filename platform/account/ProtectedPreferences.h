@@ -22,7 +22,7 @@ namespace kavo {
 class ProtectedPreferences {
   public:
     ProtectedPreferences(engine::Prefs& prefs, const StorageKeys& keys)
-        : prefs_(&prefs), keys_(&keys) {}
+        : _prefs(&prefs), _keys(&keys) {}
 
     // The deciphered text, or nothing when the key is absent, empty or damaged.
     std::optional<std::string> ReadText(std::string_view key) const;
@@ -37,8 +37,8 @@ class ProtectedPreferences {
     // Stores the cipher text of the empty text; the key stays present.
     bool Clear(std::string_view key) { return WriteText(key, ""); }
 
-    engine::Prefs& Store() const { return *prefs_; }
-    const StorageKeys& Keys() const { return *keys_; }
+    engine::Prefs& Store() const { return *_prefs; }
+    const StorageKeys& Keys() const { return *_keys; }
 
   private:
     // The stored cipher text, or nothing when absent or empty.
@@ -46,10 +46,10 @@ class ProtectedPreferences {
     void ReportDamaged(std::string_view key, std::string_view why) const;
     bool Write(std::string_view key, std::string_view plain);
 
-    engine::Prefs* prefs_;
-    const StorageKeys* keys_;
+    engine::Prefs* _prefs;
+    const StorageKeys* _keys;
     // Keys already reported as damaged, so each is logged once.
-    mutable std::set<std::string, std::less<>> reported_;
+    mutable std::set<std::string, std::less<>> _reported;
 };
 
 }  // namespace kavo

@@ -59,12 +59,12 @@ class NetworkHelper {
     static std::string AppVersionHeader(std::string_view appVersionName);
 
   private:
-    const StorageKeys& storageKeys_;
-    std::string digestSecretCipherText_;
-    std::string appVersionHeader_;
-    std::function<std::string()> productName_;
-    const engine::IClock& clock_;
-    mutable bool reportedBadSecret_ = false;
+    const StorageKeys& _storageKeys;
+    std::string _digestSecretCipherText;
+    std::string _appVersionHeader;
+    std::function<std::string()> _productName;
+    const engine::IClock& _clock;
+    mutable bool _reportedBadSecret = false;
 };
 
 }  // namespace kavo

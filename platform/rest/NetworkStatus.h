@@ -42,7 +42,7 @@ class NetworkStatus : public engine::Component {
     }
 
     bool IsChecking() const { return _checking; }
-    const std::string& ProbeUrl() const { return probeUrl_; }
+    const std::string& ProbeUrl() const { return _probeUrl; }
 
   protected:
     void Start() override;
@@ -52,9 +52,9 @@ class NetworkStatus : public engine::Component {
   private:
     // Records the state and calls the connection-back callback on the change to online.
     void SetConnected(bool connected);
-    engine::Http& http_;
-    std::string probeUrl_;
-    double probeTimeoutSeconds_;
+    engine::Http& _http;
+    std::string _probeUrl;
+    double _probeTimeoutSeconds;
 
     engine::RoutineHandle _networkCheckCoroutine;
     float _tryInterval = 5.0f;

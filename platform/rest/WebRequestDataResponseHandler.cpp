@@ -36,7 +36,7 @@ constexpr std::chrono::seconds kPendingPayoutWindow{10};
 
 const engine::IClock& WebRequestDataResponseHandler::Clock() const {
     static const engine::SystemClock systemClock;
-    return clock_ != nullptr ? *clock_ : systemClock;
+    return _clock != nullptr ? *_clock : systemClock;
 }
 
 void WebRequestDataResponseHandler::UpdateCurrentUI() {
@@ -250,9 +250,9 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                     t.transactionTime = engine::DateTime(
                         record.created.Utc() +
                         std::chrono::duration_cast<std::chrono::milliseconds>(offset));
-                    if (culture_ != nullptr) {
+                    if (_culture != nullptr) {
                         t.transactionTimeStr =
-                            DataHelper::GetTransactionTimeString(t.transactionTime, *culture_);
+                            DataHelper::GetTransactionTimeString(t.transactionTime, *_culture);
                     }
                     PlatformDebugConsole::Print(t.transactionTimeStr);
                 }

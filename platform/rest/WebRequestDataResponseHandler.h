@@ -45,9 +45,9 @@ class WebRequestDataResponseHandler : public engine::Component {
     void SetFirebaseManager(IFirebaseManager* firebase) { _firebaseManager = firebase; }
     void SetPlatformManager(IKAVOPlatformManager* platform) { _platformManager = platform; }
     // The clock for "now" and the device's local time (the system clock when unset).
-    void SetClock(const engine::IClock* clock) { clock_ = clock; }
+    void SetClock(const engine::IClock* clock) { _clock = clock; }
     // The culture of the transaction time texts; without one the texts stay empty.
-    void SetCulture(const engine::Culture* culture) { culture_ = culture; }
+    void SetCulture(const engine::Culture* culture) { _culture = culture; }
 
     // Success handlers, each taking the response body.
     void OnGetUserDataSuccess(std::string_view responseData);
@@ -100,8 +100,8 @@ class WebRequestDataResponseHandler : public engine::Component {
     IBalanceDataManager* _balanceDataManager = nullptr;
     IFirebaseManager* _firebaseManager = nullptr;
     IKAVOPlatformManager* _platformManager = nullptr;
-    const engine::IClock* clock_ = nullptr;
-    const engine::Culture* culture_ = nullptr;
+    const engine::IClock* _clock = nullptr;
+    const engine::Culture* _culture = nullptr;
 };
 
 }  // namespace kavo
