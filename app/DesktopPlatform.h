@@ -7,7 +7,7 @@
 
 #include "engine/services/LaunchArguments.h"
 #include "engine/services/Result.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ class DesktopPlatform {
         // The desktop's clipboard, links, language and identifier file.
         engine::DevicePlatform* device = nullptr;
         std::filesystem::path dataFolder;
-        kavo::StorageKeys storageKeys;
+        engine::StorageKeys storageKeys;
         engine::LaunchArguments arguments;
         std::string appVersion;
         // Seeds the house ads' choices.

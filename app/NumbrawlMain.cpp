@@ -256,7 +256,7 @@ int Run(int argc, char** argv) {
     }
     const std::vector<std::string> locales = desktop.PreferredLocales();
     Culture culture(locales.empty() ? std::string("en") : locales.front());
-    kavo::StorageKeys keys{settings.Value().KEY_1, settings.Value().KEY_2};
+    engine::StorageKeys keys{settings.Value().KEY_1, settings.Value().KEY_2};
     Random random(std::random_device{}());
 
     FontLibrary fonts(FontSettings::FromEnvironment());
@@ -293,9 +293,8 @@ int Run(int argc, char** argv) {
 
     Numbrawl::GameScene scene;
     if (args.scene == SceneChoice::Numbrawl) {
-        Numbrawl::GameSceneContext context{ui,           *prefs, random,          keys,
-                                           culture,      questions, gameSettings, assets,
-                                           platformTemplate};
+        Numbrawl::GameSceneContext context{
+            ui, *prefs, random, keys, culture, questions, gameSettings, assets, platformTemplate};
         scene = Numbrawl::BuildGameScene(engine.GetScene(), context);
     } else if (args.scene == SceneChoice::Demo) {
         kavo::BuildDemoExampleScene(engine.GetScene(),

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/services/StorageKeys.h"
 #include "game/GameSettings.h"
 #include "game/QuestionsSettings.h"
-#include "platform/account/StorageKeys.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace engine {
@@ -41,10 +41,10 @@ class QuestionsManager;
 // What the game's scene is built from. Everything here must outlive the scene.
 struct GameSceneContext {
     engine::UIRoot& ui;
-    engine::Prefs& prefs;                  // keeps the best score
-    engine::Random& random;                // questions, answer places, shakes, symbols
-    const kavo::StorageKeys& storageKeys;  // encipher the game's values
-    const engine::Culture& culture;        // number formats of the menus
+    engine::Prefs& prefs;                    // keeps the best score
+    engine::Random& random;                  // questions, answer places, shakes, symbols
+    const engine::StorageKeys& storageKeys;  // encipher the game's values
+    const engine::Culture& culture;          // number formats of the menus
     const QuestionsSettings& questions;
     const GameSettings& settings;
     std::string assetFolder;  // holds art/ and settings/

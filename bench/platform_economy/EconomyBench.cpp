@@ -14,7 +14,7 @@
 
 namespace {
 
-const kavo::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+const engine::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
 
 // The award of a game below the maximum: the score times the factor, in single precision.
 void BM_ScoreTokensBelowMaximum(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/services/Prefs.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 
 namespace kavo {
 
@@ -21,7 +21,7 @@ namespace kavo {
 // Holds references to the store and the keys; both must outlive it. Main thread only.
 class ProtectedPreferences {
   public:
-    ProtectedPreferences(engine::Prefs& prefs, const StorageKeys& keys)
+    ProtectedPreferences(engine::Prefs& prefs, const engine::StorageKeys& keys)
         : _prefs(&prefs), _keys(&keys) {}
 
     // The deciphered text, or nothing when the key is absent, empty or damaged.
@@ -38,7 +38,7 @@ class ProtectedPreferences {
     bool Clear(std::string_view key) { return WriteText(key, ""); }
 
     engine::Prefs& Store() const { return *_prefs; }
-    const StorageKeys& Keys() const { return *_keys; }
+    const engine::StorageKeys& Keys() const { return *_keys; }
 
   private:
     // The stored cipher text, or nothing when absent or empty.
@@ -47,7 +47,7 @@ class ProtectedPreferences {
     bool Write(std::string_view key, std::string_view plain);
 
     engine::Prefs* _prefs;
-    const StorageKeys* _keys;
+    const engine::StorageKeys* _keys;
     // Keys already reported as damaged, so each is logged once.
     mutable std::set<std::string, std::less<>> _reported;
 };

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 
 namespace kavo {

@@ -4,12 +4,12 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
-#include "platform/account/PlatformConstants.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/account/UserData.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/auth/ISignInPanelManager.h"
 #include "platform/auth/ISignUpAnalytics.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/facade/IPlatformPanelManager.h"
 #include "platform/facade/IPopUpManager.h"
@@ -161,7 +161,8 @@ void AuthenticationManager::OnAutoLoginFailed(std::string_view responseData) {
     PlatformDebugConsole::PrintError("AuthenticationManager OnAutoLoginFailed responseData " +
                                      std::string(responseData));
     // A user whose address is not verified yet keeps the sign-in.
-    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") && _platformManager != nullptr)
+    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") &&
+        _platformManager != nullptr)
         _platformManager->LogoutUser(PanelTypes::None);
     _attemptedAutoLoginComplete = true;
 }

@@ -4,9 +4,9 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/core/Scene.h"
-#include "platform/account/PlatformConstants.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 
 namespace kavo {

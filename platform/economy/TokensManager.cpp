@@ -40,7 +40,7 @@ int64_t CeilToInt(float value) {
 
 }  // namespace
 
-TokensManager::TokensManager(const StorageKeys& keys, ProtectedPreferences& prefs,
+TokensManager::TokensManager(const engine::StorageKeys& keys, ProtectedPreferences& prefs,
                              Collaborators parts)
     : _parts(parts), _gamePlayTracker(keys), _levelGameCompletedData(prefs) {
     _sessionGamePlayIDs.clear();

@@ -20,7 +20,6 @@ class IPendingStreakAward;
 class KAVOPlatformManager;
 class PendingCreditStore;
 class ProtectedPreferences;
-struct StorageKeys;
 class UserAccountData;
 
 // Turns what the game reports about a game play (score, elapsed time, level) into credit
@@ -48,7 +47,8 @@ class TokensManager final : public ITokensManager {
     };
 
     // Starts with no game play awarded and the tracker initialised.
-    TokensManager(const StorageKeys& keys, ProtectedPreferences& prefs, Collaborators parts);
+    TokensManager(const engine::StorageKeys& keys, ProtectedPreferences& prefs,
+                  Collaborators parts);
 
     // Also sends again the credit requests kept from an earlier run.
     void Initialize(RESTAPIConnector* restAPI) override;

@@ -4,9 +4,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/StorageNumberText.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/DataHelper.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/facade/AnyBrainController.h"
 #include "platform/facade/CameraManager.h"
@@ -20,7 +21,6 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/ITokenEventsManager.h"
 #include "platform/facade/ITokensManager.h"
-#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/facade/SystemManager.h"
 #include "platform/rest/ProductInfo.h"
 #include "platform/rest/RESTAPIConnector.h"
@@ -36,7 +36,7 @@ std::string_view TrueFalse(bool value) {
 }
 
 std::string Number(float value) {
-    return StorageNumberText::Format(value);
+    return engine::StorageNumberText::Format(value);
 }
 
 // The fraction of the most tokens a game can earn, in whole tokens, rounded up.

@@ -9,13 +9,13 @@
 #include "engine/core/Math.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Result.h"
-#include "platform/account/AdUnitChoice.h"
-#include "platform/account/GameProductData.h"
 #include "platform/core/AdPlacementType.h"
 #include "platform/core/AdUnit.h"
+#include "platform/core/AdUnitChoice.h"
+#include "platform/core/GameProductData.h"
 #include "platform/core/GameStates.h"
-#include "platform/facade/PanelTypes.h"
 #include "platform/core/PlatformFacade.h"
+#include "platform/facade/PanelTypes.h"
 #include "platform/rest/IKAVOPlatformManager.h"
 
 namespace engine {

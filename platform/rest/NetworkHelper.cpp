@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "platform/account/Encryption.h"
-#include "platform/account/PlatformConstants.h"
+#include "engine/services/Encryption.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/rest/CryptoSHAHashHelper.h"
 
 namespace kavo {
@@ -23,9 +23,9 @@ void Wipe(std::string& text) {
 
 }  // namespace
 
-NetworkHelper::NetworkHelper(const StorageKeys& storageKeys, std::string digestSecretCipherText,
-                             std::string appVersionName, std::function<std::string()> productName,
-                             const engine::IClock& clock)
+NetworkHelper::NetworkHelper(const engine::StorageKeys& storageKeys,
+                             std::string digestSecretCipherText, std::string appVersionName,
+                             std::function<std::string()> productName, const engine::IClock& clock)
     : _storageKeys(storageKeys),
       _digestSecretCipherText(std::move(digestSecretCipherText)),
       _appVersionHeader(AppVersionHeader(appVersionName)),
@@ -57,7 +57,7 @@ std::string NetworkHelper::Digest(std::string_view timestamp, std::string_view b
 
 engine::Status NetworkHelper::CheckDigestSecret() const {
     auto secret =
-        Encryption::Decrypt(_storageKeys.key1, _storageKeys.key2, _digestSecretCipherText);
+        engine::Encryption::Decrypt(_storageKeys.key1, _storageKeys.key2, _digestSecretCipherText);
     if (!secret)
         return engine::Failure{"the request digest secret does not decipher: " + secret.Error()};
     Wipe(secret.Value());
@@ -80,7 +80,7 @@ NetworkHeaders NetworkHelper::GetNetworkHeaderAt(int64_t timestamp, const EmptyF
 
     std::optional<std::string> digest;
     auto secret =
-        Encryption::Decrypt(_storageKeys.key1, _storageKeys.key2, _digestSecretCipherText);
+        engine::Encryption::Decrypt(_storageKeys.key1, _storageKeys.key2, _digestSecretCipherText);
     if (secret) {
         digest = Digest(timeStamp, jsonStrBodyParams, secret.Value(), fullURL);
         Wipe(secret.Value());

@@ -7,7 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/services/Result.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/rest/EmptyForm.h"
 #include "platform/rest/NetworkHeader.h"
 
@@ -30,7 +30,7 @@ class NetworkHelper {
 
     // `productName` gives the product name the platform holds; without it the product
     // header is left off.
-    NetworkHelper(const StorageKeys& storageKeys, std::string digestSecretCipherText,
+    NetworkHelper(const engine::StorageKeys& storageKeys, std::string digestSecretCipherText,
                   std::string appVersionName, std::function<std::string()> productName,
                   const engine::IClock& clock);
 
@@ -59,7 +59,7 @@ class NetworkHelper {
     static std::string AppVersionHeader(std::string_view appVersionName);
 
   private:
-    const StorageKeys& _storageKeys;
+    const engine::StorageKeys& _storageKeys;
     std::string _digestSecretCipherText;
     std::string _appVersionHeader;
     std::function<std::string()> _productName;

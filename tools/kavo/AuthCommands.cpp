@@ -137,7 +137,7 @@ class AuthSession {
     AuthServiceClient& Client() { return *client_; }
 
   private:
-    AuthSession(std::unique_ptr<engine::SqlitePrefs> store, StorageKeys keys,
+    AuthSession(std::unique_ptr<engine::SqlitePrefs> store, engine::StorageKeys keys,
                 const AuthServiceSettings& auth)
         : store_(std::move(store)), keys_(std::move(keys)) {
         prefs_ = std::make_unique<ProtectedPreferences>(*store_, keys_);
@@ -156,7 +156,7 @@ class AuthSession {
     engine::CurlHttpTransport transport_;
     engine::Http http_{engine_, transport_};
     std::unique_ptr<engine::SqlitePrefs> store_;
-    StorageKeys keys_;
+    engine::StorageKeys keys_;
     std::unique_ptr<ProtectedPreferences> prefs_;
     std::unique_ptr<UserAccountData> user_;
     std::unique_ptr<AuthServiceClient> client_;

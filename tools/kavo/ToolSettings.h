@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/services/Result.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/core/PlatformSettings.h"
 #include "tools/kavo/KavoTool.h"
 
@@ -16,8 +16,8 @@ class ToolSettings {
   public:
     static engine::Result<PlatformSettings> Load(std::vector<std::string>& args,
                                                  const KavoTool::Context& context);
-    static StorageKeys Keys(const PlatformSettings& settings) {
-        return StorageKeys{settings.KEY_1, settings.KEY_2};
+    static engine::StorageKeys Keys(const PlatformSettings& settings) {
+        return engine::StorageKeys{settings.KEY_1, settings.KEY_2};
     }
     // Removes a "--" that ends the options, so that a text may start with "--".
     static void DropOptionsEnd(std::vector<std::string>& args);

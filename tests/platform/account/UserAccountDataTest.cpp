@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 
 namespace kavo {
 namespace {
@@ -32,13 +32,13 @@ class AccountTest : public ::testing::Test {
     }
 
     std::string Cipher(std::string_view plain) const {
-        return Encryption::Encrypt(keys_.key1, keys_.key2, plain).Value();
+        return engine::Encryption::Encrypt(keys_.key1, keys_.key2, plain).Value();
     }
     std::string Plain(std::string_view key) const {
-        return Encryption::Decrypt(keys_.key1, keys_.key2, store_.GetString(key)).Value();
+        return engine::Encryption::Decrypt(keys_.key1, keys_.key2, store_.GetString(key)).Value();
     }
 
-    StorageKeys keys_{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys_{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     engine::MemoryPrefs store_;
     ProtectedPreferences prefs_{store_, keys_};
     bool potCalculating_ = false;

@@ -555,7 +555,7 @@ TEST_F(DurableCreditTest, AKeptCreditIsSentOnceWhenAPlayerSignsInLater) {
 
 TEST(TokensManagerReduction, RepeatedMaximumScoresOfALevelEarnTheTableInSinglePrecision) {
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
     TokensManager tokens{keys, prefs, {}};
     const std::vector<int64_t> expected = {95, 90, 85, 80, 75, 70, 65, 61, 55,  50,  45,
@@ -586,7 +586,7 @@ class ScoreTokensTable : public ::testing::TestWithParam<ScoreTokensCase> {};
 TEST_P(ScoreTokensTable, EarnsTheRoundedUpProductCappedByTheMaximum) {
     const ScoreTokensCase& c = GetParam();
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
     TokensManager tokens{keys, prefs, {}};
     tokens.GameOver(c.score, c.level);
