@@ -36,19 +36,19 @@ class TokensManager final : public ITokensManager {
     // The most score tokens one game play earns until the score event's maximum arrives.
     static constexpr int32_t kDefaultMaxTokensPerGame = 100;
 
-    struct Collaborators {
-        KAVOPlatformManager* facade = nullptr;
-        UserAccountData* userData = nullptr;
-        ICheatDetector* cheatDetector = nullptr;
-        const IPendingStreakAward* streaks = nullptr;
-        AnalyticEvents* analytics = nullptr;
-        // Credit requests that got no answer, kept until the back end answers them.
-        PendingCreditStore* pendingCredits = nullptr;
-    };
-
     // Starts with no game play awarded and the tracker initialised.
-    TokensManager(const engine::StorageKeys& keys, ProtectedPreferences& prefs,
-                  Collaborators parts);
+    TokensManager(const engine::StorageKeys& keys, ProtectedPreferences& prefs);
+
+    // --- Wiring (each may be null) ---
+    void SetFacade(KAVOPlatformManager* facade) { _parts.facade = facade; }
+    void SetUserData(UserAccountData* userData) { _parts.userData = userData; }
+    void SetCheatDetector(ICheatDetector* cheatDetector) { _parts.cheatDetector = cheatDetector; }
+    void SetStreaks(const IPendingStreakAward* streaks) { _parts.streaks = streaks; }
+    void SetAnalytics(AnalyticEvents* analytics) { _parts.analytics = analytics; }
+    // Credit requests that got no answer, kept until the back end answers them.
+    void SetPendingCredits(PendingCreditStore* pendingCredits) {
+        _parts.pendingCredits = pendingCredits;
+    }
 
     // Also sends again the credit requests kept from an earlier run.
     void Initialize(RESTAPIConnector* restAPI) override;
@@ -130,6 +130,16 @@ class TokensManager final : public ITokensManager {
     void Settle(const std::string& gamePlayId, CreditOutcome outcome);
     bool InFlight(const std::string& gamePlayId) const;
     bool AwaitingRenewal(const std::string& gamePlayId) const;
+
+    // What the setters wire.
+    struct Collaborators {
+        KAVOPlatformManager* facade = nullptr;
+        UserAccountData* userData = nullptr;
+        ICheatDetector* cheatDetector = nullptr;
+        const IPendingStreakAward* streaks = nullptr;
+        AnalyticEvents* analytics = nullptr;
+        PendingCreditStore* pendingCredits = nullptr;
+    };
 
     Collaborators _parts;
     GamePlayTracker _gamePlayTracker;

@@ -40,9 +40,10 @@ TEST(DurableCreditDevServerTest, ACreditSentAgainIsCreditedOnce) {
         PendingCreditStore::Open(std::filesystem::path(data.Path()) / "pending-credits.db");
     ASSERT_TRUE(opened.Ok()) << opened.Error();
     PendingCreditStore store = std::move(opened.Value());
-    TokensManager tokens(rig.keys, *rig.prefs,
-                         TokensManager::Collaborators{rig.facade, rig.user.get(), nullptr, nullptr,
-                                                      nullptr, &store});
+    TokensManager tokens(rig.keys, *rig.prefs);
+    tokens.SetFacade(rig.facade);
+    tokens.SetUserData(rig.user.get());
+    tokens.SetPendingCredits(&store);
     rig.facade->SetTokensManager(&tokens);
     tokens.Initialize(rig.parts.restAPI);
 
