@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/services/Culture.h"
 #include "platform/account/UserAccountData.h"
+#include "platform/core/Collaborator.h"
 #include "platform/rest/IBalanceDataManager.h"
 #include "platform/rest/ICheatDetector.h"
 #include "platform/rest/IFirebaseManager.h"
@@ -90,16 +91,16 @@ class WebRequestDataResponseHandler : public engine::Component {
     void ApplyTokenResponse(std::string_view responseData, std::string_view where);
     const engine::IClock& Clock() const;
 
-    ICheatDetector* _cheatDetector = nullptr;
-    IStreaksInventory* _streaksInventory = nullptr;
-    IPlatformEventResponseManager* _platformEventResponseManager = nullptr;
-    UserAccountData* _userData = nullptr;
-    IPanelManager* _panelManager = nullptr;
-    RESTAPIConnector* _restAPI = nullptr;
-    ISystemManager* _systemManager = nullptr;
-    IBalanceDataManager* _balanceDataManager = nullptr;
-    IFirebaseManager* _firebaseManager = nullptr;
-    IKAVOPlatformManager* _platformManager = nullptr;
+    Collaborator<ICheatDetector> _cheatDetector;
+    Collaborator<IStreaksInventory> _streaksInventory;
+    Collaborator<IPlatformEventResponseManager> _platformEventResponseManager;
+    Collaborator<UserAccountData> _userData;
+    Collaborator<IPanelManager> _panelManager;
+    Collaborator<RESTAPIConnector> _restAPI;
+    Collaborator<ISystemManager> _systemManager;
+    Collaborator<IBalanceDataManager> _balanceDataManager;
+    Collaborator<IFirebaseManager> _firebaseManager;
+    Collaborator<IKAVOPlatformManager> _platformManager;
     const engine::IClock* _clock = nullptr;
     const engine::Culture* _culture = nullptr;
 };
