@@ -10,6 +10,7 @@
 #include "platform/core/AdPlacementType.h"
 #include "platform/core/AdUnit.h"
 #include "platform/core/AdUnitChoice.h"
+#include "platform/core/Collaborator.h"
 #include "platform/core/GameProductData.h"
 #include "platform/core/GameStates.h"
 #include "platform/core/HandlerSlot.h"
@@ -152,7 +153,7 @@ class KAVOPlatformGameConnector : public engine::Component {
     GameProductData ProductData() const;
     const Settings& GetSettings() const { return _settings; }
     // The facade, once the platform is loaded; null without the platform.
-    PlatformFacade* Platform() const { return _platform; }
+    PlatformFacade* Platform() const { return _platform.get(); }
 
   protected:
     // The handlers point into the scene that is going away: every slot is emptied.
@@ -161,7 +162,7 @@ class KAVOPlatformGameConnector : public engine::Component {
   private:
     Settings _settings;
     PlatformTemplate _platformTemplate;
-    PlatformFacade* _platform = nullptr;
+    Collaborator<PlatformFacade> _platform;
     engine::EventSystem* _gameEventSystem = nullptr;
 };
 
