@@ -293,8 +293,9 @@ int Run(int argc, char** argv) {
 
     Numbrawl::GameScene scene;
     if (args.scene == SceneChoice::Numbrawl) {
-        Numbrawl::GameSceneContext context{
-            ui, *prefs, random, keys, culture, questions, gameSettings, assets, platformTemplate};
+        Numbrawl::GameSceneContext context{ui,           *prefs, random,          keys,
+                                           culture,      questions, gameSettings, assets,
+                                           platformTemplate};
         scene = Numbrawl::BuildGameScene(engine.GetScene(), context);
     } else if (args.scene == SceneChoice::Demo) {
         kavo::BuildDemoExampleScene(engine.GetScene(),

@@ -161,8 +161,7 @@ void AuthenticationManager::OnAutoLoginFailed(std::string_view responseData) {
     PlatformDebugConsole::PrintError("AuthenticationManager OnAutoLoginFailed responseData " +
                                      std::string(responseData));
     // A user whose address is not verified yet keeps the sign-in.
-    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") &&
-        _platformManager != nullptr)
+    if (!Has(engine::ToLowerAscii(responseData), "auth/unverified-account") && _platformManager != nullptr)
         _platformManager->LogoutUser(PanelTypes::None);
     _attemptedAutoLoginComplete = true;
 }
