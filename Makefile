@@ -21,6 +21,8 @@ release: deps
 
 # Builds the sanitizer build and runs every test.
 test: dev
+	@command -v clang-format >/dev/null || \
+		echo "make test: check_format is skipped: clang-format is not installed (scripts/deps/build.txt)"
 	@ctest --preset dev -j $(JOBS)
 
 release-run: deps

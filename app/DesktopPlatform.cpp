@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Device.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/rest/RestSettings.h"
@@ -31,7 +31,7 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     auto uniqueID = [device] { return device->UniqueIdentifier(); };
 
     kavo::KAVOPlatformHost::Options host;
-    const kavo::StorageKeys keys{settings.KEY_1, settings.KEY_2};
+    const engine::StorageKeys keys{settings.KEY_1, settings.KEY_2};
     host.engine = &with.engine;
     host.transport = &with.transport;
     host.prefs = &with.prefs;

@@ -79,25 +79,27 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     facade->SetAnalytics(&p.analytics->Events());
     platform.webRequester->SetAnalytics(&p.analytics->Events());
 
-    auto& sdk = platform.root->AddComponent<kavo::HouseAdSdk>(*p.options.ui, p.houseAds,
-                                                              p.options.seed);
+    auto& sdk =
+        platform.root->AddComponent<kavo::HouseAdSdk>(*p.options.ui, p.houseAds, p.options.seed);
     kavo::BuildAds(*platform.root, {&sdk, facade, &user, platform.networkStatus,
                                     &p.analytics->Events(), p.options.uniqueID});
 
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
 
-    auto store = kavo::PendingCreditStore::Open(p.options.dataFolder->Root() / "pending-credits.db");
+    auto store =
+        kavo::PendingCreditStore::Open(p.options.dataFolder->Root() / "pending-credits.db");
     if (store) {
         p.pendingCredits.emplace(std::move(store).Value());
     } else {
         engine::Log::Error("Credits that get no answer cannot be kept: " + store.Error());
     }
-    p.tokens = std::make_unique<kavo::TokensManager>(
-        p.options.storageKeys, *p.protectedPrefs,
-        kavo::TokensManager::Collaborators{facade, &user, /*cheatDetector*/ nullptr,
-                                           /*streaks*/ nullptr, &p.analytics->Events(),
-                                           p.pendingCredits ? &*p.pendingCredits : nullptr});
+    // No cheat detector and no play streaks on the desktop.
+    p.tokens = std::make_unique<kavo::TokensManager>(p.options.storageKeys, *p.protectedPrefs);
+    p.tokens->SetFacade(facade);
+    p.tokens->SetUserData(&user);
+    p.tokens->SetAnalytics(&p.analytics->Events());
+    p.tokens->SetPendingCredits(p.pendingCredits ? &*p.pendingCredits : nullptr);
     facade->SetTokensManager(p.tokens.get());
     if (platform.networkStatus != nullptr) {
         kavo::TokensManager* tokens = p.tokens.get();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/services/Result.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 
 namespace engine {
 class DataFolder;
@@ -39,7 +39,7 @@ class DesktopPlatformManagers {
         engine::Prefs* prefs = nullptr;
         const engine::IClock* clock = nullptr;
         const engine::DataFolder* dataFolder = nullptr;
-        kavo::StorageKeys storageKeys;
+        engine::StorageKeys storageKeys;
         // The device's unique identifier.
         std::function<std::string()> uniqueID;
         // Seeds the house ads' choices.

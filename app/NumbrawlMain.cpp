@@ -169,7 +169,7 @@ struct Setup {
     Numbrawl::GameSettings game;
     Numbrawl::QuestionsSettings questions;
     // The game keeps a reference to them for its whole life.
-    kavo::StorageKeys keys;
+    engine::StorageKeys keys;
     bool offscreen = false;
     bool withPlatform = false;
 };
@@ -193,7 +193,7 @@ std::optional<int> ReadSetup(int argc, char** argv, Setup& setup) {
         return 2;
     }
     setup.settings = settings.Value();
-    setup.keys = kavo::StorageKeys{setup.settings.KEY_1, setup.settings.KEY_2};
+    setup.keys = engine::StorageKeys{setup.settings.KEY_1, setup.settings.KEY_2};
     setup.game = Numbrawl::GameSettings::LoadFile(setup.assets + "/" +
                                                   std::string(Numbrawl::GameSettings::kFileName));
     setup.questions = Numbrawl::QuestionsSettings::LoadFile(

@@ -4,6 +4,14 @@ add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+# GCC 12 with -O3 reports -Wrestrict inside libstdc++'s own std::string code when a literal
+# is prepended to a temporary string ("text" + std::move(s)): a false report about library
+# code, at sites all over the tree. The warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(project_options INTERFACE -Wno-restrict)
+endif()
+# On in the presets and in CI; see NUMBRAWL_WERROR in the top-level CMakeLists.txt.
 if(NUMBRAWL_WERROR)
     target_compile_options(project_options INTERFACE -Werror)
 endif()

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 #include "platform/core/TextUnits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -11,23 +11,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr std::string_view k2 = "numbrawl-dev-iv2";
     const std::string_view stored(reinterpret_cast<const char*>(data), size);
 
-    auto plain = kavo::Encryption::Decrypt(k1, k2, stored);
+    auto plain = engine::Encryption::Decrypt(k1, k2, stored);
     // What deciphers is always valid text.
     if (plain.Ok() && !kavo::TextUnits::IsValidUtf8(plain.Value()))
         std::abort();
     if (!plain.Ok() && plain.Error().empty())
         std::abort();
-    (void)kavo::Encryption::DecryptInt(k1, k2, stored);
-    (void)kavo::Encryption::DecryptLong(k1, k2, stored);
-    (void)kavo::Encryption::DecryptFloat(k1, k2, stored);
-    (void)kavo::Encryption::DecryptDouble(k1, k2, stored);
+    (void)engine::Encryption::DecryptInt(k1, k2, stored);
+    (void)engine::Encryption::DecryptLong(k1, k2, stored);
+    (void)engine::Encryption::DecryptFloat(k1, k2, stored);
+    (void)engine::Encryption::DecryptDouble(k1, k2, stored);
 
     // Raw bytes as plain text: whatever is enciphered deciphers (BOM and repair aside) and a
     // valid text comes back unchanged unless it starts with a byte-order mark.
-    auto cipher = kavo::Encryption::Encrypt(k1, k2, stored);
+    auto cipher = engine::Encryption::Encrypt(k1, k2, stored);
     if (!cipher.Ok())
         std::abort();
-    auto back = kavo::Encryption::Decrypt(k1, k2, cipher.Value());
+    auto back = engine::Encryption::Decrypt(k1, k2, cipher.Value());
     if (!back.Ok())
         std::abort();
     const bool bom =

@@ -38,7 +38,7 @@ struct World {
     engine::FakeClock clock;
     engine::Engine engine{clock};
     engine::MemoryPrefs store;
-    kavo::StorageKeys keys{"fuzz-key", "fuzz-iv"};
+    engine::StorageKeys keys{"fuzz-key", "fuzz-iv"};
     kavo::ProtectedPreferences prefs{store, keys};
     kavo::UserAccountData user{prefs};
     Counting counting;

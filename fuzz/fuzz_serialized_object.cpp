@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Encryption.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ struct Record {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::MemoryPrefs prefs;
     prefs.SetString("obj", std::string(reinterpret_cast<const char*>(data), size));
-    Record record = kavo::Encryption::LoadSerializeObject<Record>(prefs, "obj");
+    Record record = engine::Encryption::LoadSerializeObject<Record>(prefs, "obj");
     // Either it read, and stays, or it was deleted.
     if (prefs.HasKey("obj") && size > 0) {
-        kavo::Encryption::SaveSerializeObject(prefs, record, "obj2");
-        Record again = kavo::Encryption::LoadSerializeObject<Record>(prefs, "obj2");
+        engine::Encryption::SaveSerializeObject(prefs, record, "obj2");
+        Record again = engine::Encryption::LoadSerializeObject<Record>(prefs, "obj2");
         if (again.level != record.level || again.names != record.names ||
             again.counts != record.counts || again.flag != record.flag) {
             std::abort();

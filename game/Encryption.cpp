@@ -4,24 +4,24 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/StorageNumberText.h"
 
 namespace Numbrawl {
 namespace {
 
-using kavo::EncryptedVariable;
-using kavo::ENCRYPTTYPE;
-using kavo::StorageNumberText;
+using engine::EncryptedVariable;
+using engine::ENCRYPTTYPE;
+using engine::StorageNumberText;
 
-void Store(std::optional<EncryptedVariable>& holder, float value) {
-    holder->Encrypt(StorageNumberText::Format(value));
+void Store(std::optional<engine::EncryptedVariable>& holder, float value) {
+    holder->Encrypt(engine::StorageNumberText::Format(value));
 }
 
-void Store(std::optional<EncryptedVariable>& holder, int32_t value) {
-    holder->Encrypt(StorageNumberText::Format(value));
+void Store(std::optional<engine::EncryptedVariable>& holder, int32_t value) {
+    holder->Encrypt(engine::StorageNumberText::Format(value));
 }
 
-void RequireInitialized(const std::optional<EncryptedVariable>& holder) {
+void RequireInitialized(const std::optional<engine::EncryptedVariable>& holder) {
     if (!holder)
         throw std::logic_error("Numbrawl::Encryption is read before Initialize()");
 }
@@ -29,11 +29,11 @@ void RequireInitialized(const std::optional<EncryptedVariable>& holder) {
 }  // namespace
 
 void Encryption::Initialize() {
-    _gameTime.emplace(ENCRYPTTYPE::FLOAT, _keys);
-    _score.emplace(ENCRYPTTYPE::INT, _keys);
-    _remainingTime.emplace(ENCRYPTTYPE::FLOAT, _keys);
-    _initialTime.emplace(ENCRYPTTYPE::FLOAT, _keys);
-    _timeIncrease.emplace(ENCRYPTTYPE::FLOAT, _keys);
+    _gameTime.emplace(engine::ENCRYPTTYPE::FLOAT, _keys);
+    _score.emplace(engine::ENCRYPTTYPE::INT, _keys);
+    _remainingTime.emplace(engine::ENCRYPTTYPE::FLOAT, _keys);
+    _initialTime.emplace(engine::ENCRYPTTYPE::FLOAT, _keys);
+    _timeIncrease.emplace(engine::ENCRYPTTYPE::FLOAT, _keys);
     Store(_gameTime, 0.0f);
     Store(_score, int32_t{0});
     Store(_remainingTime, 0.0f);
@@ -41,7 +41,7 @@ void Encryption::Initialize() {
     Store(_timeIncrease, static_cast<float>(kTimeIncrease));
 }
 
-float Encryption::ReadFloat(const std::optional<EncryptedVariable>& holder,
+float Encryption::ReadFloat(const std::optional<engine::EncryptedVariable>& holder,
                             const char* name) const {
     RequireInitialized(holder);
     auto value = holder->GetDecryptedFloat();
@@ -52,7 +52,7 @@ float Encryption::ReadFloat(const std::optional<EncryptedVariable>& holder,
     return 0.0f;
 }
 
-int32_t Encryption::ReadInt(const std::optional<EncryptedVariable>& holder,
+int32_t Encryption::ReadInt(const std::optional<engine::EncryptedVariable>& holder,
                             const char* name) const {
     RequireInitialized(holder);
     auto value = holder->GetDecryptedInt();

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/account/EncryptedVariable.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/EncryptedVariable.h"
+#include "engine/services/StorageKeys.h"
 
 namespace Numbrawl {
 
@@ -17,7 +17,7 @@ namespace Numbrawl {
 // reads a value. `keys` must outlive it.
 class Encryption {
   public:
-    explicit Encryption(const kavo::StorageKeys& keys) : _keys(keys) {}
+    explicit Encryption(const engine::StorageKeys& keys) : _keys(keys) {}
 
     // (Re)creates the five holders: GameTime 0, Score 0, RemainingTime 0, InitialTime 20 and
     // TimeIncrease 2.
@@ -42,15 +42,15 @@ class Encryption {
     static constexpr int32_t kTimeIncrease = 2;
 
   private:
-    float ReadFloat(const std::optional<kavo::EncryptedVariable>& holder, const char* name) const;
-    int32_t ReadInt(const std::optional<kavo::EncryptedVariable>& holder, const char* name) const;
+    float ReadFloat(const std::optional<engine::EncryptedVariable>& holder, const char* name) const;
+    int32_t ReadInt(const std::optional<engine::EncryptedVariable>& holder, const char* name) const;
 
-    const kavo::StorageKeys& _keys;
-    std::optional<kavo::EncryptedVariable> _gameTime;
-    std::optional<kavo::EncryptedVariable> _score;
-    std::optional<kavo::EncryptedVariable> _remainingTime;
-    std::optional<kavo::EncryptedVariable> _initialTime;
-    std::optional<kavo::EncryptedVariable> _timeIncrease;
+    const engine::StorageKeys& _keys;
+    std::optional<engine::EncryptedVariable> _gameTime;
+    std::optional<engine::EncryptedVariable> _score;
+    std::optional<engine::EncryptedVariable> _remainingTime;
+    std::optional<engine::EncryptedVariable> _initialTime;
+    std::optional<engine::EncryptedVariable> _timeIncrease;
 };
 
 }  // namespace Numbrawl

@@ -38,7 +38,7 @@ void Require(const void* part, const char* name) {
 }  // namespace
 
 GameManager::GameManager(const Wiring& wiring, engine::Prefs& prefs, engine::Random& random,
-                         const kavo::StorageKeys& keys)
+                         const engine::StorageKeys& keys)
     : _platformConnector(wiring.platformConnector),
       _questionManager(wiring.questionManager),
       _panelGame(wiring.panelGame),

@@ -8,9 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/services/StorageKeys.h"
 #include "game/Encryption.h"
 #include "game/GameSound.h"
-#include "platform/account/StorageKeys.h"
 
 namespace engine {
 class GameObject;
@@ -101,7 +101,7 @@ class GameManager final : public engine::Component {
     // `prefs` keeps the best score, `random` places the right answer among the buttons and
     // `keys` encipher the game's values; all three must outlive the controller.
     GameManager(const Wiring& wiring, engine::Prefs& prefs, engine::Random& random,
-                const kavo::StorageKeys& keys);
+                const engine::StorageKeys& keys);
 
     // The best score kept on the device (0 when none is kept).
     int32_t Best() const;

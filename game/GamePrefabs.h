@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/services/StorageKeys.h"
 #include "game/GameSettings.h"
 #include "game/GameSounds.h"
 #include "game/QuestionsSettings.h"
-#include "platform/account/StorageKeys.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace engine {
@@ -42,10 +42,10 @@ class QuestionsManager;
 // What the game's scene is built from. Everything here must outlive the scene.
 struct GameSceneContext {
     engine::UIRoot& ui;
-    engine::Prefs& prefs;                  // keeps the best score
-    engine::Random& random;                // questions, answer places, shakes, symbols
-    const kavo::StorageKeys& storageKeys;  // encipher the game's values
-    const engine::Culture& culture;        // number formats of the menus
+    engine::Prefs& prefs;                    // keeps the best score
+    engine::Random& random;                  // questions, answer places, shakes, symbols
+    const engine::StorageKeys& storageKeys;  // encipher the game's values
+    const engine::Culture& culture;          // number formats of the menus
     const QuestionsSettings& questions;
     const GameSettings& settings;
     std::string assetFolder;  // holds art/ and settings/

@@ -66,7 +66,7 @@ struct DrawnGame {
     engine::UIRoot ui;
     engine::MemoryPrefs prefs;
     engine::Random random{1};
-    kavo::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
+    engine::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
     engine::Culture culture{"en-US"};
     Numbrawl::GameSettings settings;
     Numbrawl::QuestionsSettings questions;

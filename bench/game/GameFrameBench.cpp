@@ -42,7 +42,7 @@ struct Game {
     engine::UIRoot ui;
     engine::MemoryPrefs prefs;
     engine::Random random{1};
-    kavo::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
+    engine::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
     engine::Culture culture{"en-US"};
     Numbrawl::GameSettings settings;
     Numbrawl::QuestionsSettings questions;
@@ -87,7 +87,7 @@ BENCHMARK(RightAnswer)->Unit(benchmark::kMicrosecond);
 
 // One read and one write of an enciphered game value.
 void EncipheredValue(benchmark::State& state) {
-    kavo::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
+    engine::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
     Numbrawl::Encryption values(keys);
     values.Initialize();
     float t = 20.0f;

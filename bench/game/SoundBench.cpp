@@ -86,7 +86,7 @@ void RightAnswerHeard(benchmark::State& state) {
     engine::MemoryPrefs prefs;
     kavo::SoundSettings settings(prefs);
     engine::Random random{1};
-    kavo::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
+    engine::StorageKeys keys{"numbrawl-bench-k1", "numbrawl-bench-iv2"};
     engine::Culture culture{"en-US"};
     const auto gameSettings = Numbrawl::GameSettings::LoadFile(
         Assets() + "/" + std::string(Numbrawl::GameSettings::kFileName));

@@ -2,20 +2,20 @@
 
 #include <string>
 
+#include "engine/services/EncryptedVariable.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/EncryptedVariable.h"
-#include "platform/account/Encryption.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/EmailAddressMatcher.h"
 
 namespace {
 
-const kavo::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+const engine::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
 
 // A holder read every frame (the game reads its clock and score holders each frame).
 void BM_HolderReadFloat(benchmark::State& state) {
-    kavo::EncryptedVariable time(kavo::ENCRYPTTYPE::FLOAT, kKeys);
+    engine::EncryptedVariable time(engine::ENCRYPTTYPE::FLOAT, kKeys);
     time.Encrypt("42.125");
     for (auto _ : state)
         benchmark::DoNotOptimize(time.GetDecryptedFloat());
@@ -23,7 +23,7 @@ void BM_HolderReadFloat(benchmark::State& state) {
 BENCHMARK(BM_HolderReadFloat);
 
 void BM_HolderWriteInt(benchmark::State& state) {
-    kavo::EncryptedVariable score(kavo::ENCRYPTTYPE::INT, kKeys);
+    engine::EncryptedVariable score(engine::ENCRYPTTYPE::INT, kKeys);
     int i = 0;
     for (auto _ : state)
         score.Encrypt(std::to_string(++i));
@@ -33,18 +33,18 @@ BENCHMARK(BM_HolderWriteInt);
 void BM_EncryptText(benchmark::State& state) {
     const std::string text(static_cast<size_t>(state.range(0)), 'x');
     for (auto _ : state)
-        benchmark::DoNotOptimize(kavo::Encryption::Encrypt(kKeys.key1, kKeys.key2, text));
+        benchmark::DoNotOptimize(engine::Encryption::Encrypt(kKeys.key1, kKeys.key2, text));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EncryptText)->Arg(16)->Arg(1024)->Arg(64 * 1024);
 
 void BM_DecryptText(benchmark::State& state) {
     const std::string stored =
-        kavo::Encryption::Encrypt(kKeys.key1, kKeys.key2,
-                                  std::string(static_cast<size_t>(state.range(0)), 'x'))
+        engine::Encryption::Encrypt(kKeys.key1, kKeys.key2,
+                                    std::string(static_cast<size_t>(state.range(0)), 'x'))
             .Value();
     for (auto _ : state)
-        benchmark::DoNotOptimize(kavo::Encryption::Decrypt(kKeys.key1, kKeys.key2, stored));
+        benchmark::DoNotOptimize(engine::Encryption::Decrypt(kKeys.key1, kKeys.key2, stored));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DecryptText)->Arg(16)->Arg(1024)->Arg(64 * 1024);

@@ -14,13 +14,13 @@
 
 namespace {
 
-const kavo::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+const engine::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
 
 // The award of a game below the maximum: the score times the factor, in single precision.
 void BM_ScoreTokensBelowMaximum(benchmark::State& state) {
     engine::MemoryPrefs store;
     kavo::ProtectedPreferences prefs(store, kKeys);
-    kavo::TokensManager tokens(kKeys, prefs, {});
+    kavo::TokensManager tokens(kKeys, prefs);
     tokens.GameOver(40, 3);
     int64_t score = 1;
     for (auto _ : state) {
@@ -34,7 +34,7 @@ BENCHMARK(BM_ScoreTokensBelowMaximum);
 void BM_ScoreTokensCappedWithoutLevel(benchmark::State& state) {
     engine::MemoryPrefs store;
     kavo::ProtectedPreferences prefs(store, kKeys);
-    kavo::TokensManager tokens(kKeys, prefs, {});
+    kavo::TokensManager tokens(kKeys, prefs);
     tokens.GameOver(250, 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(tokens.ScoreTokens(250, 1.0f));
@@ -46,7 +46,7 @@ BENCHMARK(BM_ScoreTokensCappedWithoutLevel);
 void BM_ScoreTokensLevelReduction(benchmark::State& state) {
     engine::MemoryPrefs store;
     kavo::ProtectedPreferences prefs(store, kKeys);
-    kavo::TokensManager tokens(kKeys, prefs, {});
+    kavo::TokensManager tokens(kKeys, prefs);
     int32_t level = 0;
     for (auto _ : state) {
         tokens.GameOver(100, 1 + (level++ % 20));

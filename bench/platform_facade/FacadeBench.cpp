@@ -5,14 +5,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/FakeHttpTransport.h"
 #include "engine/services/Http.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
-#include "platform/facade/GamePlayTracker.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
+#include "platform/facade/GamePlayTracker.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/facade/LevelGameCompletedData.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-const kavo::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+const engine::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
 
 // One fresh game play ID: 32 characters drawn from the system's cryptographic generator.
 void BM_GenerateGamePlayID(benchmark::State& state) {
@@ -66,7 +66,7 @@ void BM_PlatformFrame(benchmark::State& state) {
     kavo::ProtectedPreferences prefs(store, kKeys);
     kavo::UserAccountData user(prefs);
     kavo::NetworkHelper helper(
-        kKeys, kavo::Encryption::Encrypt(kKeys.key1, kKeys.key2, "s").Value(), "1.0.0",
+        kKeys, engine::Encryption::Encrypt(kKeys.key1, kKeys.key2, "s").Value(), "1.0.0",
         [] { return std::string("numbrawl-1"); }, clock);
     kavo::KAVOPlatformServices services;
     services.http = &http;

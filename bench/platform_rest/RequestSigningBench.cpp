@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/HttpRequest.h"
 #include "engine/services/JsonRecordWriter.h"
-#include "platform/account/Encryption.h"
 #include "platform/rest/AddTokensData.h"
 #include "platform/rest/GetWebRequest.h"
 #include "platform/rest/NetworkHelper.h"
@@ -18,12 +18,12 @@ namespace {
 // deciphered, the digest made) and the transfer's header list.
 struct Signing {
     engine::SystemClock clock;
-    kavo::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
-    kavo::NetworkHelper helper{
-        keys,
-        kavo::Encryption::Encrypt(keys.key1, keys.key2, "kavo-devserver-development-digest-secret")
-            .Value(),
-        "1.0.0", [] { return std::string("numbrawl-1"); }, clock};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    kavo::NetworkHelper helper{keys,
+                               engine::Encryption::Encrypt(
+                                   keys.key1, keys.key2, "kavo-devserver-development-digest-secret")
+                                   .Value(),
+                               "1.0.0", [] { return std::string("numbrawl-1"); }, clock};
     kavo::RESTURL urls{"https://api.example.com/v1"};
     std::vector<kavo::AddTokensData> credit{{12, "numbrawl-1", "numbrawl", "score_event",
                                              "a1b2c3d4-e5f6a7b8-c9d0e1f2-a3b4c5d6", 42, 11},

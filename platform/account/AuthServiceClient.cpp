@@ -136,20 +136,20 @@ bool ReadReply(const std::string& body, Record& out, AuthTaskResult& failure) {
 
 AuthServiceClient::AuthServiceClient(engine::Engine& engine, engine::Http& http,
                                      AuthServiceSettings settings)
-    : engine_(engine), http_(http), settings_(std::move(settings)), clock_(engine.WallClock()) {
+    : _engine(engine), _http(http), _settings(std::move(settings)), _clock(engine.WallClock()) {
     // Added after the HTTP service's own handler, so a transfer that finishes in a frame is
     // taken in during that frame's network stage.
-    stageToken_ = engine_.AddStageHandler(engine::FrameStage::PollNetwork, [this] { Poll(); });
+    _stageToken = _engine.AddStageHandler(engine::FrameStage::PollNetwork, [this] { Poll(); });
 }
 
 AuthServiceClient::~AuthServiceClient() {
-    engine_.RemoveStageHandler(engine::FrameStage::PollNetwork, stageToken_);
+    _engine.RemoveStageHandler(engine::FrameStage::PollNetwork, _stageToken);
 }
 
 // --- Operations ---
 
 void AuthServiceClient::CheckDependencies(ReadinessCallback callback) {
-    engine::Status valid = settings_.Validate();
+    engine::Status valid = _settings.Validate();
     Reply reply;
     if (!valid)
         reply.result = AuthTaskResult::Failure(valid.Error());
@@ -215,7 +215,7 @@ void AuthServiceClient::SignInWithRefreshToken(std::string_view refreshToken, Ca
 }
 
 void AuthServiceClient::FetchIdToken(bool forceRefresh, TokenCallback callback) {
-    if (!currentUser_) {
+    if (!_currentUser) {
         Later({Failed(AuthErrorText::kNoCurrentUser), {}},
               [callback = std::move(callback)](Reply r) {
                   if (callback)
@@ -227,16 +227,16 @@ void AuthServiceClient::FetchIdToken(bool forceRefresh, TokenCallback callback) 
         WithFreshToken(std::move(callback));
         return;
     }
-    Renew(session_.refreshToken, currentUser_->userId,
+    Renew(_session.refreshToken, _currentUser->userId,
           [this, callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
               if (callback)
-                  callback(result, result.IsCompleted() ? session_.idToken : std::string());
+                  callback(result, result.IsCompleted() ? _session.idToken : std::string());
           });
 }
 
 void AuthServiceClient::Reauthenticate(std::string_view refreshToken, Callback callback) {
-    if (!currentUser_ || refreshToken.empty()) {
-        Later({Failed(currentUser_ ? std::string_view("MISSING_REFRESH_TOKEN")
+    if (!_currentUser || refreshToken.empty()) {
+        Later({Failed(_currentUser ? std::string_view("MISSING_REFRESH_TOKEN")
                                    : AuthErrorText::kNoCurrentUser),
                {}},
               [callback = std::move(callback)](Reply r) {
@@ -245,7 +245,7 @@ void AuthServiceClient::Reauthenticate(std::string_view refreshToken, Callback c
               });
         return;
     }
-    Renew(std::string(refreshToken), currentUser_->userId,
+    Renew(std::string(refreshToken), _currentUser->userId,
           [callback = std::move(callback)](const AuthTaskResult& result, const std::string&) {
               if (callback)
                   callback(result);
@@ -253,7 +253,7 @@ void AuthServiceClient::Reauthenticate(std::string_view refreshToken, Callback c
 }
 
 void AuthServiceClient::Reload(Callback callback) {
-    if (!currentUser_) {
+    if (!_currentUser) {
         Later({Failed(AuthErrorText::kNoCurrentUser), {}},
               [callback = std::move(callback)](Reply r) {
                   if (callback)
@@ -273,7 +273,7 @@ void AuthServiceClient::Reload(Callback callback) {
 }
 
 void AuthServiceClient::SendEmailVerification(Callback callback) {
-    if (!currentUser_) {
+    if (!_currentUser) {
         Later({Failed(AuthErrorText::kNoCurrentUser), {}},
               [callback = std::move(callback)](Reply r) {
                   if (callback)
@@ -335,18 +335,18 @@ void AuthServiceClient::Renew(
 
 void AuthServiceClient::WithFreshToken(TokenCallback then) {
     if (!TokenExpiresSoon()) {
-        Later({}, [this, then = std::move(then)](Reply r) { then(r.result, session_.idToken); });
+        Later({}, [this, then = std::move(then)](Reply r) { then(r.result, _session.idToken); });
         return;
     }
-    const std::string user = currentUser_ ? currentUser_->userId : std::string();
-    Renew(session_.refreshToken, user,
+    const std::string user = _currentUser ? _currentUser->userId : std::string();
+    Renew(_session.refreshToken, user,
           [this, then = std::move(then)](const AuthTaskResult& result, const std::string&) {
-              then(result, result.IsCompleted() ? session_.idToken : std::string());
+              then(result, result.IsCompleted() ? _session.idToken : std::string());
           });
 }
 
 void AuthServiceClient::LookUp(Callback done) {
-    IdTokenBody body{session_.idToken};
+    IdTokenBody body{_session.idToken};
     Post(AccountsUrl("lookup"), std::string(kJson), engine::JsonRecordWriter::Write(body),
          [this, done = std::move(done)](Reply reply) {
              LookupReply lookup;
@@ -371,36 +371,36 @@ void AuthServiceClient::SetSession(std::string idToken, std::string refreshToken
     // An unreadable lifetime counts as none: the token is renewed before its next use.
     if (error != std::errc() || end != expiresIn.data() + expiresIn.size() || seconds < 0)
         seconds = 0;
-    session_.idToken = std::move(idToken);
+    _session.idToken = std::move(idToken);
     // The renewal may keep the refresh token; an empty one in the reply changes nothing.
     if (!refreshToken.empty())
-        session_.refreshToken = std::move(refreshToken);
-    session_.expiresAt = clock_.UtcNow() + std::chrono::seconds(seconds);
+        _session.refreshToken = std::move(refreshToken);
+    _session.expiresAt = _clock.UtcNow() + std::chrono::seconds(seconds);
 }
 
 void AuthServiceClient::SetCurrentUser(AuthUser user) {
-    const bool changed = !currentUser_ || currentUser_->userId != user.userId;
-    if (currentUser_)
-        *currentUser_ = std::move(user);
+    const bool changed = !_currentUser || _currentUser->userId != user.userId;
+    if (_currentUser)
+        *_currentUser = std::move(user);
     else
-        currentUser_.emplace(std::move(user));
+        _currentUser.emplace(std::move(user));
     if (changed)
-        stateChanged_.Invoke();
+        _stateChanged.Invoke();
 }
 
 bool AuthServiceClient::TokenExpiresSoon() const {
-    return session_.idToken.empty() || clock_.UtcNow() + kRenewMargin >= session_.expiresAt;
+    return _session.idToken.empty() || _clock.UtcNow() + kRenewMargin >= _session.expiresAt;
 }
 
 // --- Transport ---
 
 std::string AuthServiceClient::AccountsUrl(std::string_view operation) const {
-    return settings_.identityUrl + "/accounts:" + std::string(operation) +
-           "?key=" + engine::PercentEncode(settings_.apiKey);
+    return _settings.identityUrl + "/accounts:" + std::string(operation) +
+           "?key=" + engine::PercentEncode(_settings.apiKey);
 }
 
 std::string AuthServiceClient::TokenUrl() const {
-    return settings_.tokenUrl + "/token?key=" + engine::PercentEncode(settings_.apiKey);
+    return _settings.tokenUrl + "/token?key=" + engine::PercentEncode(_settings.apiKey);
 }
 
 void AuthServiceClient::Post(std::string url, std::string contentType, std::string body,
@@ -411,20 +411,20 @@ void AuthServiceClient::Post(std::string url, std::string contentType, std::stri
     request.headers.emplace_back("Content-Type", std::move(contentType));
     request.body = std::move(body);
     auto step = std::make_unique<Step>();
-    step->operation = http_.Send(std::move(request));
-    step->madeInFrame = engine_.Time().frameCount;
+    step->operation = _http.Send(std::move(request));
+    step->madeInFrame = _engine.Time().frameCount;
     step->finish = std::move(finish);
-    steps_.push_back(std::move(step));
+    _steps.push_back(std::move(step));
 }
 
 void AuthServiceClient::Later(Reply reply, std::function<void(Reply)> finish) {
     auto step = std::make_unique<Step>();
     step->local = true;
-    step->madeInFrame = engine_.Time().frameCount;
+    step->madeInFrame = _engine.Time().frameCount;
     step->finish = [reply = std::move(reply), finish = std::move(finish)](Reply) mutable {
         finish(std::move(reply));
     };
-    steps_.push_back(std::move(step));
+    _steps.push_back(std::move(step));
 }
 
 AuthServiceClient::Reply AuthServiceClient::Interpret(const engine::HttpOperation& operation) {
@@ -462,14 +462,14 @@ AuthServiceClient::Reply AuthServiceClient::Interpret(const engine::HttpOperatio
 }
 
 void AuthServiceClient::Poll() {
-    const uint64_t frame = engine_.Time().frameCount;
+    const uint64_t frame = _engine.Time().frameCount;
     std::vector<std::unique_ptr<Step>> ready;
-    for (auto it = steps_.begin(); it != steps_.end();) {
+    for (auto it = _steps.begin(); it != _steps.end();) {
         Step& step = **it;
         const bool done = step.local ? frame > step.madeInFrame : step.operation.IsDone();
         if (done) {
             ready.push_back(std::move(*it));
-            it = steps_.erase(it);
+            it = _steps.erase(it);
         } else {
             ++it;
         }

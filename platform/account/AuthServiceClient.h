@@ -63,11 +63,11 @@ class AuthServiceClient {
 
     // The signed-in user, or null. The object stays at the same address for the client's
     // life; StateChanged is raised whenever the user becomes another one or none.
-    const AuthUser* CurrentUser() const { return currentUser_ ? &*currentUser_ : nullptr; }
-    engine::Event<>& StateChanged() { return stateChanged_; }
+    const AuthUser* CurrentUser() const { return _currentUser ? &*_currentUser : nullptr; }
+    engine::Event<>& StateChanged() { return _stateChanged; }
     // The refresh token of the current session; empty without one. It signs the same user
     // in again without the password, so it is as secret as the password.
-    const std::string& RefreshToken() const { return session_.refreshToken; }
+    const std::string& RefreshToken() const { return _session.refreshToken; }
 
     // Creates an account and signs it in.
     void CreateUserWithEmailAndPassword(std::string_view email, std::string_view password,
@@ -92,8 +92,8 @@ class AuthServiceClient {
     void SendPasswordResetEmail(std::string_view email, Callback callback);
 
     // Calls not yet completed.
-    size_t CallsInFlight() const { return steps_.size(); }
-    const AuthServiceSettings& Settings() const { return settings_; }
+    size_t CallsInFlight() const { return _steps.size(); }
+    const AuthServiceSettings& Settings() const { return _settings; }
 
   private:
     struct Session {
@@ -137,16 +137,16 @@ class AuthServiceClient {
     void SetCurrentUser(AuthUser user);
     bool TokenExpiresSoon() const;
 
-    engine::Engine& engine_;
-    engine::Http& http_;
-    AuthServiceSettings settings_;
-    const engine::IClock& clock_;
-    uint64_t stageToken_ = 0;
+    engine::Engine& _engine;
+    engine::Http& _http;
+    AuthServiceSettings _settings;
+    const engine::IClock& _clock;
+    uint64_t _stageToken = 0;
 
-    std::optional<AuthUser> currentUser_;
-    Session session_;
-    engine::Event<> stateChanged_;
-    std::vector<std::unique_ptr<Step>> steps_;
+    std::optional<AuthUser> _currentUser;
+    Session _session;
+    engine::Event<> _stateChanged;
+    std::vector<std::unique_ptr<Step>> _steps;
 };
 
 }  // namespace kavo

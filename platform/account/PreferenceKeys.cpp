@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 
 namespace kavo {
 namespace {

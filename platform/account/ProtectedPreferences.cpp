@@ -1,22 +1,22 @@
 #include "platform/account/ProtectedPreferences.h"
 
 #include "engine/core/Log.h"
-#include "platform/account/Encryption.h"
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/Encryption.h"
+#include "engine/services/StorageNumberText.h"
 
 namespace kavo {
 
 std::optional<std::string> ProtectedPreferences::Stored(std::string_view key) const {
-    std::string stored = prefs_->GetString(key, "");
+    std::string stored = _prefs->GetString(key, "");
     if (stored.empty())
         return std::nullopt;
     return stored;
 }
 
 void ProtectedPreferences::ReportDamaged(std::string_view key, std::string_view why) const {
-    if (reported_.find(key) != reported_.end())
+    if (_reported.find(key) != _reported.end())
         return;
-    reported_.emplace(key);
+    _reported.emplace(key);
     engine::Log::Warning("Preference " + std::string(key) +
                          " is damaged and is read as absent: " + std::string(why));
 }
@@ -25,7 +25,7 @@ std::optional<std::string> ProtectedPreferences::ReadText(std::string_view key) 
     auto stored = Stored(key);
     if (!stored)
         return std::nullopt;
-    auto plain = Encryption::Decrypt(keys_->key1, keys_->key2, *stored);
+    auto plain = engine::Encryption::Decrypt(_keys->key1, _keys->key2, *stored);
     if (!plain) {
         ReportDamaged(key, plain.Error());
         return std::nullopt;
@@ -37,7 +37,7 @@ int32_t ProtectedPreferences::ReadInt(std::string_view key, int32_t defaultValue
     auto stored = Stored(key);
     if (!stored)
         return defaultValue;
-    auto value = Encryption::DecryptInt(keys_->key1, keys_->key2, *stored);
+    auto value = engine::Encryption::DecryptInt(_keys->key1, _keys->key2, *stored);
     if (!value) {
         ReportDamaged(key, value.Error());
         return defaultValue;
@@ -49,7 +49,7 @@ int64_t ProtectedPreferences::ReadLong(std::string_view key, int64_t defaultValu
     auto stored = Stored(key);
     if (!stored)
         return defaultValue;
-    auto value = Encryption::DecryptLong(keys_->key1, keys_->key2, *stored);
+    auto value = engine::Encryption::DecryptLong(_keys->key1, _keys->key2, *stored);
     if (!value) {
         ReportDamaged(key, value.Error());
         return defaultValue;
@@ -59,14 +59,14 @@ int64_t ProtectedPreferences::ReadLong(std::string_view key, int64_t defaultValu
 
 bool ProtectedPreferences::Write(std::string_view key, std::string_view plain) {
     // A damaged value that is replaced is news again if it is ever damaged again.
-    if (auto it = reported_.find(key); it != reported_.end())
-        reported_.erase(it);
-    auto cipher = Encryption::Encrypt(keys_->key1, keys_->key2, plain);
+    if (auto it = _reported.find(key); it != _reported.end())
+        _reported.erase(it);
+    auto cipher = engine::Encryption::Encrypt(_keys->key1, _keys->key2, plain);
     if (!cipher) {
         engine::Log::Error("Preference " + std::string(key) + " not stored: " + cipher.Error());
         return false;
     }
-    return prefs_->SetString(key, cipher.Value());
+    return _prefs->SetString(key, cipher.Value());
 }
 
 bool ProtectedPreferences::WriteText(std::string_view key, std::string_view value) {
@@ -74,11 +74,11 @@ bool ProtectedPreferences::WriteText(std::string_view key, std::string_view valu
 }
 
 bool ProtectedPreferences::WriteInt(std::string_view key, int32_t value) {
-    return Write(key, StorageNumberText::Format(value));
+    return Write(key, engine::StorageNumberText::Format(value));
 }
 
 bool ProtectedPreferences::WriteLong(std::string_view key, int64_t value) {
-    return Write(key, StorageNumberText::Format(value));
+    return Write(key, engine::StorageNumberText::Format(value));
 }
 
 }  // namespace kavo

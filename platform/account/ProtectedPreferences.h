@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/services/Prefs.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 
 namespace kavo {
 
@@ -21,8 +21,8 @@ namespace kavo {
 // Holds references to the store and the keys; both must outlive it. Main thread only.
 class ProtectedPreferences {
   public:
-    ProtectedPreferences(engine::Prefs& prefs, const StorageKeys& keys)
-        : prefs_(&prefs), keys_(&keys) {}
+    ProtectedPreferences(engine::Prefs& prefs, const engine::StorageKeys& keys)
+        : _prefs(&prefs), _keys(&keys) {}
 
     // The deciphered text, or nothing when the key is absent, empty or damaged.
     std::optional<std::string> ReadText(std::string_view key) const;
@@ -37,8 +37,8 @@ class ProtectedPreferences {
     // Stores the cipher text of the empty text; the key stays present.
     bool Clear(std::string_view key) { return WriteText(key, ""); }
 
-    engine::Prefs& Store() const { return *prefs_; }
-    const StorageKeys& Keys() const { return *keys_; }
+    engine::Prefs& Store() const { return *_prefs; }
+    const engine::StorageKeys& Keys() const { return *_keys; }
 
   private:
     // The stored cipher text, or nothing when absent or empty.
@@ -46,10 +46,10 @@ class ProtectedPreferences {
     void ReportDamaged(std::string_view key, std::string_view why) const;
     bool Write(std::string_view key, std::string_view plain);
 
-    engine::Prefs* prefs_;
-    const StorageKeys* keys_;
+    engine::Prefs* _prefs;
+    const engine::StorageKeys* _keys;
     // Keys already reported as damaged, so each is logged once.
-    mutable std::set<std::string, std::less<>> reported_;
+    mutable std::set<std::string, std::less<>> _reported;
 };
 
 }  // namespace kavo

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 
 namespace kavo {
@@ -22,25 +22,25 @@ std::string EntryText(std::string_view entry) {
 }  // namespace
 
 UserAccountData::UserAccountData(ProtectedPreferences& prefs, Links links)
-    : prefs_(&prefs), links_(std::move(links)) {}
+    : _prefs(&prefs), _links(std::move(links)) {}
 
 void UserAccountData::LoadLastUserValues() {
     // A damaged value reads as absent and leaves its field as it was.
-    if (auto v = prefs_->ReadText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY))
+    if (auto v = _prefs->ReadText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY))
         _userToken = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_USER_EMAIL_KEY))
+    if (auto v = _prefs->ReadText(PC::LAST_USER_EMAIL_KEY))
         _userEmail = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_USER_PASS_KEY))
+    if (auto v = _prefs->ReadText(PC::LAST_USER_PASS_KEY))
         _refreshToken = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY))
+    if (auto v = _prefs->ReadText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY))
         _lastIOTAAddressEntry = *v;
-    if (auto v = prefs_->ReadText(PC::LAST_CASH_EMAIL_ENTRY_KEY))
+    if (auto v = _prefs->ReadText(PC::LAST_CASH_EMAIL_ENTRY_KEY))
         _lastCashEmailEntry = *v;
     LoadLanguageChoice();
 }
 
 void UserAccountData::LoadLanguageChoice() {
-    int index = prefs_->ReadInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, -1);
+    int index = _prefs->ReadInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, -1);
     const int count = static_cast<int>(PC::LanguagesAvailable.size());
     // No choice yet (-1), or an index this build does not know: English, stored back so the
     // next start reads a valid choice.
@@ -54,9 +54,9 @@ void UserAccountData::SetNewLanguageChoice(
     const std::function<void()>& onLocalizationLanguageChange) {
     _languageCode = std::string(languageCodeStr);
     _languageIndex = index;
-    prefs_->WriteInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, index);
-    if (links_.setLanguage)
-        links_.setLanguage(_languageCode);
+    _prefs->WriteInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, index);
+    if (_links.setLanguage)
+        _links.setLanguage(_languageCode);
     if (onLocalizationLanguageChange)
         onLocalizationLanguageChange();
 }
@@ -65,7 +65,7 @@ void UserAccountData::SetUserData(std::string_view token, std::string_view email
                                   std::string_view password) {
     _userToken = std::string(token);
     if (!token.empty())
-        prefs_->WriteText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY, token);
+        _prefs->WriteText(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY, token);
     if (!email.empty()) {
         _userEmail = std::string(email);
         SetLastUserEmail(email);
@@ -88,16 +88,16 @@ void UserAccountData::SetRefreshToken(std::string_view refreshToken) {
     if (refreshToken.empty())
         return;
     _refreshToken = std::string(refreshToken);
-    prefs_->WriteText(PC::LAST_USER_PASS_KEY, refreshToken);
+    _prefs->WriteText(PC::LAST_USER_PASS_KEY, refreshToken);
 }
 
 void UserAccountData::SetLastUserEmail(std::string_view userEmail) {
     if (!userEmail.empty())
-        prefs_->WriteText(PC::LAST_USER_EMAIL_KEY, userEmail);
+        _prefs->WriteText(PC::LAST_USER_EMAIL_KEY, userEmail);
 }
 
 std::string UserAccountData::GetLastUsedEmail() const {
-    return prefs_->ReadText(PC::LAST_USER_EMAIL_KEY).value_or(std::string());
+    return _prefs->ReadText(PC::LAST_USER_EMAIL_KEY).value_or(std::string());
 }
 
 void UserAccountData::SetUserEmailIsVerified(bool verified) {
@@ -114,42 +114,37 @@ void UserAccountData::TakeBalances(int64_t currentCredit, double cashBalance, in
     _iotaAddress = std::string(iotaAddress);
 }
 
-void UserAccountData::SetUserData(const UserData& userData) {
-    UserID_ = userData.user_id;
-    _userEmail = userData.email;
-    _iotaAddress = userData.iota_address;
-    _cashBalance = userData.cash_balance;
-    _iotaBalance = userData.iota_balance;
-    _cashEmail = userData.cash_email;
-    _refCode = userData.ref_code;
-    _refUsed = userData.ref_used;
-    _refStatus = userData.ref_status;
-    UserPolicyVersionAccepted_ = userData.policy_version_accepted;
-    SetCurrency(userData.default_currency);
-    _currentTokens = userData.current_credit;
+template <class Record>
+void UserAccountData::TakeUserRecord(const Record& record) {
+    _iotaAddress = record.iota_address;
+    _cashBalance = record.cash_balance;
+    _iotaBalance = record.iota_balance;
+    _cashEmail = record.cash_email;
+    _refCode = record.ref_code;
+    _refUsed = record.ref_used;
+    _refStatus = record.ref_status;
+    _userPolicyVersionAccepted = record.policy_version_accepted;
+    SetCurrency(record.default_currency);
+    _currentTokens = record.current_credit;
+    _hasDBData = true;
     RecordCurrentTokens();
-    SetLastUserEmail(_userEmail);
-    if (_userEmailIsVerified) {
-        if (links_.recordVerified)
-            links_.recordVerified();
-        _userType = UserType::VerifiedMember;
-    }
-    HasDBData_ = true;
 }
 
+void UserAccountData::SetUserData(const UserData& userData) {
+    _userID = userData.user_id;
+    _userEmail = userData.email;
+    TakeUserRecord(userData);
+    SetLastUserEmail(_userEmail);
+    if (_userEmailIsVerified) {
+        if (_links.recordVerified)
+            _links.recordVerified();
+        _userType = UserType::VerifiedMember;
+    }
+}
+
+// The reply to an update names the user too, but the record keeps the id and e-mail it has.
 void UserAccountData::SetUserData(const UpdateUserResponseData& updateUserData) {
-    _iotaAddress = updateUserData.iota_address;
-    _cashBalance = updateUserData.cash_balance;
-    _iotaBalance = updateUserData.iota_balance;
-    _cashEmail = updateUserData.cash_email;
-    _refCode = updateUserData.ref_code;
-    _refUsed = updateUserData.ref_used;
-    _refStatus = updateUserData.ref_status;
-    UserPolicyVersionAccepted_ = updateUserData.policy_version_accepted;
-    SetCurrency(updateUserData.default_currency);
-    _currentTokens = updateUserData.current_credit;
-    HasDBData_ = true;
-    RecordCurrentTokens();
+    TakeUserRecord(updateUserData);
 }
 
 void UserAccountData::SetUserData(const UserTokenData& userTokenAddData) {
@@ -187,36 +182,36 @@ void UserAccountData::UpdateUserIOTAAddress(std::string_view iotaAddress) {
 }
 
 void UserAccountData::RecordCurrentTokens() {
-    if (links_.potIsCalculating && links_.potIsCalculating())
+    if (_links.potIsCalculating && _links.potIsCalculating())
         return;
     PlatformDebugConsole::Print("UserAccountData RecordCurrentTokens() _currentTokens = " +
                                 std::to_string(_currentTokens));
-    prefs_->WriteLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, _currentTokens);
+    _prefs->WriteLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, _currentTokens);
 }
 
 int64_t UserAccountData::GetCurrentTokenFromLastPot() const {
-    return prefs_->ReadLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, 0);
+    return _prefs->ReadLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, 0);
 }
 
 void UserAccountData::SetLastIOTAEntry(std::string_view entry) {
     _lastIOTAAddressEntry = EntryText(entry);
-    prefs_->WriteText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY, _lastIOTAAddressEntry);
+    _prefs->WriteText(PC::LAST_IOTA_ADDRESS_ENTRY_KEY, _lastIOTAAddressEntry);
 }
 
 void UserAccountData::SetLastCashEmailEntry(std::string_view entry) {
     _lastCashEmailEntry = EntryText(entry);
-    prefs_->WriteText(PC::LAST_CASH_EMAIL_ENTRY_KEY, _lastCashEmailEntry);
+    _prefs->WriteText(PC::LAST_CASH_EMAIL_ENTRY_KEY, _lastCashEmailEntry);
 }
 
 void UserAccountData::SetUserViewingHowItWorks() {
     _seenHowItWorks = true;
-    prefs_->WriteInt(PC::SEEN_HOWITWORKS_KEY, 1);
+    _prefs->WriteInt(PC::SEEN_HOWITWORKS_KEY, 1);
 }
 
 bool UserAccountData::SawHowItWorks() {
     if (_seenHowItWorks)
         return true;
-    _seenHowItWorks = prefs_->ReadInt(PC::SEEN_HOWITWORKS_KEY, 0) == 1;
+    _seenHowItWorks = _prefs->ReadInt(PC::SEEN_HOWITWORKS_KEY, 0) == 1;
     return _seenHowItWorks;
 }
 
@@ -228,8 +223,8 @@ bool UserAccountData::UserEmailNeedsVerification() const {
 }
 
 bool UserAccountData::HasAgreedToTerms() {
-    const int64_t accepted = UserPolicyVersionAccepted_;
-    const int32_t local = prefs_->ReadInt(PC::POLICY_VERSION_AGREEMENT_KEY, 0);
+    const int64_t accepted = _userPolicyVersionAccepted;
+    const int32_t local = _prefs->ReadInt(PC::POLICY_VERSION_AGREEMENT_KEY, 0);
     if (accepted == -1)
         return local > 0;
     if (local <= 0 && accepted <= 0)
@@ -240,19 +235,19 @@ bool UserAccountData::HasAgreedToTerms() {
 }
 
 void UserAccountData::SetUserAgreedToTerms(bool updateDB) {
-    prefs_->WriteInt(PC::POLICY_VERSION_AGREEMENT_KEY, PC::CURRENT_POLICY_VERSION);
-    if (updateDB && UserID_ >= 0)
-        UserPolicyVersionAccepted_ = PC::CURRENT_POLICY_VERSION;
+    _prefs->WriteInt(PC::POLICY_VERSION_AGREEMENT_KEY, PC::CURRENT_POLICY_VERSION);
+    if (updateDB && _userID >= 0)
+        _userPolicyVersionAccepted = PC::CURRENT_POLICY_VERSION;
 }
 
 void UserAccountData::ClearUserData() {
     PlatformDebugConsole::Print("UserAccountManager ClearUserData()");
     _userToken.clear();
-    prefs_->Clear(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY);
-    prefs_->Clear(PC::LAST_USER_PASS_KEY);
-    UserID_ = -1;
+    _prefs->Clear(PC::LAST_USER_FIRE_ACCESS_TOKEN_KEY);
+    _prefs->Clear(PC::LAST_USER_PASS_KEY);
+    _userID = -1;
     PlatformDebugConsole::Print("UserAccountManager ClearUserData() USER ID SET TO " +
-                                std::to_string(UserID_));
+                                std::to_string(_userID));
     _userEmail.clear();
     _userPass.clear();
     _refreshToken.clear();
@@ -263,7 +258,7 @@ void UserAccountData::ClearUserData() {
     _cashEmail.clear();
     _refCode.clear();
     _userType = UserType::Guest;
-    UserPolicyVersionAccepted_ = -1;
+    _userPolicyVersionAccepted = -1;
 }
 
 }  // namespace kavo

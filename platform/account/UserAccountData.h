@@ -111,7 +111,7 @@ class UserAccountData {
     void ClearUserData();
 
     // Read-only views.
-    bool AccountIsValid() const { return UserID_ >= 0; }
+    bool AccountIsValid() const { return _userID >= 0; }
     bool UserIsAMember() const { return _userType == UserType::VerifiedMember; }
     bool UserIsAGuest() const { return _userType == UserType::Guest; }
     bool UserIsInSystem() const {
@@ -125,8 +125,8 @@ class UserAccountData {
     bool SawHowItWorks();
     bool IsFirstLaunch() { return !SawHowItWorks(); }
 
-    int32_t UserID() const { return UserID_; }
-    void UserID(int32_t id) { UserID_ = id; }
+    int32_t UserID() const { return _userID; }
+    void UserID(int32_t id) { _userID = id; }
     const std::string& UserToken() const { return _userToken; }
     const std::string& UserAccountEmail() const { return _userEmail; }
     // The password of the sign-in in progress, in memory only.
@@ -145,25 +145,29 @@ class UserAccountData {
     CurrencyType UserCurrencyType() const { return _userCurrencyType; }
     UserType userType() const { return _userType; }
     void userType(UserType type) { _userType = type; }
-    int64_t UserPolicyVersionAccepted() const { return UserPolicyVersionAccepted_; }
-    void UserPolicyVersionAccepted(int64_t version) { UserPolicyVersionAccepted_ = version; }
+    int64_t UserPolicyVersionAccepted() const { return _userPolicyVersionAccepted; }
+    void UserPolicyVersionAccepted(int64_t version) { _userPolicyVersionAccepted = version; }
     const std::string& LastIOTAAddressEntry() const { return _lastIOTAAddressEntry; }
     const std::string& LastCashEmailEntry() const { return _lastCashEmailEntry; }
     const std::string& LastUniqueEditorID() const { return _lastUniqueEditorID; }
-    bool HasDBData() const { return HasDBData_; }
-    void HasDBData(bool has) { HasDBData_ = has; }
+    bool HasDBData() const { return _hasDBData; }
+    void HasDBData(bool has) { _hasDBData = has; }
     int UserLanguageIndex() const { return _languageIndex; }
     const std::string& UserLanguageCode() const { return _languageCode; }
 
   private:
+    // The fields that the back end's user record and its reply to an update share, then
+    // RecordCurrentTokens.
+    template <class Record>
+    void TakeUserRecord(const Record& record);
     void TakeBalances(int64_t currentCredit, double cashBalance, int64_t iotaBalance,
                       std::string_view iotaAddress);
 
-    ProtectedPreferences* prefs_;
-    Links links_;
+    ProtectedPreferences* _prefs;
+    Links _links;
 
     bool _seenHowItWorks = false;
-    int32_t UserID_ = 0;
+    int32_t _userID = 0;
     std::string _userToken;
     std::string _userEmail;
     std::string _userPass;
@@ -180,11 +184,11 @@ class UserAccountData {
     CurrencyType _userCurrencyType = CurrencyType::CASH;
     UserType _userType = UserType::Unknown;
     bool _userEmailIsVerified = false;
-    int64_t UserPolicyVersionAccepted_ = 0;
+    int64_t _userPolicyVersionAccepted = 0;
     std::string _lastIOTAAddressEntry;
     std::string _lastCashEmailEntry;
     std::string _lastUniqueEditorID;
-    bool HasDBData_ = false;
+    bool _hasDBData = false;
     int _languageIndex = 2;
     std::string _languageCode = "en";
 };

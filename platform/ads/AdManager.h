@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "platform/account/AdUnitChoice.h"
+#include "platform/core/AdUnitChoice.h"
 #include "platform/facade/IAdManager.h"
 
 namespace kavo {

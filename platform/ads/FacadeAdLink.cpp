@@ -7,42 +7,42 @@ namespace kavo {
 
 FacadeAdLink::FacadeAdLink(KAVOPlatformManager& facade, const UserAccountData* userData,
                            std::function<std::string()> uniqueID)
-    : facade_(&facade), userData_(userData), uniqueID_(std::move(uniqueID)) {}
+    : _facade(&facade), _userData(userData), _uniqueID(std::move(uniqueID)) {}
 
 AdUnitChoice FacadeAdLink::AdUnitChoiceForPlacement(AdPlacementType placement) const {
-    return facade_->AdUnitChoiceForPlacement(placement);
+    return _facade->AdUnitChoiceForPlacement(placement);
 }
 bool FacadeAdLink::UsesInterstitials() const {
-    return facade_->UsesInterstitials;
+    return _facade->UsesInterstitials;
 }
 bool FacadeAdLink::UsesRewardedVideos() const {
-    return facade_->UsesRewardedVideos;
+    return _facade->UsesRewardedVideos;
 }
 std::string FacadeAdLink::AdAppKey() const {
-    return facade_->IronSourceAndroidAdKey();
+    return _facade->IronSourceAndroidAdKey();
 }
 
 std::optional<int32_t> FacadeAdLink::MemberUserID() const {
     // A guest has no account record, whatever the stored ID reads.
-    if (userData_ == nullptr || !userData_->UserIsInSystem() || !userData_->AccountIsValid())
+    if (_userData == nullptr || !_userData->UserIsInSystem() || !_userData->AccountIsValid())
         return std::nullopt;
-    return userData_->UserID();
+    return _userData->UserID();
 }
 
 std::string FacadeAdLink::DeviceUniqueID() const {
-    return uniqueID_ ? uniqueID_() : "";
+    return _uniqueID ? _uniqueID() : "";
 }
 void FacadeAdLink::CheckSDKAndDataInitComplete() {
-    facade_->CheckSDKAndDataInitComplete();
+    _facade->CheckSDKAndDataInitComplete();
 }
 void FacadeAdLink::OnAdClosed(AdUnit adUnit) {
-    facade_->OnAdClosed(adUnit);
+    _facade->OnAdClosed(adUnit);
 }
 void FacadeAdLink::OnAdRewardSuccess(AdUnit adUnit) {
-    facade_->OnAdRewardSuccess(adUnit);
+    _facade->OnAdRewardSuccess(adUnit);
 }
 void FacadeAdLink::OnAdFailedToPlay(AdUnit adUnit) {
-    facade_->OnAdFailedToPlay(adUnit);
+    _facade->OnAdFailedToPlay(adUnit);
 }
 
 }  // namespace kavo

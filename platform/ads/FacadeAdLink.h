@@ -30,9 +30,9 @@ class FacadeAdLink final : public engine::Component, public IAdFacade {
     void OnAdFailedToPlay(AdUnit adUnit) override;
 
   private:
-    KAVOPlatformManager* facade_;
-    const UserAccountData* userData_;
-    std::function<std::string()> uniqueID_;
+    KAVOPlatformManager* _facade;
+    const UserAccountData* _userData;
+    std::function<std::string()> _uniqueID;
 };
 
 }  // namespace kavo

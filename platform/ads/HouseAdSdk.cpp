@@ -47,9 +47,9 @@ engine::Text& AddText(engine::Scene& scene, RectTransform& parent, const std::st
 
 HouseAdSdk::HouseAdSdk(engine::UIRoot& ui, HouseAdSettings settings, uint64_t seed,
                        std::vector<HouseAd> ads)
-    : ui_(&ui), settings_(settings), random_(seed), ads_(std::move(ads)) {
-    if (ads_.empty())
-        ads_ = DefaultAds();
+    : _ui(&ui), _settings(settings), _random(seed), _ads(std::move(ads)) {
+    if (_ads.empty())
+        _ads = DefaultAds();
 }
 
 std::vector<HouseAdSdk::HouseAd> HouseAdSdk::DefaultAds() {
@@ -71,12 +71,12 @@ bool HouseAdSdk::Roll(double rate) {
         return true;
     if (rate <= 0.0)
         return false;
-    return random_.Value() < rate;
+    return _random.Value() < rate;
 }
 
 void HouseAdSdk::Init(std::string_view /*appKey*/, AdSdkUnit unit) {
-    if (!initialized_) {
-        initialized_ = true;
+    if (!_initialized) {
+        _initialized = true;
         Queue([](IAdSdkListener& l) { l.OnSdkInitializationCompleted(); });
     }
     if (unit == AdSdkUnit::RewardedVideo)
@@ -85,25 +85,25 @@ void HouseAdSdk::Init(std::string_view /*appKey*/, AdSdkUnit unit) {
 
 void HouseAdSdk::LoadInterstitial() {
     // A load in flight or an ad waiting is not loaded twice.
-    if (interstitialLoadLeft_ || interstitialReady_)
+    if (_interstitialLoadLeft || _interstitialReady)
         return;
-    interstitialLoadLeft_ = settings_.loadSeconds;
+    _interstitialLoadLeft = _settings.loadSeconds;
 }
 
 void HouseAdSdk::StartVideoLoad() {
-    if (!videoLoadLeft_ && !videoAvailable_)
-        videoLoadLeft_ = settings_.loadSeconds;
+    if (!_videoLoadLeft && !_videoAvailable)
+        _videoLoadLeft = _settings.loadSeconds;
 }
 
 void HouseAdSdk::ShowInterstitial() {
-    if (!interstitialReady_ || Showing()) {
+    if (!_interstitialReady || Showing()) {
         Queue([this](IAdSdkListener& l) {
             l.OnInterstitialShowFailed({kNotReady, "no interstitial is loaded"}, Info());
         });
         return;
     }
-    interstitialReady_ = false;
-    if (Roll(settings_.failureRate)) {
+    _interstitialReady = false;
+    if (Roll(_settings.failureRate)) {
         Queue([this](IAdSdkListener& l) {
             l.OnInterstitialShowFailed({kInternalError, "the house ad could not be shown"}, Info());
         });
@@ -117,15 +117,15 @@ void HouseAdSdk::ShowInterstitial() {
 }
 
 void HouseAdSdk::ShowRewardedVideo() {
-    if (!videoAvailable_ || Showing()) {
+    if (!_videoAvailable || Showing()) {
         Queue([this](IAdSdkListener& l) {
             l.OnRewardedVideoShowFailed({kNotReady, "no rewarded video is loaded"}, Info());
         });
         return;
     }
-    videoAvailable_ = false;
+    _videoAvailable = false;
     Queue([](IAdSdkListener& l) { l.OnRewardedVideoUnavailable(); });
-    if (Roll(settings_.failureRate)) {
+    if (Roll(_settings.failureRate)) {
         Queue([this](IAdSdkListener& l) {
             l.OnRewardedVideoShowFailed({kInternalError, "the house ad could not be shown"},
                                         Info());
@@ -139,17 +139,17 @@ void HouseAdSdk::ShowRewardedVideo() {
 
 void HouseAdSdk::Open(Shown kind) {
     engine::Scene& scene = this->scene();
-    const HouseAd& ad = ads_[nextAd_++ % ads_.size()];
-    showing_ = kind;
-    closeRequested_ = false;
-    shownSeconds_ = 0.0;
-    rewarded_ = false;
+    const HouseAd& ad = _ads[_nextAd++ % _ads.size()];
+    _showing = kind;
+    _closeRequested = false;
+    _shownSeconds = 0.0;
+    _rewarded = false;
 
     auto& root = RectTransform::Create(scene, "HouseAd", nullptr);
-    overlay_ = &root.gameObject();
-    overlayCanvas_ = &overlay_->AddComponent<engine::Canvas>(*ui_);
-    overlayCanvas_->SetSortingOrder(kTopSortingOrder);
-    overlay_->AddComponent<engine::GraphicRaycaster>();
+    _overlay = &root.gameObject();
+    _overlayCanvas = &_overlay->AddComponent<engine::Canvas>(*_ui);
+    _overlayCanvas->SetSortingOrder(kTopSortingOrder);
+    _overlay->AddComponent<engine::GraphicRaycaster>();
 
     // The backdrop catches every touch, so nothing under the ad reacts.
     auto& backdrop = RectTransform::Create(scene, "Backdrop", &root);
@@ -162,7 +162,7 @@ void HouseAdSdk::Open(Shown kind) {
     AddText(scene, root, "Sponsored", "AD", 36, {0, 860});
     AddText(scene, root, "Title", ad.title, 110, {0, 260});
     AddText(scene, root, "Tagline", ad.tagline, 48, {0, 60});
-    countdown_ = &AddText(scene, root, "Countdown", "", 44, {0, -700});
+    _countdown = &AddText(scene, root, "Countdown", "", 44, {0, -700});
 
     auto& closeRect = RectTransform::Create(scene, "Close", &root);
     closeRect.SetAnchors({1, 1}, {1, 1});
@@ -174,10 +174,10 @@ void HouseAdSdk::Open(Shown kind) {
     closeImage.SetType(engine::Image::Type::Sliced);
     closeImage.SetColor(engine::Color(0, 0, 0, 0.6f));
     AddText(scene, closeRect, "X", "X", 64, {0, 0});
-    closeButton_ = &closeRect.gameObject().AddComponent<engine::Button>();
-    closeButton_->SetTargetGraphic(&closeImage);
+    _closeButton = &closeRect.gameObject().AddComponent<engine::Button>();
+    _closeButton->SetTargetGraphic(&closeImage);
     // The overlay is taken down at the next update, not inside the button's own event.
-    closeButton_->onClick().Subscribe([this] { closeRequested_ = true; });
+    _closeButton->onClick().Subscribe([this] { _closeRequested = true; });
     closeRect.gameObject().SetActive(false);
     Tick(0.0);
 }
@@ -185,13 +185,13 @@ void HouseAdSdk::Open(Shown kind) {
 void HouseAdSdk::Close() {
     if (!Showing())
         return;
-    Shown kind = showing_;
-    engine::GameObject* overlay = overlay_;
-    overlay_ = nullptr;
-    overlayCanvas_ = nullptr;
-    closeButton_ = nullptr;
-    countdown_ = nullptr;
-    showing_ = Shown::None;
+    Shown kind = _showing;
+    engine::GameObject* overlay = _overlay;
+    _overlay = nullptr;
+    _overlayCanvas = nullptr;
+    _closeButton = nullptr;
+    _countdown = nullptr;
+    _showing = Shown::None;
     scene().Destroy(*overlay);
     if (kind == Shown::Interstitial) {
         Queue([this](IAdSdkListener& l) { l.OnInterstitialClosed(Info()); });
@@ -204,35 +204,35 @@ void HouseAdSdk::Close() {
 void HouseAdSdk::Tick(double seconds) {
     if (!Showing())
         return;
-    shownSeconds_ += seconds;
+    _shownSeconds += seconds;
     double closeAfter =
-        showing_ == Shown::Interstitial ? kInterstitialCloseAfterSeconds : kRewardAfterSeconds;
-    double left = closeAfter - shownSeconds_;
+        _showing == Shown::Interstitial ? kInterstitialCloseAfterSeconds : kRewardAfterSeconds;
+    double left = closeAfter - _shownSeconds;
     if (left > 0.0) {
         int whole = static_cast<int>(std::ceil(left));
-        countdown_->SetText(showing_ == Shown::Interstitial
+        _countdown->SetText(_showing == Shown::Interstitial
                                 ? "You can close this ad in " + std::to_string(whole)
                                 : "Reward in " + std::to_string(whole));
         return;
     }
-    if (showing_ == Shown::RewardedVideo && !rewarded_) {
-        rewarded_ = true;
+    if (_showing == Shown::RewardedVideo && !_rewarded) {
+        _rewarded = true;
         Queue([this](IAdSdkListener& l) {
             l.OnRewardedVideoRewarded({"DefaultRewardedVideo", "Reward", 1}, Info());
         });
     }
-    countdown_->SetText(showing_ == Shown::RewardedVideo ? "Reward earned!" : "");
-    closeButton_->gameObject().SetActive(true);
+    _countdown->SetText(_showing == Shown::RewardedVideo ? "Reward earned!" : "");
+    _closeButton->gameObject().SetActive(true);
 }
 
 void HouseAdSdk::Update() {
     double dt = Time().unscaledDeltaTime;
-    if (interstitialLoadLeft_) {
-        *interstitialLoadLeft_ -= dt;
-        if (*interstitialLoadLeft_ <= 0.0) {
-            interstitialLoadLeft_.reset();
-            if (Roll(settings_.fillRate)) {
-                interstitialReady_ = true;
+    if (_interstitialLoadLeft) {
+        *_interstitialLoadLeft -= dt;
+        if (*_interstitialLoadLeft <= 0.0) {
+            _interstitialLoadLeft.reset();
+            if (Roll(_settings.fillRate)) {
+                _interstitialReady = true;
                 Queue([this](IAdSdkListener& l) { l.OnInterstitialReady(Info()); });
             } else {
                 Queue([](IAdSdkListener& l) {
@@ -241,36 +241,36 @@ void HouseAdSdk::Update() {
             }
         }
     }
-    if (videoLoadLeft_) {
-        *videoLoadLeft_ -= dt;
-        if (*videoLoadLeft_ <= 0.0) {
-            videoLoadLeft_.reset();
-            if (Roll(settings_.fillRate)) {
-                videoAvailable_ = true;
+    if (_videoLoadLeft) {
+        *_videoLoadLeft -= dt;
+        if (*_videoLoadLeft <= 0.0) {
+            _videoLoadLeft.reset();
+            if (Roll(_settings.fillRate)) {
+                _videoAvailable = true;
                 Queue([this](IAdSdkListener& l) { l.OnRewardedVideoAvailable(Info()); });
             } else {
                 // Without a fill the video is tried again later, at most every 5 s.
                 Queue([](IAdSdkListener& l) { l.OnRewardedVideoUnavailable(); });
-                videoLoadLeft_ = std::max(settings_.loadSeconds, 5.0);
+                _videoLoadLeft = std::max(_settings.loadSeconds, 5.0);
             }
         }
     }
-    if (closeRequested_) {
-        closeRequested_ = false;
+    if (_closeRequested) {
+        _closeRequested = false;
         Close();
     }
     Tick(dt);
     std::deque<std::function<void(IAdSdkListener&)>> now;
-    now.swap(queue_);
+    now.swap(_queue);
     for (auto& event : now)
-        if (listener_ != nullptr)
-            event(*listener_);
+        if (_listener != nullptr)
+            event(*_listener);
 }
 
 void HouseAdSdk::OnDestroy() {
-    if (overlay_ != nullptr)
-        scene().Destroy(*overlay_);
-    overlay_ = nullptr;
+    if (_overlay != nullptr)
+        scene().Destroy(*_overlay);
+    _overlay = nullptr;
 }
 
 }  // namespace kavo

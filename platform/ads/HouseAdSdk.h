@@ -46,24 +46,24 @@ class HouseAdSdk final : public engine::Component, public IAdSdk {
 
     static std::vector<HouseAd> DefaultAds();
 
-    void SetListener(IAdSdkListener* listener) override { listener_ = listener; }
+    void SetListener(IAdSdkListener* listener) override { _listener = listener; }
     void ShouldTrackNetworkState(bool) override {}
     void SetAdaptersDebug(bool) override {}
     void SetUserId(std::string_view) override {}
     void Init(std::string_view appKey, AdSdkUnit unit) override;
     void LoadInterstitial() override;
-    bool IsInterstitialReady() override { return interstitialReady_; }
+    bool IsInterstitialReady() override { return _interstitialReady; }
     void ShowInterstitial() override;
-    bool IsRewardedVideoAvailable() override { return videoAvailable_; }
+    bool IsRewardedVideoAvailable() override { return _videoAvailable; }
     void ShowRewardedVideo() override;
     void OnApplicationPause(bool) override {}
 
     // The ad on screen, if any: its canvas, its close button (shown once it may be pressed)
     // and its countdown line.
-    bool Showing() const { return overlay_ != nullptr; }
-    engine::Canvas* OverlayCanvas() const { return overlayCanvas_; }
-    engine::Button* CloseButton() const { return closeButton_; }
-    engine::Text* CountdownText() const { return countdown_; }
+    bool Showing() const { return _overlay != nullptr; }
+    engine::Canvas* OverlayCanvas() const { return _overlayCanvas; }
+    engine::Button* CloseButton() const { return _closeButton; }
+    engine::Text* CountdownText() const { return _countdown; }
 
   protected:
     void Update() override;
@@ -72,7 +72,7 @@ class HouseAdSdk final : public engine::Component, public IAdSdk {
   private:
     enum class Shown { None, Interstitial, RewardedVideo };
 
-    void Queue(std::function<void(IAdSdkListener&)> event) { queue_.push_back(std::move(event)); }
+    void Queue(std::function<void(IAdSdkListener&)> event) { _queue.push_back(std::move(event)); }
     void StartVideoLoad();
     bool Roll(double rate);
     void Open(Shown kind);
@@ -80,28 +80,28 @@ class HouseAdSdk final : public engine::Component, public IAdSdk {
     void Tick(double seconds);
     AdInfo Info() const;
 
-    engine::UIRoot* ui_;
-    HouseAdSettings settings_;
-    engine::Random random_;
-    std::vector<HouseAd> ads_;
-    size_t nextAd_ = 0;
-    IAdSdkListener* listener_ = nullptr;
-    std::deque<std::function<void(IAdSdkListener&)>> queue_;
+    engine::UIRoot* _ui;
+    HouseAdSettings _settings;
+    engine::Random _random;
+    std::vector<HouseAd> _ads;
+    size_t _nextAd = 0;
+    IAdSdkListener* _listener = nullptr;
+    std::deque<std::function<void(IAdSdkListener&)>> _queue;
 
-    bool initialized_ = false;
-    bool interstitialReady_ = false;
-    bool videoAvailable_ = false;
-    std::optional<double> interstitialLoadLeft_;
-    std::optional<double> videoLoadLeft_;
+    bool _initialized = false;
+    bool _interstitialReady = false;
+    bool _videoAvailable = false;
+    std::optional<double> _interstitialLoadLeft;
+    std::optional<double> _videoLoadLeft;
 
-    Shown showing_ = Shown::None;
-    double shownSeconds_ = 0.0;
-    bool rewarded_ = false;
-    bool closeRequested_ = false;
-    engine::GameObject* overlay_ = nullptr;
-    engine::Canvas* overlayCanvas_ = nullptr;
-    engine::Button* closeButton_ = nullptr;
-    engine::Text* countdown_ = nullptr;
+    Shown _showing = Shown::None;
+    double _shownSeconds = 0.0;
+    bool _rewarded = false;
+    bool _closeRequested = false;
+    engine::GameObject* _overlay = nullptr;
+    engine::Canvas* _overlayCanvas = nullptr;
+    engine::Button* _closeButton = nullptr;
+    engine::Text* _countdown = nullptr;
 };
 
 }  // namespace kavo

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/account/AdUnitChoice.h"
 #include "platform/core/AdPlacementType.h"
 #include "platform/core/AdUnit.h"
+#include "platform/core/AdUnitChoice.h"
 
 namespace kavo {
 

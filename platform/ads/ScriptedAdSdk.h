@@ -28,40 +28,40 @@ class ScriptedAdSdk final : public engine::Component, public IAdSdk {
     bool completeVideos = true;
     AdInfo info{"scripted", "scripted-1"};
 
-    void SetListener(IAdSdkListener* listener) override { listener_ = listener; }
+    void SetListener(IAdSdkListener* listener) override { _listener = listener; }
     void ShouldTrackNetworkState(bool track) override;
     void SetAdaptersDebug(bool debug) override;
     void SetUserId(std::string_view userId) override;
     void Init(std::string_view appKey, AdSdkUnit unit) override;
     void LoadInterstitial() override;
-    bool IsInterstitialReady() override { return interstitialReady_; }
+    bool IsInterstitialReady() override { return _interstitialReady; }
     void ShowInterstitial() override;
-    bool IsRewardedVideoAvailable() override { return videoAvailable_; }
+    bool IsRewardedVideoAvailable() override { return _videoAvailable; }
     void ShowRewardedVideo() override;
     void OnApplicationPause(bool paused) override;
 
     // Raises every event queued so far (Update does this once a frame).
     void Deliver();
     // Makes an interstitial ready or not without an event, as a stale SDK state would.
-    void ForceInterstitialReady(bool ready) { interstitialReady_ = ready; }
+    void ForceInterstitialReady(bool ready) { _interstitialReady = ready; }
 
-    const std::vector<std::string>& Calls() const { return calls_; }
+    const std::vector<std::string>& Calls() const { return _calls; }
     size_t CallCount(std::string_view call) const;
-    std::string UserId() const { return userId_; }
+    std::string UserId() const { return _userId; }
 
   protected:
     void Update() override { Deliver(); }
 
   private:
-    void Queue(std::function<void(IAdSdkListener&)> event) { queue_.push_back(std::move(event)); }
+    void Queue(std::function<void(IAdSdkListener&)> event) { _queue.push_back(std::move(event)); }
 
-    IAdSdkListener* listener_ = nullptr;
-    std::deque<std::function<void(IAdSdkListener&)>> queue_;
-    std::vector<std::string> calls_;
-    std::string userId_;
-    bool initialized_ = false;
-    bool interstitialReady_ = false;
-    bool videoAvailable_ = false;
+    IAdSdkListener* _listener = nullptr;
+    std::deque<std::function<void(IAdSdkListener&)>> _queue;
+    std::vector<std::string> _calls;
+    std::string _userId;
+    bool _initialized = false;
+    bool _interstitialReady = false;
+    bool _videoAvailable = false;
 };
 
 }  // namespace kavo

@@ -5,9 +5,9 @@ namespace kavo {
 DesktopAnalytics::DesktopAnalytics(const engine::DataFolder& folder, const engine::IClock& clock,
                                    ProtectedPreferences& prefs, std::function<bool()> playingGame,
                                    const IAuthServiceStatus* serviceStatus)
-    : general_(folder, clock),
-      game_(folder, clock),
-      gameAnalytics_(game_, prefs, std::move(playingGame)),
-      events_(gameAnalytics_, prefs, &general_, serviceStatus) {}
+    : _general(folder, clock),
+      _game(folder, clock),
+      _gameAnalytics(_game, prefs, std::move(playingGame)),
+      _events(_gameAnalytics, prefs, &_general, serviceStatus) {}
 
 }  // namespace kavo

@@ -22,14 +22,14 @@ class DesktopAnalytics {
     DesktopAnalytics(const DesktopAnalytics&) = delete;
     DesktopAnalytics& operator=(const DesktopAnalytics&) = delete;
 
-    AnalyticEvents& Events() { return events_; }
-    GameAnalyticsManager& GameAnalytics() { return gameAnalytics_; }
+    AnalyticEvents& Events() { return _events; }
+    GameAnalyticsManager& GameAnalytics() { return _gameAnalytics; }
 
   private:
-    JsonLinesGeneralAnalyticsClient general_;
-    JsonLinesGameAnalyticsClient game_;
-    GameAnalyticsManager gameAnalytics_;
-    AnalyticEvents events_;
+    JsonLinesGeneralAnalyticsClient _general;
+    JsonLinesGameAnalyticsClient _game;
+    GameAnalyticsManager _gameAnalytics;
+    AnalyticEvents _events;
 };
 
 }  // namespace kavo

@@ -24,14 +24,14 @@ bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> 
 GameAnalyticsManager::GameAnalyticsManager(IGameAnalyticsClient& client,
                                            ProtectedPreferences& prefs,
                                            std::function<bool()> playingGame)
-    : client_(&client), prefs_(&prefs), playingGame_(std::move(playingGame)) {}
+    : _client(&client), _prefs(&prefs), _playingGame(std::move(playingGame)) {}
 
 bool GameAnalyticsManager::FirstTimeFunnelActive() const {
-    return prefs_->Store().GetInt(KEY_FIRST_TIME_FUNNEL_ACTIVE, 0) > 0;
+    return _prefs->Store().GetInt(KEY_FIRST_TIME_FUNNEL_ACTIVE, 0) > 0;
 }
 
 void GameAnalyticsManager::FirstTimeFunnelActive(bool /*active*/) {
-    prefs_->Store().SetInt(KEY_FIRST_TIME_FUNNEL_ACTIVE, 1);
+    _prefs->Store().SetInt(KEY_FIRST_TIME_FUNNEL_ACTIVE, 1);
 }
 
 std::string GameAnalyticsManager::CompleteKey(std::string_view eventName) {
@@ -39,12 +39,12 @@ std::string GameAnalyticsManager::CompleteKey(std::string_view eventName) {
 }
 
 bool GameAnalyticsManager::GetIsComplete(std::string_view eventName) const {
-    return prefs_->ReadInt(CompleteKey(eventName), 0) > 0;
+    return _prefs->ReadInt(CompleteKey(eventName), 0) > 0;
 }
 
 void GameAnalyticsManager::SetIsComplete(std::string_view eventName) {
     std::string key = CompleteKey(eventName);
-    prefs_->WriteInt(key, 1);
+    _prefs->WriteInt(key, 1);
     engine::Log::Info("GameAnalyticsManager::SetIsComplete::eventName:  " + std::string(eventName) +
                       ",  key:  " + key);
 }
@@ -54,7 +54,7 @@ void GameAnalyticsManager::SendProgression(std::string name, GameAnalyticsRecord
     record.kind = GameAnalyticsRecord::Kind::Progression;
     record.name = name;
     record.fields = std::move(fields);
-    client_->Send(record);
+    _client->Send(record);
     SetIsComplete(name);
 }
 
@@ -85,7 +85,7 @@ void GameAnalyticsManager::DesignEvent(DesignEvents eventType) {
     GameAnalyticsRecord record;
     record.kind = GameAnalyticsRecord::Kind::Design;
     record.name = std::string(ToString(eventType));
-    client_->Send(record);
+    _client->Send(record);
 }
 
 void GameAnalyticsManager::AdEvent(std::string_view actionStr, std::string_view adTypeStr,
@@ -96,7 +96,7 @@ void GameAnalyticsManager::AdEvent(std::string_view actionStr, std::string_view 
     GAAdType adType = AdTypeFor(adTypeStr);
     std::string where(placement);
     if (where.empty())
-        where = playingGame_ && playingGame_() ? "MidGame" : "GameOver";
+        where = _playingGame && _playingGame() ? "MidGame" : "GameOver";
     if (errorStr.empty()) {
         GameAnalyticsRecord record;
         record.kind = GameAnalyticsRecord::Kind::Ad;
@@ -105,7 +105,7 @@ void GameAnalyticsManager::AdEvent(std::string_view actionStr, std::string_view 
         record.sdkName = std::string(sdkName);
         record.placement = where;
         record.fields = {{std::string(paramName), std::string(paramValue)}};
-        client_->Send(record);
+        _client->Send(record);
         return;
     }
     PlatformDebugConsole::PrintError("AdFailedEvent " + std::string(actionStr) + " " +
@@ -124,7 +124,7 @@ void GameAnalyticsManager::AdFailedEvent(GAAdAction action, GAAdType adType,
     record.sdkName = std::string(sdkName);
     record.placement = std::string(placement);
     record.reason = NoAdReason(sdkName, errorStr);
-    client_->Send(record);
+    _client->Send(record);
 }
 
 void GameAnalyticsManager::ErrorEvent(std::string_view errorStr) {
@@ -132,7 +132,7 @@ void GameAnalyticsManager::ErrorEvent(std::string_view errorStr) {
     record.kind = GameAnalyticsRecord::Kind::Error;
     record.severity = GAErrorSeverity::Error;
     record.name = std::string(errorStr);
-    client_->Send(record);
+    _client->Send(record);
 }
 
 GAAdAction GameAnalyticsManager::ActionFor(std::string_view actionStr) {

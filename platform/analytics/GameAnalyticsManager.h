@@ -87,9 +87,9 @@ class GameAnalyticsManager {
     static std::string CompleteKey(std::string_view eventName);
     void SendProgression(std::string name, GameAnalyticsRecord::Fields fields);
 
-    IGameAnalyticsClient* client_;
-    ProtectedPreferences* prefs_;
-    std::function<bool()> playingGame_;
+    IGameAnalyticsClient* _client;
+    ProtectedPreferences* _prefs;
+    std::function<bool()> _playingGame;
 };
 
 }  // namespace kavo

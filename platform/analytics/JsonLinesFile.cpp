@@ -8,10 +8,10 @@
 namespace kavo {
 
 JsonLinesFile::JsonLinesFile(const engine::DataFolder& folder, std::string relativePath)
-    : folder_(&folder), relativePath_(std::move(relativePath)) {}
+    : _folder(&folder), _relativePath(std::move(relativePath)) {}
 
 bool JsonLinesFile::Append(std::string_view jsonLine) {
-    auto path = folder_->Resolve(relativePath_);
+    auto path = _folder->Resolve(_relativePath);
     bool ok = false;
     if (path.Ok()) {
         std::error_code ec;
@@ -23,9 +23,9 @@ bool JsonLinesFile::Append(std::string_view jsonLine) {
         out.flush();
         ok = static_cast<bool>(out);
     }
-    if (!ok && !reportedFailure_) {
-        reportedFailure_ = true;
-        engine::Log::Warning("Analytics: cannot write to " + relativePath_ +
+    if (!ok && !_reportedFailure) {
+        _reportedFailure = true;
+        engine::Log::Warning("Analytics: cannot write to " + _relativePath +
                              "; analytics lines are dropped");
     }
     return ok;

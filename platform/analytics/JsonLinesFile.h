@@ -17,12 +17,12 @@ class JsonLinesFile {
 
     // Appends `jsonLine` (one JSON value without a line break) and a line break.
     bool Append(std::string_view jsonLine);
-    const std::string& RelativePath() const { return relativePath_; }
+    const std::string& RelativePath() const { return _relativePath; }
 
   private:
-    const engine::DataFolder* folder_;
-    std::string relativePath_;
-    bool reportedFailure_ = false;
+    const engine::DataFolder* _folder;
+    std::string _relativePath;
+    bool _reportedFailure = false;
 };
 
 }  // namespace kavo

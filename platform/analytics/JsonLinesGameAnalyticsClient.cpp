@@ -9,11 +9,11 @@ namespace kavo {
 JsonLinesGameAnalyticsClient::JsonLinesGameAnalyticsClient(const engine::DataFolder& folder,
                                                            const engine::IClock& clock,
                                                            std::string relativePath)
-    : file_(folder, std::move(relativePath)), clock_(&clock) {}
+    : _file(folder, std::move(relativePath)), _clock(&clock) {}
 
 void JsonLinesGameAnalyticsClient::Send(const GameAnalyticsRecord& record) {
     using Kind = GameAnalyticsRecord::Kind;
-    nlohmann::json line = {{"utc", engine::DateTime::FromUtcTime(clock_->UtcNow()).ToIsoString()},
+    nlohmann::json line = {{"utc", engine::DateTime::FromUtcTime(_clock->UtcNow()).ToIsoString()},
                            {"kind", ToString(record.kind)}};
     switch (record.kind) {
         case Kind::Progression:
@@ -43,7 +43,7 @@ void JsonLinesGameAnalyticsClient::Send(const GameAnalyticsRecord& record) {
             fields[name] = value;
         line["fields"] = std::move(fields);
     }
-    file_.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    _file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace kavo

@@ -19,8 +19,8 @@ class JsonLinesGameAnalyticsClient final : public IGameAnalyticsClient {
     void Send(const GameAnalyticsRecord& record) override;
 
   private:
-    JsonLinesFile file_;
-    const engine::IClock* clock_;
+    JsonLinesFile _file;
+    const engine::IClock* _clock;
 };
 
 }  // namespace kavo

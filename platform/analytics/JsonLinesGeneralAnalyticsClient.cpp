@@ -9,10 +9,10 @@ namespace kavo {
 JsonLinesGeneralAnalyticsClient::JsonLinesGeneralAnalyticsClient(const engine::DataFolder& folder,
                                                                  const engine::IClock& clock,
                                                                  std::string relativePath)
-    : file_(folder, std::move(relativePath)), clock_(&clock) {}
+    : _file(folder, std::move(relativePath)), _clock(&clock) {}
 
 void JsonLinesGeneralAnalyticsClient::LogEvent(std::string_view name, const Params& params) {
-    nlohmann::json line = {{"utc", engine::DateTime::FromUtcTime(clock_->UtcNow()).ToIsoString()},
+    nlohmann::json line = {{"utc", engine::DateTime::FromUtcTime(_clock->UtcNow()).ToIsoString()},
                            {"event", std::string(name)}};
     if (!params.empty()) {
         nlohmann::json fields = nlohmann::json::object();
@@ -20,7 +20,7 @@ void JsonLinesGeneralAnalyticsClient::LogEvent(std::string_view name, const Para
             fields[key] = value;
         line["params"] = std::move(fields);
     }
-    file_.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    _file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace kavo

@@ -21,8 +21,8 @@ class JsonLinesGeneralAnalyticsClient final : public IGeneralAnalyticsClient {
     void LogEvent(std::string_view name, const Params& params) override;
 
   private:
-    JsonLinesFile file_;
-    const engine::IClock* clock_;
+    JsonLinesFile _file;
+    const engine::IClock* _clock;
 };
 
 }  // namespace kavo

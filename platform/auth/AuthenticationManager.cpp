@@ -4,12 +4,12 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
-#include "platform/account/PlatformConstants.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/account/UserData.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/auth/ISignInPanelManager.h"
 #include "platform/auth/ISignUpAnalytics.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/facade/IPlatformPanelManager.h"
 #include "platform/facade/IPopUpManager.h"

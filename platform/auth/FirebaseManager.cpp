@@ -4,9 +4,9 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/core/Scene.h"
-#include "platform/account/PlatformConstants.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 
 namespace kavo {
@@ -22,13 +22,13 @@ bool Has(std::string_view text, std::string_view part) {
 
 template <class F>
 auto FirebaseManager::Guarded(F f) {
-    return [alive = std::weak_ptr<FirebaseManager*>(self_), f = std::move(f)](auto&&... args) {
+    return [alive = std::weak_ptr<FirebaseManager*>(_self), f = std::move(f)](auto&&... args) {
         if (alive.lock())
             f(std::forward<decltype(args)>(args)...);
     };
 }
 
-FirebaseManager::FirebaseManager() : self_(std::make_shared<FirebaseManager*>(this)) {}
+FirebaseManager::FirebaseManager() : _self(std::make_shared<FirebaseManager*>(this)) {}
 
 FirebaseManager::~FirebaseManager() = default;
 
@@ -40,34 +40,34 @@ FirebaseManager& FirebaseManager::Instance(engine::Scene& scene) {
 
 void FirebaseManager::Start() {
     PlatformDebugConsole::Print("FirebaseManager Start");
-    if (client_ == nullptr) {
+    if (_client == nullptr) {
         PlatformDebugConsole::PrintError(
             "FirebaseManager: no auth service client, sign-in is not available");
         return;
     }
-    client_->CheckDependencies(Guarded([this](bool available, const std::string& status) {
+    _client->CheckDependencies(Guarded([this](bool available, const std::string& status) {
         if (!available) {
             PlatformDebugConsole::PrintError(
                 "Could not resolve all auth service client dependencies: " + status);
             return;
         }
         _safeToUse = true;
-        auth_ = client_;
-        auth_->StateChanged().Subscribe(Guarded([this] { AuthStateChanged(); }));
+        _auth = _client;
+        _auth->StateChanged().Subscribe(Guarded([this] { AuthStateChanged(); }));
         AuthStateChanged();
         _initialized = true;
     }));
 }
 
 void FirebaseManager::AuthStateChanged() {
-    const AuthUser* current = auth_ != nullptr ? auth_->CurrentUser() : nullptr;
+    const AuthUser* current = _auth != nullptr ? _auth->CurrentUser() : nullptr;
     const std::string currentId = current != nullptr ? current->userId : std::string();
-    if ((current == nullptr) == (fbUser_ == nullptr) && currentId == fbUserId_)
+    if ((current == nullptr) == (_fbUser == nullptr) && currentId == _fbUserId)
         return;
-    if (current == nullptr && fbUser_ != nullptr)
-        PlatformDebugConsole::Print("Signed out " + fbUserId_);
-    fbUser_ = current;
-    fbUserId_ = currentId;
+    if (current == nullptr && _fbUser != nullptr)
+        PlatformDebugConsole::Print("Signed out " + _fbUserId);
+    _fbUser = current;
+    _fbUserId = currentId;
     if (current != nullptr)
         PlatformDebugConsole::Print("Signed in " + currentId);
 }
@@ -75,32 +75,32 @@ void FirebaseManager::AuthStateChanged() {
 // --- Sign-in and account creation ---
 
 void FirebaseManager::signInUser(std::string_view email, std::string_view password) {
-    if (!_safeToUse || auth_ == nullptr || email.empty() || password.empty())
+    if (!_safeToUse || _auth == nullptr || email.empty() || password.empty())
         return;
     _userLoginEmail = std::string(email);
     _userLoginPass = std::string(password);
-    auth_->SignInWithEmailAndPassword(email, password, Guarded([this](const AuthTaskResult& r) {
+    _auth->SignInWithEmailAndPassword(email, password, Guarded([this](const AuthTaskResult& r) {
                                           OnAttemptResult(Flow::SignIn, r);
                                       }));
 }
 
 void FirebaseManager::signInUserWithRefreshToken(std::string_view email,
                                                  std::string_view refreshToken) {
-    if (!_safeToUse || auth_ == nullptr || email.empty() || refreshToken.empty())
+    if (!_safeToUse || _auth == nullptr || email.empty() || refreshToken.empty())
         return;
     _userLoginEmail = std::string(email);
     _userLoginPass.clear();
-    auth_->SignInWithRefreshToken(refreshToken, Guarded([this](const AuthTaskResult& r) {
+    _auth->SignInWithRefreshToken(refreshToken, Guarded([this](const AuthTaskResult& r) {
                                       OnAttemptResult(Flow::SignIn, r);
                                   }));
 }
 
 void FirebaseManager::createUserAccount(std::string_view email, std::string_view password) {
-    if (!_safeToUse || auth_ == nullptr)
+    if (!_safeToUse || _auth == nullptr)
         return;
     _userLoginEmail = std::string(email);
     _userLoginPass = std::string(password);
-    auth_->CreateUserWithEmailAndPassword(email, password, Guarded([this](const AuthTaskResult& r) {
+    _auth->CreateUserWithEmailAndPassword(email, password, Guarded([this](const AuthTaskResult& r) {
                                               OnAttemptResult(Flow::SignUp, r);
                                           }));
 }
@@ -119,7 +119,7 @@ void FirebaseManager::OnAttemptResult(Flow flow, const AuthTaskResult& result) {
         RecordAttemptFailure(flow, result.error);
         return;
     }
-    auth_->FetchIdToken(true, Guarded([this, flow](const AuthTaskResult& r, const std::string& t) {
+    _auth->FetchIdToken(true, Guarded([this, flow](const AuthTaskResult& r, const std::string& t) {
                             OnAttemptToken(flow, r, t);
                         }));
 }
@@ -129,18 +129,18 @@ void FirebaseManager::OnAttemptToken(Flow flow, const AuthTaskResult& result,
     const bool signIn = flow == Flow::SignIn;
     // Without its token the attempt cannot go on: it fails like the attempt itself would,
     // rather than leaving its result undelivered for good.
-    if (!result.IsCompleted() || fbUser_ == nullptr) {
+    if (!result.IsCompleted() || _fbUser == nullptr) {
         std::string why = result.IsCancelled() ? std::string("cancelled") : result.error;
         PlatformDebugConsole::PrintError("Fetching the ID token encountered an error: " + why);
         RecordAttemptFailure(flow, why.empty() ? std::string("cancelled") : why);
         return;
     }
     PlatformDebugConsole::Print(signIn ? "Sign-in token received" : "Sign-up token received");
-    const bool verified = fbUser_->emailVerified;
+    const bool verified = _fbUser->emailVerified;
     if (_userData != nullptr) {
         // The password stays out of the record: it is needed for no later step.
         _userData->SetUserData(token, _userLoginEmail, "", verified);
-        _userData->SetRefreshToken(auth_->RefreshToken());
+        _userData->SetRefreshToken(_auth->RefreshToken());
     }
     if (signIn ? _userLoggingIn : _userSigningUp) {
         (signIn ? _successfulLogin : _successfulSignUp) = true;
@@ -254,19 +254,19 @@ void FirebaseManager::Update() {
 // --- Verification e-mail ---
 
 std::string FirebaseManager::VerificationKey() const {
-    if (fbUser_ == nullptr || fbUser_->email.empty())
+    if (_fbUser == nullptr || _fbUser->email.empty())
         return {};
-    return std::string(PC::VERIFICATION_EMAIL_SENT_PRE_KEY) + engine::ToLowerAscii(fbUser_->email);
+    return std::string(PC::VERIFICATION_EMAIL_SENT_PRE_KEY) + engine::ToLowerAscii(_fbUser->email);
 }
 
 bool FirebaseManager::SentVerificationEmailAlready() {
     const std::string key = VerificationKey();
-    if (key.empty() || prefs_ == nullptr)
+    if (key.empty() || _prefs == nullptr)
         return false;
     // The stored value is the cipher text of a flag ("1" once sent), nothing secret.
     PlatformDebugConsole::Print("SentVerificationEmailAlready stored " +
-                                prefs_->Store().GetString(key, ""));
-    const std::string plain = prefs_->ReadText(key).value_or("0");
+                                _prefs->Store().GetString(key, ""));
+    const std::string plain = _prefs->ReadText(key).value_or("0");
     PlatformDebugConsole::Print("SentVerificationEmailAlready plain " + plain);
     const bool sent = !plain.empty() && plain != "0";
     PlatformDebugConsole::Print(sent ? "SentVerificationEmailAlready is true"
@@ -276,10 +276,10 @@ bool FirebaseManager::SentVerificationEmailAlready() {
 
 void FirebaseManager::SendVerficationEmail(Callback onDone) {
     PlatformDebugConsole::Print("SendVerficationEmail()");
-    if (fbUser_ == nullptr || !_safeToUse || auth_ == nullptr)
+    if (_fbUser == nullptr || !_safeToUse || _auth == nullptr)
         return;
-    PlatformDebugConsole::Print("SendVerficationEmail user " + fbUser_->userId);
-    auth_->SendEmailVerification(
+    PlatformDebugConsole::Print("SendVerficationEmail user " + _fbUser->userId);
+    _auth->SendEmailVerification(
         Guarded([this, onDone = std::move(onDone)](const AuthTaskResult& r) {
             if (r.IsCancelled())
                 PlatformDebugConsole::PrintError("Sending the verification e-mail was canceled.");
@@ -296,19 +296,19 @@ void FirebaseManager::SendVerficationEmail(Callback onDone) {
 void FirebaseManager::RecordVerficationEmailSent() {
     PlatformDebugConsole::Print("RecordVerficationEmailSent()");
     const std::string key = VerificationKey();
-    if (key.empty() || prefs_ == nullptr)
+    if (key.empty() || _prefs == nullptr)
         return;
-    prefs_->WriteText(key, "1");
+    _prefs->WriteText(key, "1");
 }
 
 // --- Verification check ---
 
 void FirebaseManager::CheckEmailVerification() {
-    if (fbUser_ == nullptr || fbUser_->email.empty() || _userData == nullptr ||
-        _userData->RefreshToken().empty() || auth_ == nullptr)
+    if (_fbUser == nullptr || _fbUser->email.empty() || _userData == nullptr ||
+        _userData->RefreshToken().empty() || _auth == nullptr)
         return;
     // Signs in again with the stored credential; the status is fetched whatever comes of it.
-    auth_->Reauthenticate(
+    _auth->Reauthenticate(
         _userData->RefreshToken(), Guarded([this](const AuthTaskResult& r) {
             if (r.IsCancelled())
                 PlatformDebugConsole::PrintError("CheckEmailVerification was canceled.");
@@ -321,12 +321,12 @@ void FirebaseManager::CheckEmailVerification() {
 
 void FirebaseManager::FetchVerificationStatus() {
     // A fresh ID token and the account as the service knows it now; the token is not stored.
-    auth_->Reload(Guarded([this](const AuthTaskResult& r) {
+    _auth->Reload(Guarded([this](const AuthTaskResult& r) {
         if (!r.IsCompleted())
             PlatformDebugConsole::PrintError(
                 "CheckEmailVerification status: " +
                 (r.IsCancelled() ? std::string("cancelled") : r.error));
-        const bool verified = fbUser_ != nullptr && fbUser_->emailVerified;
+        const bool verified = _fbUser != nullptr && _fbUser->emailVerified;
         if (_userData != nullptr)
             _userData->SetUserEmailIsVerified(verified);
         _emailVerified = verified;
@@ -338,9 +338,9 @@ void FirebaseManager::FetchVerificationStatus() {
 
 void FirebaseManager::SendForgotPasswordEmail(std::string_view emailAddress, Callback onDone) {
     PlatformDebugConsole::Print("SendForgotPasswordEmail " + std::string(emailAddress));
-    if (emailAddress.empty() || !_safeToUse || auth_ == nullptr)
+    if (emailAddress.empty() || !_safeToUse || _auth == nullptr)
         return;
-    auth_->SendPasswordResetEmail(
+    _auth->SendPasswordResetEmail(
         emailAddress, Guarded([onDone = std::move(onDone)](const AuthTaskResult& r) {
             if (r.IsCancelled())
                 PlatformDebugConsole::PrintError("Sending the password-reset e-mail was canceled.");
@@ -357,7 +357,7 @@ void FirebaseManager::SendForgotPasswordEmail(std::string_view emailAddress, Cal
 // --- Re-authentication ---
 
 void FirebaseManager::ReAuthenticateUser(std::string_view username, std::string_view credential) {
-    if (username.empty() || credential.empty() || !_safeToUse || auth_ == nullptr) {
+    if (username.empty() || credential.empty() || !_safeToUse || _auth == nullptr) {
         PlatformDebugConsole::PrintError(
             "ReAuthenticateUser was canceled because values are empty.");
         RecordReAuthFailure();
@@ -368,12 +368,12 @@ void FirebaseManager::ReAuthenticateUser(std::string_view username, std::string_
         PlatformDebugConsole::Print("ReAuthenticateUser already running");
         return;
     }
-    if (auth_->CurrentUser() == nullptr) {
+    if (_auth->CurrentUser() == nullptr) {
         PlatformDebugConsole::PrintError("ReAuthenticateUser: no signed-in auth user");
         return;
     }
     _reAuthRunning = true;
-    auth_->Reauthenticate(
+    _auth->Reauthenticate(
         credential, Guarded([this](const AuthTaskResult& r) {
             if (r.IsCancelled()) {
                 PlatformDebugConsole::PrintError("ReAuthenticateUser was canceled.");
@@ -386,9 +386,9 @@ void FirebaseManager::ReAuthenticateUser(std::string_view username, std::string_
                 RecordReAuthFailure();
                 return;
             }
-            auth_->FetchIdToken(
+            _auth->FetchIdToken(
                 true, Guarded([this](const AuthTaskResult& t, const std::string& token) {
-                    if (!t.IsCompleted() || fbUser_ == nullptr) {
+                    if (!t.IsCompleted() || _fbUser == nullptr) {
                         PlatformDebugConsole::PrintError(
                             "ReAuthenticateUser token: " +
                             (t.IsCancelled() ? std::string("cancelled") : t.error));
@@ -398,8 +398,8 @@ void FirebaseManager::ReAuthenticateUser(std::string_view username, std::string_
                     _reAuthRunning = false;
                     _reAuthSuccess = true;
                     if (_userData != nullptr) {
-                        _userData->SetUserData(token, _userLoginEmail, "", fbUser_->emailVerified);
-                        _userData->SetRefreshToken(auth_->RefreshToken());
+                        _userData->SetUserData(token, _userLoginEmail, "", _fbUser->emailVerified);
+                        _userData->SetRefreshToken(_auth->RefreshToken());
                     }
                 }));
         }));

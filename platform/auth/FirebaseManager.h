@@ -52,10 +52,10 @@ class FirebaseManager : public engine::Component,
     static FirebaseManager& Instance(engine::Scene& scene);
 
     // --- Wiring, before the component starts (each may be null: nothing here works then) ---
-    void SetAuthClient(AuthServiceClient* client) { client_ = client; }
+    void SetAuthClient(AuthServiceClient* client) { _client = client; }
     void SetUserData(UserAccountData* userData) { _userData = userData; }
     // The store of the once-per-address record of the verification e-mail.
-    void SetPreferences(ProtectedPreferences* prefs) { prefs_ = prefs; }
+    void SetPreferences(ProtectedPreferences* prefs) { _prefs = prefs; }
 
     // --- Events ---
     // A sign-in completed and its ID token is stored.
@@ -109,8 +109,8 @@ class FirebaseManager : public engine::Component,
 
     // --- Read-only views ---
     // The signed-in auth user, or null.
-    const AuthUser* fbUser() const { return fbUser_; }
-    AuthServiceClient* auth() const { return auth_; }
+    const AuthUser* fbUser() const { return _fbUser; }
+    AuthServiceClient* auth() const { return _auth; }
     // A sign-in or account-creation result has arrived and is not yet delivered.
     bool HasUndeliveredSignIn() const { return _userLoggingIn || _userSigningUp; }
     // A verification status has arrived and is not yet delivered.
@@ -139,17 +139,17 @@ class FirebaseManager : public engine::Component,
     template <class F>
     auto Guarded(F f);
 
-    AuthServiceClient* client_ = nullptr;  // the client given (the default instance)
-    ProtectedPreferences* prefs_ = nullptr;
+    AuthServiceClient* _client = nullptr;  // the client given (the default instance)
+    ProtectedPreferences* _prefs = nullptr;
     // Continuations hold a weak view of this, so a result that arrives after the component
     // went is dropped.
-    std::shared_ptr<FirebaseManager*> self_;
+    std::shared_ptr<FirebaseManager*> _self;
 
     bool _safeToUse = false;
     bool _initialized = false;
-    AuthServiceClient* auth_ = nullptr;  // set once the client is ready
-    const AuthUser* fbUser_ = nullptr;
-    std::string fbUserId_;  // the id of fbUser_, to tell a change of user
+    AuthServiceClient* _auth = nullptr;  // set once the client is ready
+    const AuthUser* _fbUser = nullptr;
+    std::string _fbUserId;  // the id of _fbUser, to tell a change of user
     bool _userLoggingIn = false;
     bool _successfulLogin = false;
     bool _userSigningUp = false;

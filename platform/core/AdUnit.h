@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/account/AdUnitChoice.h"
+#include "platform/core/AdUnitChoice.h"
 
 namespace kavo {
 
@@ -16,8 +16,10 @@ enum class AdUnit : int32_t {
 // The member's name ("REWARDVIDEO"), for log lines.
 constexpr std::string_view ToString(AdUnit unit) {
     switch (unit) {
-        case AdUnit::INTERSTITIAL: return "INTERSTITIAL";
-        case AdUnit::REWARDVIDEO: return "REWARDVIDEO";
+        case AdUnit::INTERSTITIAL:
+            return "INTERSTITIAL";
+        case AdUnit::REWARDVIDEO:
+            return "REWARDVIDEO";
     }
     return "Unknown";
 }
@@ -25,9 +27,12 @@ constexpr std::string_view ToString(AdUnit unit) {
 // The member's name ("INTERSTITIAL_ONLY"), for log lines.
 constexpr std::string_view ToString(AdUnitChoice choice) {
     switch (choice) {
-        case AdUnitChoice::INTERSTITIAL_ONLY: return "INTERSTITIAL_ONLY";
-        case AdUnitChoice::REWARDVIDEO_ONLY: return "REWARDVIDEO_ONLY";
-        case AdUnitChoice::INTERSTIATIAL_REWARD_MUTUAL: return "INTERSTIATIAL_REWARD_MUTUAL";
+        case AdUnitChoice::INTERSTITIAL_ONLY:
+            return "INTERSTITIAL_ONLY";
+        case AdUnitChoice::REWARDVIDEO_ONLY:
+            return "REWARDVIDEO_ONLY";
+        case AdUnitChoice::INTERSTIATIAL_REWARD_MUTUAL:
+            return "INTERSTIATIAL_REWARD_MUTUAL";
     }
     return "Unknown";
 }

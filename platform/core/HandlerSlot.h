@@ -12,28 +12,28 @@ namespace kavo {
 // handlers with it. Invoking an empty slot does nothing.
 template <class... Args>
 class HandlerSlot {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // Replaces every handler with this one; an empty handler leaves the slot empty.
     // Returns the token of the handler (0 for none).
     engine::EventToken Set(Handler handler) {
-        handlers_.Clear();
-        return handler ? handlers_.Subscribe(std::move(handler)) : 0;
+        _handlers.Clear();
+        return handler ? _handlers.Subscribe(std::move(handler)) : 0;
     }
     // Adds a handler after those already there; returns the token that removes it.
     engine::EventToken Add(Handler handler) {
-        return handler ? handlers_.Subscribe(std::move(handler)) : 0;
+        return handler ? _handlers.Subscribe(std::move(handler)) : 0;
     }
-    void Remove(engine::EventToken token) { handlers_.Unsubscribe(token); }
-    void Clear() { handlers_.Clear(); }
+    void Remove(engine::EventToken token) { _handlers.Unsubscribe(token); }
+    void Clear() { _handlers.Clear(); }
 
-    bool IsSet() const { return !handlers_.Empty(); }
+    bool IsSet() const { return !_handlers.Empty(); }
     // Calls every handler, in the order they were set and added.
-    void Invoke(Args... args) const { handlers_.Invoke(args...); }
+    void Invoke(Args... args) const { _handlers.Invoke(args...); }
 
-private:
-    engine::Event<Args...> handlers_;
+  private:
+    engine::Event<Args...> _handlers;
 };
 
 }  // namespace kavo

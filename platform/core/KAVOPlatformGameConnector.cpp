@@ -42,16 +42,17 @@ void KAVOPlatformGameConnector::ClearHandlers() {
     OnGameInteractionsAllowed.Clear();
 }
 
-void KAVOPlatformGameConnector::OnDestroy() { ClearHandlers(); }
+void KAVOPlatformGameConnector::OnDestroy() {
+    ClearHandlers();
+}
 
 GameProductData KAVOPlatformGameConnector::ProductData() const {
     const Settings& s = _settings;
     return GameProductData(s.productName, s.gameName, s.scoreEvent, s.interstitialEvent,
-                           s.spendEvent, s.androidPackage, s.iosPackage, s.androidAdKey,
-                           s.iosAdKey, s.anyBrainGameKey, s.anyBrainGameSecret,
-                           s.enableInterstitials, s.enableRewardVideos, s.adUnitOnGameOver,
-                           s.adUnitOnSecondChances, s.adUnitOnMidGame, s.adUnitOnLevelComplete,
-                           s.adUnitOnGameRewards);
+                           s.spendEvent, s.androidPackage, s.iosPackage, s.androidAdKey, s.iosAdKey,
+                           s.anyBrainGameKey, s.anyBrainGameSecret, s.enableInterstitials,
+                           s.enableRewardVideos, s.adUnitOnGameOver, s.adUnitOnSecondChances,
+                           s.adUnitOnMidGame, s.adUnitOnLevelComplete, s.adUnitOnGameRewards);
 }
 
 void KAVOPlatformGameConnector::LoadPlatform(const std::vector<engine::Canvas*>& cameras,
@@ -59,10 +60,10 @@ void KAVOPlatformGameConnector::LoadPlatform(const std::vector<engine::Canvas*>&
                                              Action onPauseBtnClicked,
                                              LanguageAction onLocalizationChange,
                                              InteractionAction onGameInteractionsAllowed) {
-    if (_platform == nullptr && _platformTemplate) {
+    if (!_platform && _platformTemplate) {
         _platform = _platformTemplate(gameObject());
     }
-    if (_platform == nullptr) {
+    if (!_platform) {
         engine::Log::Info(
             "KAVOPlatformGameConnector: this build has no KAVO platform; the game runs on "
             "its own (no ads, no tokens)");
@@ -80,73 +81,71 @@ void KAVOPlatformGameConnector::LoadPlatform(const std::vector<engine::Canvas*>&
     OnGameInteractionsAllowed.Set(std::move(onGameInteractionsAllowed));
 
     GameProductData gpData = ProductData();
-    if (_platform == nullptr)
-        return;
-    if (_settings.adjustCameraProperties)
-        _platform->SetCameraVariables(_settings.platformCameraDepth);
-    _platform->LoadPlatform(cameras, gpData, *this, _gameEventSystem);
+    _platform.Call([&](PlatformFacade& platform) {
+        if (_settings.adjustCameraProperties)
+            platform.SetCameraVariables(_settings.platformCameraDepth);
+        platform.LoadPlatform(cameras, gpData, *this, _gameEventSystem);
+    });
     SetPlatformButtonColor(_settings.platformButtonColor);
 }
 
 void KAVOPlatformGameConnector::SetPlatformButtonColor(engine::Color color) {
-    if (_platform != nullptr)
-        _platform->SetPlatformButtonColor(color);
+    _platform.Call(&PlatformFacade::SetPlatformButtonColor, color);
 }
 
 void KAVOPlatformGameConnector::StartNewGamePlay(int32_t level) {
-    if (_platform != nullptr)
-        _platform->StartNewGame(level);
+    _platform.Call(&PlatformFacade::StartNewGame, level);
 }
 
 void KAVOPlatformGameConnector::UpdateGameData(float gamePlayTime, int64_t gameScore) {
-    if (_platform != nullptr)
-        _platform->UpdateGameData(gamePlayTime, gameScore);
+    _platform.Call(
+        [&](PlatformFacade& platform) { platform.UpdateGameData(gamePlayTime, gameScore); });
 }
 
 void KAVOPlatformGameConnector::UpdateGameData(float gamePlayTime, float gameScorePercent) {
-    if (_platform != nullptr)
-        _platform->UpdateGameData(gamePlayTime, gameScorePercent);
+    _platform.Call(
+        [&](PlatformFacade& platform) { platform.UpdateGameData(gamePlayTime, gameScorePercent); });
 }
 
 void KAVOPlatformGameConnector::EndCurrentGamePlay(float finalGameTime, int64_t finalGameScore,
-                                                   bool prepareToShowAds,
-                                                   GameStates nextGameState, int32_t level) {
-    if (_platform != nullptr)
-        _platform->EndGame(finalGameTime, finalGameScore, prepareToShowAds, level, nextGameState);
+                                                   bool prepareToShowAds, GameStates nextGameState,
+                                                   int32_t level) {
+    _platform.Call([&](PlatformFacade& platform) {
+        platform.EndGame(finalGameTime, finalGameScore, prepareToShowAds, level, nextGameState);
+    });
 }
 
-void KAVOPlatformGameConnector::EndCurrentGamePlay(float finalGameTime,
-                                                   float finalGameScorePercent,
-                                                   bool prepareToShowAds,
-                                                   GameStates nextGameState, int32_t level) {
-    if (_platform != nullptr)
-        _platform->EndGame(finalGameTime, finalGameScorePercent, prepareToShowAds, level,
-                           nextGameState);
+void KAVOPlatformGameConnector::EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent,
+                                                   bool prepareToShowAds, GameStates nextGameState,
+                                                   int32_t level) {
+    _platform.Call([&](PlatformFacade& platform) {
+        platform.EndGame(finalGameTime, finalGameScorePercent, prepareToShowAds, level,
+                         nextGameState);
+    });
 }
 
 void KAVOPlatformGameConnector::UpdateGameState(GameStates nextGameState) {
-    if (_platform != nullptr)
-        _platform->OnGameStateChange(nextGameState);
+    _platform.Call(&PlatformFacade::OnGameStateChange, nextGameState);
 }
 
 bool KAVOPlatformGameConnector::IsGameOverAdReady() {
-    return _platform != nullptr && _platform->IsAdReady(AdPlacementType::GAMEOVER);
+    return _platform.Ask(false, &PlatformFacade::IsAdReady, AdPlacementType::GAMEOVER);
 }
 
 bool KAVOPlatformGameConnector::IsSecondChancesAdReady() {
-    return _platform != nullptr && _platform->IsAdReady(AdPlacementType::TRYAGAIN);
+    return _platform.Ask(false, &PlatformFacade::IsAdReady, AdPlacementType::TRYAGAIN);
 }
 
 bool KAVOPlatformGameConnector::IsMidGameAdReady() {
-    return _platform != nullptr && _platform->IsAdReady(AdPlacementType::MID_GAME);
+    return _platform.Ask(false, &PlatformFacade::IsAdReady, AdPlacementType::MID_GAME);
 }
 
 bool KAVOPlatformGameConnector::IsLevelCompleteAdReady() {
-    return _platform != nullptr && _platform->IsAdReady(AdPlacementType::LEVEL_COMPLETE);
+    return _platform.Ask(false, &PlatformFacade::IsAdReady, AdPlacementType::LEVEL_COMPLETE);
 }
 
 bool KAVOPlatformGameConnector::IsInGameRewardAdReady() {
-    return _platform != nullptr && _platform->IsAdReady(AdPlacementType::INGAME_REWARD);
+    return _platform.Ask(false, &PlatformFacade::IsAdReady, AdPlacementType::INGAME_REWARD);
 }
 
 void KAVOPlatformGameConnector::ShowAd(AdPlacementType adPlacementType, bool awardScoreTokens,
@@ -155,8 +154,12 @@ void KAVOPlatformGameConnector::ShowAd(AdPlacementType adPlacementType, bool awa
     OnAdClosed.Set(std::move(onAdClosed));
     OnAdFailedToShow.Set(std::move(onAdFailure));
     OnAdRewardSuccess.Set(std::move(onAdRewardSuccess));
-    if (_platform != nullptr)
-        _platform->ShowAd(adPlacementType, awardScoreTokens);
+    // The game waits for an outcome: without a platform there is no ad, and that is it.
+    if (!_platform) {
+        OnAdFailedToShow.Invoke();
+        return;
+    }
+    _platform.Call(&PlatformFacade::ShowAd, adPlacementType, awardScoreTokens);
 }
 
 void KAVOPlatformGameConnector::ShowGameOverAd(bool awardScoreTokens, Action onAdClosed,
@@ -166,8 +169,7 @@ void KAVOPlatformGameConnector::ShowGameOverAd(bool awardScoreTokens, Action onA
 }
 
 void KAVOPlatformGameConnector::ShowSecondChanceAd(bool awardScoreTokens, Action onAdClosed,
-                                                   Action onAdFailure,
-                                                   Action onAdRewardSuccess) {
+                                                   Action onAdFailure, Action onAdRewardSuccess) {
     ShowAd(AdPlacementType::TRYAGAIN, awardScoreTokens, std::move(onAdClosed),
            std::move(onAdFailure), std::move(onAdRewardSuccess));
 }
@@ -179,48 +181,55 @@ void KAVOPlatformGameConnector::ShowMidGameAd(bool awardScoreTokens, Action onAd
 }
 
 void KAVOPlatformGameConnector::ShowLevelCompleteAd(bool awardScoreTokens, Action onAdClosed,
-                                                    Action onAdFailure,
-                                                    Action onAdRewardSuccess) {
+                                                    Action onAdFailure, Action onAdRewardSuccess) {
     ShowAd(AdPlacementType::LEVEL_COMPLETE, awardScoreTokens, std::move(onAdClosed),
            std::move(onAdFailure), std::move(onAdRewardSuccess));
 }
 
 void KAVOPlatformGameConnector::ShowInGameRewardAd(bool awardScoreTokens, Action onAdClosed,
-                                                   Action onAdFailure,
-                                                   Action onAdRewardSuccess) {
+                                                   Action onAdFailure, Action onAdRewardSuccess) {
     ShowAd(AdPlacementType::INGAME_REWARD, awardScoreTokens, std::move(onAdClosed),
            std::move(onAdFailure), std::move(onAdRewardSuccess));
 }
 
-void KAVOPlatformGameConnector::SpendTokens(Action onSuccess, Action onFailure,
-                                            int32_t itemIndex) {
+void KAVOPlatformGameConnector::SpendTokens(Action onSuccess, Action onFailure, int32_t itemIndex) {
     OnSpendTokensComplete.Set(std::move(onSuccess));
     OnSpendTokensFailed.Set(std::move(onFailure));
-    if (_platform != nullptr)
-        _platform->SpendTokens(itemIndex);
+    // The game waits for an outcome: without a platform nothing can be spent.
+    if (!_platform) {
+        OnSpendTokensFailed.Invoke();
+        return;
+    }
+    _platform.Call(&PlatformFacade::SpendTokens, itemIndex);
 }
 
 bool KAVOPlatformGameConnector::CanSpendTokens(int32_t itemIndex) {
-    return _platform != nullptr && _platform->CanSpendTokens(itemIndex);
+    return _platform.Ask(false, &PlatformFacade::CanSpendTokens, itemIndex);
 }
 
 int32_t KAVOPlatformGameConnector::GetSpendEventTokenAmount(int32_t itemIndex) {
-    return _platform != nullptr ? _platform->GetSpendEventTokenAmount(itemIndex) : 0;
+    return _platform.Ask(0, &PlatformFacade::GetSpendEventTokenAmount, itemIndex);
 }
 
 bool KAVOPlatformGameConnector::UserIsValid() {
-    return _platform != nullptr && _platform->UserIsAMember();
+    return _platform.Ask(false, &PlatformFacade::UserIsAMember);
 }
 
 std::string KAVOPlatformGameConnector::GetUserCurrentLanguageCode() {
-    return _platform != nullptr ? _platform->GetUserCurrentLanguageCode() : std::string("en");
+    return _platform.Ask(std::string("en"), &PlatformFacade::GetUserCurrentLanguageCode);
 }
 
-void KAVOPlatformGameConnector::OnPlatformHasOpened() { OnPlatformOpened.Invoke(); }
+void KAVOPlatformGameConnector::OnPlatformHasOpened() {
+    OnPlatformOpened.Invoke();
+}
 
-void KAVOPlatformGameConnector::OnPlatformHasClosed() { OnPlatformClosed.Invoke(); }
+void KAVOPlatformGameConnector::OnPlatformHasClosed() {
+    OnPlatformClosed.Invoke();
+}
 
-void KAVOPlatformGameConnector::OnPauseButtonWasClicked() { OnPauseButtonClicked.Invoke(); }
+void KAVOPlatformGameConnector::OnPauseButtonWasClicked() {
+    OnPauseButtonClicked.Invoke();
+}
 
 void KAVOPlatformGameConnector::OnAdClosedEvent(AdPlacementType placement, AdUnit unit,
                                                 AdUnitChoice adMode) {

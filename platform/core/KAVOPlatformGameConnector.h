@@ -9,11 +9,12 @@
 #include "engine/core/Math.h"
 #include "platform/core/AdPlacementType.h"
 #include "platform/core/AdUnit.h"
+#include "platform/core/AdUnitChoice.h"
+#include "platform/core/Collaborator.h"
+#include "platform/core/GameProductData.h"
 #include "platform/core/GameStates.h"
 #include "platform/core/HandlerSlot.h"
 #include "platform/core/PlatformFacade.h"
-#include "platform/account/AdUnitChoice.h"
-#include "platform/account/GameProductData.h"
 
 namespace engine {
 class Canvas;
@@ -32,7 +33,7 @@ namespace kavo {
 // the platform) every operation reaches nothing and every question answers no: no ad is ever
 // ready, so a game ends without one. Main thread only.
 class KAVOPlatformGameConnector : public engine::Component {
-public:
+  public:
     using Action = std::function<void()>;
     using LanguageAction = std::function<void(const std::string&)>;
     using InteractionAction = std::function<void(bool)>;
@@ -85,8 +86,8 @@ public:
     void UpdateGameData(float gamePlayTime, float gameScorePercent);
     void EndCurrentGamePlay(float finalGameTime, int64_t finalGameScore, bool prepareToShowAds,
                             GameStates nextGameState, int32_t level);
-    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent,
-                            bool prepareToShowAds, GameStates nextGameState, int32_t level);
+    void EndCurrentGamePlay(float finalGameTime, float finalGameScorePercent, bool prepareToShowAds,
+                            GameStates nextGameState, int32_t level);
     void UpdateGameState(GameStates nextGameState);
 
     // Whether an ad of the placement can be shown now; false without the platform.
@@ -158,16 +159,16 @@ public:
     GameProductData ProductData() const;
     const Settings& GetSettings() const { return _settings; }
     // The facade, once the platform is loaded; null without the platform.
-    PlatformFacade* Platform() const { return _platform; }
+    PlatformFacade* Platform() const { return _platform.get(); }
 
-protected:
+  protected:
     // The handlers point into the scene that is going away: every slot is emptied.
     void OnDestroy() override;
 
-private:
+  private:
     Settings _settings;
     PlatformTemplate _platformTemplate;
-    PlatformFacade* _platform = nullptr;
+    Collaborator<PlatformFacade> _platform;
     engine::EventSystem* _gameEventSystem = nullptr;
 };
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Math.h"
 #include "platform/core/AdPlacementType.h"
+#include "platform/core/GameProductData.h"
 #include "platform/core/GameStates.h"
-#include "platform/account/GameProductData.h"
 
 namespace engine {
 class Canvas;
@@ -23,7 +23,7 @@ class KAVOPlatformGameConnector;
 // connector creates as its own child when the game loads the platform; it lives as long as
 // the scene. Main thread only.
 class PlatformFacade {
-public:
+  public:
     virtual ~PlatformFacade() = default;
 
     // Takes in the product data and starts the platform; nothing when already loaded.

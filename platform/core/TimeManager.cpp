@@ -53,7 +53,7 @@ engine::Routine TimeManager::Schedule(float waitTime, std::function<void()> call
 }
 
 const engine::IClock& TimeManager::WallClock() const {
-    return clock_ != nullptr ? *clock_ : SystemWallClock();
+    return _clock != nullptr ? *_clock : SystemWallClock();
 }
 
 float TimeManager::SecondsUntil(engine::UtcTime time) const {
@@ -69,21 +69,21 @@ bool TimeManager::IsChineseLanguage(std::string_view languageTag) {
 }
 
 bool TimeManager::SystemLanguageIsChinese() const {
-    return ping_.systemLanguage && IsChineseLanguage(ping_.systemLanguage());
+    return _ping.systemLanguage && IsChineseLanguage(_ping.systemLanguage());
 }
 
 engine::RoutineHandle TimeManager::StartPing(std::function<void(bool)> callback, float timeout,
                                              std::string url) {
-    if (SystemLanguageIsChinese() && !ping_.chinaPingUrl.empty())
-        url = ping_.chinaPingUrl;
+    if (SystemLanguageIsChinese() && !_ping.chinaPingUrl.empty())
+        url = _ping.chinaPingUrl;
     return AddTimer(Ping(std::move(url), timeout, std::move(callback)));
 }
 
 engine::Routine TimeManager::Ping(std::string url, float timeout,
                                   std::function<void(bool)> onResult) {
     using Milliseconds = std::chrono::duration<double, std::milli>;
-    if (SystemLanguageIsChinese() && !ping_.chinaEchoUrl.empty())
-        url = ping_.chinaEchoUrl;
+    if (SystemLanguageIsChinese() && !_ping.chinaEchoUrl.empty())
+        url = _ping.chinaEchoUrl;
     const engine::IClock& clock = WallClock();
     const engine::UtcTime sent = clock.UtcNow();
     const engine::UtcTime limit =
@@ -93,11 +93,11 @@ engine::Routine TimeManager::Ping(std::string url, float timeout,
     bool succeeded = false;
     // The operation lives in the routine's frame, so stopping the routine ends the transfer.
     std::unique_ptr<engine::HttpOperation> ping;
-    if (ping_.http != nullptr) {
+    if (_ping.http != nullptr) {
         engine::HttpRequest request;
         request.method = engine::HttpMethod::Get;
         request.url = url;
-        ping = std::make_unique<engine::HttpOperation>(ping_.http->Send(std::move(request)));
+        ping = std::make_unique<engine::HttpOperation>(_ping.http->Send(std::move(request)));
     }
     Milliseconds roundTrip{-1.0};
     while (ping != nullptr && !ping->IsDone() && remaining > Milliseconds(0)) {
@@ -109,7 +109,7 @@ engine::Routine TimeManager::Ping(std::string url, float timeout,
     succeeded = remaining > Milliseconds(0) && roundTrip > Milliseconds(0);
     co_await engine::EndOfFrame();
     ping.reset();
-    bool reachable = !ping_.networkReachable || ping_.networkReachable();
+    bool reachable = !_ping.networkReachable || _ping.networkReachable();
     PlatformDebugConsole::Print(std::string("TimeManager Ping() succeeded ") +
                                 (succeeded ? "True" : "False"));
     if (onResult)

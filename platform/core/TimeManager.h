@@ -36,7 +36,7 @@ class TimeManager : public engine::Component {
 
     // The clock that date-time timers measure against; the system clock until set. The clock
     // must outlive the manager.
-    void SetWallClock(const engine::IClock& clock) { clock_ = &clock; }
+    void SetWallClock(const engine::IClock& clock) { _clock = &clock; }
 
     // Runs the routine on this manager and returns its handle.
     engine::RoutineHandle AddTimer(engine::Routine routine);
@@ -88,7 +88,7 @@ class TimeManager : public engine::Component {
         // reports none of its own).
         std::function<bool()> networkReachable;
     };
-    void SetPingSetup(PingSetup setup) { ping_ = std::move(setup); }
+    void SetPingSetup(PingSetup setup) { _ping = std::move(setup); }
 
     // Pings the address; after at most `timeout` seconds (by the wall clock) calls
     // `callback` with true only when an answer came in time and the device is reachable.
@@ -119,8 +119,8 @@ class TimeManager : public engine::Component {
     static engine::Routine WaitForAnimation(const IAnimatorState* anim, std::string animationName,
                                             std::function<void()> callback);
 
-    const engine::IClock* clock_ = nullptr;
-    PingSetup ping_;
+    const engine::IClock* _clock = nullptr;
+    PingSetup _ping;
 };
 
 }  // namespace kavo

@@ -40,9 +40,8 @@ int64_t CeilToInt(float value) {
 
 }  // namespace
 
-TokensManager::TokensManager(const StorageKeys& keys, ProtectedPreferences& prefs,
-                             Collaborators parts)
-    : _parts(parts), _gamePlayTracker(keys), _levelGameCompletedData(prefs) {
+TokensManager::TokensManager(const engine::StorageKeys& keys, ProtectedPreferences& prefs)
+    : _gamePlayTracker(keys), _levelGameCompletedData(prefs) {
     _sessionGamePlayIDs.clear();
     _gamePlayTracker.Initialize();
 }

@@ -20,7 +20,6 @@ class IPendingStreakAward;
 class KAVOPlatformManager;
 class PendingCreditStore;
 class ProtectedPreferences;
-struct StorageKeys;
 class UserAccountData;
 
 // Turns what the game reports about a game play (score, elapsed time, level) into credit
@@ -37,18 +36,19 @@ class TokensManager final : public ITokensManager {
     // The most score tokens one game play earns until the score event's maximum arrives.
     static constexpr int32_t kDefaultMaxTokensPerGame = 100;
 
-    struct Collaborators {
-        KAVOPlatformManager* facade = nullptr;
-        UserAccountData* userData = nullptr;
-        ICheatDetector* cheatDetector = nullptr;
-        const IPendingStreakAward* streaks = nullptr;
-        AnalyticEvents* analytics = nullptr;
-        // Credit requests that got no answer, kept until the back end answers them.
-        PendingCreditStore* pendingCredits = nullptr;
-    };
-
     // Starts with no game play awarded and the tracker initialised.
-    TokensManager(const StorageKeys& keys, ProtectedPreferences& prefs, Collaborators parts);
+    TokensManager(const engine::StorageKeys& keys, ProtectedPreferences& prefs);
+
+    // --- Wiring (each may be null) ---
+    void SetFacade(KAVOPlatformManager* facade) { _parts.facade = facade; }
+    void SetUserData(UserAccountData* userData) { _parts.userData = userData; }
+    void SetCheatDetector(ICheatDetector* cheatDetector) { _parts.cheatDetector = cheatDetector; }
+    void SetStreaks(const IPendingStreakAward* streaks) { _parts.streaks = streaks; }
+    void SetAnalytics(AnalyticEvents* analytics) { _parts.analytics = analytics; }
+    // Credit requests that got no answer, kept until the back end answers them.
+    void SetPendingCredits(PendingCreditStore* pendingCredits) {
+        _parts.pendingCredits = pendingCredits;
+    }
 
     // Also sends again the credit requests kept from an earlier run.
     void Initialize(RESTAPIConnector* restAPI) override;
@@ -133,6 +133,16 @@ class TokensManager final : public ITokensManager {
     void HandleCreditRefusal(std::string_view responseData);
     bool InFlight(const std::string& gamePlayId) const;
     bool AwaitingRenewal(const std::string& gamePlayId) const;
+
+    // What the setters wire.
+    struct Collaborators {
+        KAVOPlatformManager* facade = nullptr;
+        UserAccountData* userData = nullptr;
+        ICheatDetector* cheatDetector = nullptr;
+        const IPendingStreakAward* streaks = nullptr;
+        AnalyticEvents* analytics = nullptr;
+        PendingCreditStore* pendingCredits = nullptr;
+    };
 
     Collaborators _parts;
     GamePlayTracker _gamePlayTracker;

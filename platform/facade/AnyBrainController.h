@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "platform/account/EncryptedVariable.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/EncryptedVariable.h"
+#include "engine/services/StorageKeys.h"
 
 namespace kavo {
 
@@ -17,9 +17,9 @@ class UserAccountData;
 // Holds a reference to the storage keys, which must outlive it.
 class AnyBrainController : public engine::Component {
   public:
-    explicit AnyBrainController(const StorageKeys& keys)
-        : _anyBrainGameKey(ENCRYPTTYPE::STRING, keys),
-          _anyBrainGameSecret(ENCRYPTTYPE::STRING, keys) {}
+    explicit AnyBrainController(const engine::StorageKeys& keys)
+        : _anyBrainGameKey(engine::ENCRYPTTYPE::STRING, keys),
+          _anyBrainGameSecret(engine::ENCRYPTTYPE::STRING, keys) {}
 
     void SetUserData(UserAccountData* userData) { _userData = userData; }
     // The SDK's credentials from the product data; empty texts leave them unchanged.
@@ -33,8 +33,8 @@ class AnyBrainController : public engine::Component {
 
   private:
     UserAccountData* _userData = nullptr;
-    EncryptedVariable _anyBrainGameKey;
-    EncryptedVariable _anyBrainGameSecret;
+    engine::EncryptedVariable _anyBrainGameKey;
+    engine::EncryptedVariable _anyBrainGameSecret;
 };
 
 }  // namespace kavo

@@ -5,15 +5,15 @@
 
 #include "engine/core/Math.h"
 #include "engine/services/SecureRandom.h"
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/StorageNumberText.h"
 #include "platform/core/PlatformDebugConsole.h"
 
 namespace kavo {
 
-GamePlayTracker::GamePlayTracker(const StorageKeys& keys)
-    : _score(ENCRYPTTYPE::LONG, keys),
-      _gamePlayTime(ENCRYPTTYPE::FLOAT, keys),
-      _gamePlayID(ENCRYPTTYPE::STRING, keys) {}
+GamePlayTracker::GamePlayTracker(const engine::StorageKeys& keys)
+    : _score(engine::ENCRYPTTYPE::LONG, keys),
+      _gamePlayTime(engine::ENCRYPTTYPE::FLOAT, keys),
+      _gamePlayID(engine::ENCRYPTTYPE::STRING, keys) {}
 
 void GamePlayTracker::Initialize() {
     if (_initialized)
@@ -54,7 +54,7 @@ bool GamePlayTracker::NeedNewGamePlayID() {
 
 void GamePlayTracker::AddElaspsedGameTime(float elapsedTime) {
     float total = ElapsedSeconds() + elapsedTime;
-    _gamePlayTime.Encrypt(StorageNumberText::Format(total));
+    _gamePlayTime.Encrypt(engine::StorageNumberText::Format(total));
 }
 
 float GamePlayTracker::ElapsedSeconds() const {
@@ -73,7 +73,7 @@ int64_t GamePlayTracker::GameScore() const {
 }
 
 void GamePlayTracker::GameScore(int64_t score) {
-    _score.Encrypt(StorageNumberText::Format(score));
+    _score.Encrypt(engine::StorageNumberText::Format(score));
 }
 
 std::string GamePlayTracker::GamePlayID() const {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/account/EncryptedVariable.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/EncryptedVariable.h"
+#include "engine/services/StorageKeys.h"
 
 namespace kavo {
 
@@ -25,7 +25,7 @@ class GamePlayTracker {
     // 35 characters: four groups of eight joined by "-".
     static constexpr size_t kIdLength = 35;
 
-    explicit GamePlayTracker(const StorageKeys& keys);
+    explicit GamePlayTracker(const engine::StorageKeys& keys);
 
     // Once: time and score 0 and the ID "null".
     void Initialize();
@@ -54,9 +54,9 @@ class GamePlayTracker {
 
   private:
     // The score is kept as a 64-bit number, the width of the scores the game reports.
-    EncryptedVariable _score;
-    EncryptedVariable _gamePlayTime;
-    EncryptedVariable _gamePlayID;
+    engine::EncryptedVariable _score;
+    engine::EncryptedVariable _gamePlayTime;
+    engine::EncryptedVariable _gamePlayID;
     bool _initialized = false;
 };
 

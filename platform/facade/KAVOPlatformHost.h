@@ -7,7 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/services/HttpSettings.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/rest/RestSettings.h"
@@ -42,7 +42,7 @@ class KAVOPlatformHost {
         engine::HttpTransport* transport = nullptr;
         engine::Prefs* prefs = nullptr;
         const engine::IClock* clock = nullptr;
-        StorageKeys storageKeys;
+        engine::StorageKeys storageKeys;
         RestSettings rest;
         engine::HttpSettings http;
         std::string appVersion;

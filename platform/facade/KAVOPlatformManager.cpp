@@ -4,9 +4,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/StorageNumberText.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/DataHelper.h"
+#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "platform/facade/AnyBrainController.h"
 #include "platform/facade/CameraManager.h"
@@ -20,7 +21,6 @@
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/ITokenEventsManager.h"
 #include "platform/facade/ITokensManager.h"
-#include "platform/core/KAVOPlatformGameConnector.h"
 #include "platform/facade/SystemManager.h"
 #include "platform/rest/ProductInfo.h"
 #include "platform/rest/RESTAPIConnector.h"
@@ -36,7 +36,7 @@ std::string_view TrueFalse(bool value) {
 }
 
 std::string Number(float value) {
-    return StorageNumberText::Format(value);
+    return engine::StorageNumberText::Format(value);
 }
 
 // The fraction of the most tokens a game can earn, in whole tokens, rounded up.
@@ -65,13 +65,12 @@ void KAVOPlatformManager::LoadPlatform(const std::vector<engine::Canvas*>& camer
         return;
     _kavoGameConnector = &gameConnector;
     InitializeProuctData(gpData);
-    if (!cameras.empty() && _cameraManager != nullptr)
-        _cameraManager->SetCameras(cameras);
+    if (!cameras.empty())
+        _cameraManager.Call(&CameraManager::SetCameras, cameras);
     _gameEventSystem = gameEventSystem;
-    if (_platformUIController != nullptr)
-        _platformUIController->Init();
+    _platformUIController.Call(&IPlatformUIController::Init);
     _initialized = true;
-    _kavoGameConnector->ChangeGameInteractionsAllowed(true);
+    gameConnector.ChangeGameInteractionsAllowed(true);
 }
 
 void KAVOPlatformManager::InitializeProuctData(const GameProductData& gpData) {
@@ -94,30 +93,26 @@ void KAVOPlatformManager::InitializeProuctData(const GameProductData& gpData) {
     AdUnitChoiceOnMidGame = gpData.AdUnitChoiceOnMidGame();
     AdUnitChoiceOnLevelComplete = gpData.AdUnitChoiceOnLevelComplete();
     AdUnitChoiceOnGameRewards = gpData.AdUnitChoiceOnGameRewards();
-    if (_anyBrainController != nullptr)
-        _anyBrainController->Configure(gpData.AnyBrainGameKey(), gpData.AnyBrainGameSecret());
+    _anyBrainController.Call(&AnyBrainController::Configure, gpData.AnyBrainGameKey(),
+                             gpData.AnyBrainGameSecret());
 
-    if (_userData != nullptr)
-        _userData->LoadLastUserValues();
-    if (_panelManager != nullptr)
-        _panelManager->HidePlatformPauseButton();
-    if (_tokensManager != nullptr)
-        _tokensManager->Initialize(_restAPI);
-    if (_userData != nullptr)
-        _userData->userType(UserType::Unknown);
-    if (_authenticationManager != nullptr)
-        _authenticationManager->Initialize(_panelManager, _popUpManager, _restAPI);
-    if (_analytics != nullptr) {
-        _analytics->InitializeAnalytics();
-        _analytics->RecordFirstLaunch();
-    }
-    if (_tokenEventsManager != nullptr) {
+    _userData.Call(&UserAccountData::LoadLastUserValues);
+    _panelManager.Call(&IPlatformPanelManager::HidePlatformPauseButton);
+    _tokensManager.Call(&ITokensManager::Initialize, _restAPI.get());
+    _userData.Call([](UserAccountData& user) { user.userType(UserType::Unknown); });
+    _authenticationManager.Call(&IAuthenticationManager::Initialize, _panelManager.get(),
+                                _popUpManager.get(), _restAPI.get());
+    _analytics.Call([](IPlatformAnalyticEvents& analytics) {
+        analytics.InitializeAnalytics();
+        analytics.RecordFirstLaunch();
+    });
+    _tokenEventsManager.Call([this](ITokenEventsManager& tokenEvents) {
         std::vector<std::string> spendEvents;
         if (!_spendEventName.empty())
             spendEvents.push_back(_spendEventName);
-        _tokenEventsManager->InitializeMainEvents(_restAPI, _scoreEventName, _interstitialEvent,
-                                                  spendEvents);
-    }
+        tokenEvents.InitializeMainEvents(_restAPI.get(), _scoreEventName, _interstitialEvent,
+                                         spendEvents);
+    });
 }
 
 void KAVOPlatformManager::SetCameraVariables(float platformCameraDepth) {
@@ -126,18 +121,15 @@ void KAVOPlatformManager::SetCameraVariables(float platformCameraDepth) {
 }
 
 void KAVOPlatformManager::SetPlatformButtonColor(engine::Color color) {
-    if (_panelManager != nullptr)
-        _panelManager->SetPlatformButtonColor(color);
+    _panelManager.Call(&IPlatformPanelManager::SetPlatformButtonColor, color);
 }
 
 // --- The game ---
 
 void KAVOPlatformManager::StartNewGame(int32_t level) {
-    if (_tokensManager != nullptr)
-        _tokensManager->NewGameStarted();
+    _tokensManager.Call(&ITokensManager::NewGameStarted);
     _adRequested = false;
-    if (_panelManager != nullptr)
-        _panelManager->ShowPlatformPauseButton();
+    _panelManager.Call(&IPlatformPanelManager::ShowPlatformPauseButton);
     RecordGameEvent("start_game", level);
     PlatformDebugConsole::Print("KavoPlatformManager StartNewGame()");
     OnGameStateChange(GameStates::Playing);
@@ -145,20 +137,22 @@ void KAVOPlatformManager::StartNewGame(int32_t level) {
 
 void KAVOPlatformManager::UpdateGameData(float gamePlayTime, int64_t gameScore) {
     _lastReportedGameTime = gamePlayTime;
-    if (_tokensManager == nullptr)
-        return;
-    bool running = gamePlayTime != _tokensManager->LastRecordedGamePlayTime();
-    if (running && _currentGameState != GameStates::Playing)
-        OnGameStateChange(GameStates::Playing);
-    _playingGame = running;
-    _tokensManager->UpdateGameData(gamePlayTime, gameScore);
+    _tokensManager.Call([&](ITokensManager& tokens) {
+        bool running = gamePlayTime != tokens.LastRecordedGamePlayTime();
+        if (running && _currentGameState != GameStates::Playing)
+            OnGameStateChange(GameStates::Playing);
+        _playingGame = running;
+        tokens.UpdateGameData(gamePlayTime, gameScore);
+    });
 }
 
 void KAVOPlatformManager::UpdateGameData(float gamePlayTime, float gameScorePercent) {
-    if (!(gameScorePercent <= 1.0f) || _tokensManager == nullptr)
+    if (!(gameScorePercent <= 1.0f))
         return;
-    UpdateGameData(gamePlayTime,
-                   ScoreFromFraction(gameScorePercent, _tokensManager->MaxTokensPerGame()));
+    _tokensManager.Call([&](ITokensManager& tokens) {
+        UpdateGameData(gamePlayTime,
+                       ScoreFromFraction(gameScorePercent, tokens.MaxTokensPerGame()));
+    });
 }
 
 void KAVOPlatformManager::EndGame(float finalGameTime, int64_t finalGameScore,
@@ -166,11 +160,9 @@ void KAVOPlatformManager::EndGame(float finalGameTime, int64_t finalGameScore,
     PlatformDebugConsole::Print("EndGame (final time = " + Number(finalGameTime) +
                                 " score = " + std::to_string(finalGameScore) +
                                 " for level = " + std::to_string(level) + ")");
-    if (_tokensManager != nullptr)
-        _tokensManager->GameOver(finalGameScore, level);
+    _tokensManager.Call(&ITokensManager::GameOver, finalGameScore, level);
     if (prepareToShowAds) {
-        if (_adManager != nullptr)
-            _adManager->PrepareToShowAd(AdPlacementType::GAMEOVER);
+        _adManager.Call(&IAdManager::PrepareToShowAd, AdPlacementType::GAMEOVER);
         OnGameStateChange(nextGameState);
     } else {
         OnGameStateChange(nextGameState);
@@ -184,11 +176,12 @@ void KAVOPlatformManager::EndGame(float finalGameTime, float finalGameScorePerce
     PlatformDebugConsole::Print("EndGame (final time = " + Number(finalGameTime) +
                                 " finalScorePercent = " + Number(finalGameScorePercent) +
                                 " for level = " + std::to_string(level) + ")");
-    if (_tokensManager == nullptr || !(finalGameScorePercent <= 1.0f))
+    if (!(finalGameScorePercent <= 1.0f))
         return;
-    EndGame(finalGameTime,
-            ScoreFromFraction(finalGameScorePercent, _tokensManager->MaxTokensPerGame()),
-            prepareToShowAds, level, nextGameState);
+    _tokensManager.Call([&](ITokensManager& tokens) {
+        EndGame(finalGameTime, ScoreFromFraction(finalGameScorePercent, tokens.MaxTokensPerGame()),
+                prepareToShowAds, level, nextGameState);
+    });
 }
 
 void KAVOPlatformManager::OnGameStateChange(GameStates nextGameState) {
@@ -201,12 +194,10 @@ void KAVOPlatformManager::OnGameStateChange(GameStates nextGameState) {
             break;
         case GameStates::GameOver:
             _playingGame = false;
-            if (_panelManager != nullptr)
-                _panelManager->HidePlatformPauseButton();
+            _panelManager.Call(&IPlatformPanelManager::HidePlatformPauseButton);
             break;
         case GameStates::MapOrMenu:
-            if (_panelManager != nullptr)
-                _panelManager->HidePlatformPauseButton();
+            _panelManager.Call(&IPlatformPanelManager::HidePlatformPauseButton);
             CloseCrossPromo();
             break;
         case GameStates::Loading:
@@ -216,29 +207,32 @@ void KAVOPlatformManager::OnGameStateChange(GameStates nextGameState) {
 }
 
 void KAVOPlatformManager::ShowAfterGamePlayUI() {
-    if (_platformUIController == nullptr || _currentGameState != GameStates::GameOver)
+    if (_currentGameState != GameStates::GameOver)
         return;
-    _platformUIController->ShowAfterGamePlayOverlay([this] { OnCrossPromoClosed(); });
-    if (_platformUIController->NonGameOverlayUIIsOpen() && _kavoGameConnector != nullptr)
-        _kavoGameConnector->ChangeGameInteractionsAllowed(false);
+    _platformUIController.Call([this](IPlatformUIController& ui) {
+        ui.ShowAfterGamePlayOverlay([this] { OnCrossPromoClosed(); });
+        if (ui.NonGameOverlayUIIsOpen())
+            _kavoGameConnector.Call(&KAVOPlatformGameConnector::ChangeGameInteractionsAllowed,
+                                    false);
+    });
 }
 
 void KAVOPlatformManager::OnCrossPromoClosed() {
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->ChangeGameInteractionsAllowed(true);
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::ChangeGameInteractionsAllowed, true);
 }
 
 void KAVOPlatformManager::CloseCrossPromo() {
-    if (_platformUIController != nullptr && _platformUIController->NonGameOverlayUIIsOpen())
-        _platformUIController->CloseNonGameOverlayUI();
+    _platformUIController.Call([](IPlatformUIController& ui) {
+        if (ui.NonGameOverlayUIIsOpen())
+            ui.CloseNonGameOverlayUI();
+    });
 }
 
 // --- Ads ---
 
 bool KAVOPlatformManager::IsAdReady(AdPlacementType placement) {
-    bool ready = _adManager != nullptr && _adManager->IsAdReady(placement);
-    if (_analytics != nullptr)
-        _analytics->RecordAdRequest(ready, placement);
+    bool ready = _adManager.Ask(false, &IAdManager::IsAdReady, placement);
+    _analytics.Call(&IPlatformAnalyticEvents::RecordAdRequest, ready, placement);
     return ready;
 }
 
@@ -246,12 +240,13 @@ void KAVOPlatformManager::ShowAd(AdPlacementType placement, bool awardScoreToken
     PlatformDebugConsole::Print("KAVOPlatformManager:ShowAd()");
     bool ready = IsAdReady(placement);
     _awardTokensOnAdComplete = awardScoreTokens;
-    if (awardScoreTokens && _tokensManager != nullptr)
-        _tokensManager->SetTokenRequestValues(false);
-    if (ready && _adManager != nullptr) {
+    if (awardScoreTokens)
+        _tokensManager.Call(&ITokensManager::SetTokenRequestValues, false);
+    // Only an ad manager answers that an ad is ready.
+    if (ready) {
         _curAdPlacementRequest = placement;
         _adRequested = true;
-        _adManager->PlayAd(placement);
+        _adManager.Call(&IAdManager::PlayAd, placement);
         return;
     }
     // The game waits for an outcome: with no ad to show, the failure is its answer. It is
@@ -260,54 +255,50 @@ void KAVOPlatformManager::ShowAd(AdPlacementType placement, bool awardScoreToken
     _curAdPlacementRequest = placement;
     PlatformDebugConsole::Print(std::string("KAVOPlatformManager:ShowAd() adReady = ") +
                                 std::string(TrueFalse(ready)) + " ableToPlay " +
-                                std::string(TrueFalse(_adManager != nullptr)));
+                                std::string(TrueFalse(static_cast<bool>(_adManager))));
     OnAdFailedToPlay(AdUnitForFailure(placement));
 }
 
 AdUnit KAVOPlatformManager::AdUnitForFailure(AdPlacementType placement) const {
-    if (_adManager != nullptr)
-        return _adManager->GetCurrentAdUnitForPlacementType(placement);
-    return AdUnitChoiceForPlacement(placement) == AdUnitChoice::REWARDVIDEO_ONLY
-               ? AdUnit::REWARDVIDEO
-               : AdUnit::INTERSTITIAL;
+    // Without an ad manager: the unit that the placement's choice plays first.
+    const AdUnit firstUnit = AdUnitChoiceForPlacement(placement) == AdUnitChoice::REWARDVIDEO_ONLY
+                                 ? AdUnit::REWARDVIDEO
+                                 : AdUnit::INTERSTITIAL;
+    return _adManager.Ask(firstUnit, &IAdManager::GetCurrentAdUnitForPlacementType, placement);
 }
 
 void KAVOPlatformManager::OnAdClosed(AdUnit adUnit) {
     PlatformDebugConsole::Print("KAVOPlatformManager:OnAdClosed() adUnit = " +
                                 std::string(ToString(adUnit)));
     ShowAfterGamePlayUI();
-    if (adUnit == AdUnit::INTERSTITIAL && _awardTokensOnAdComplete && _tokensManager != nullptr)
-        _tokensManager->RewardUserTokensForGameSession(true);
-    if (_kavoGameConnector != nullptr && _adManager != nullptr)
-        _kavoGameConnector->OnAdClosedEvent(_curAdPlacementRequest, adUnit,
-                                            AdUnitChoiceForPlacement(_curAdPlacementRequest));
-    if (_analytics != nullptr)
-        _analytics->RecordAdClosed(_curAdPlacementRequest, adUnit);
+    if (adUnit == AdUnit::INTERSTITIAL && _awardTokensOnAdComplete)
+        _tokensManager.Call(&ITokensManager::RewardUserTokensForGameSession, true);
+    if (_adManager)
+        _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnAdClosedEvent, _curAdPlacementRequest,
+                                adUnit, AdUnitChoiceForPlacement(_curAdPlacementRequest));
+    _analytics.Call(&IPlatformAnalyticEvents::RecordAdClosed, _curAdPlacementRequest, adUnit);
 }
 
 void KAVOPlatformManager::OnAdRewardSuccess(AdUnit adUnit) {
     PlatformDebugConsole::Print("KAVOPlatformManager:OnAdRewardSuccess() adUnit = " +
                                 std::string(ToString(adUnit)));
-    if (_awardTokensOnAdComplete && _tokensManager != nullptr)
-        _tokensManager->RewardUserTokensForGameSession(true);
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnAdRewardSuccessEvent(
-            _curAdPlacementRequest, adUnit, AdUnitChoiceForPlacement(_curAdPlacementRequest));
-    if (_analytics != nullptr)
-        _analytics->RecordAdSuccess(_curAdPlacementRequest, adUnit);
+    if (_awardTokensOnAdComplete)
+        _tokensManager.Call(&ITokensManager::RewardUserTokensForGameSession, true);
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnAdRewardSuccessEvent,
+                            _curAdPlacementRequest, adUnit,
+                            AdUnitChoiceForPlacement(_curAdPlacementRequest));
+    _analytics.Call(&IPlatformAnalyticEvents::RecordAdSuccess, _curAdPlacementRequest, adUnit);
 }
 
 void KAVOPlatformManager::OnAdFailedToPlay(AdUnit adUnit) {
     PlatformDebugConsole::Print("KAVOPlatformManager:OnAdFailedToPlay() adUnit = " +
                                 std::string(ToString(adUnit)));
     ShowAfterGamePlayUI();
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnAdFailedToShowEvent(_curAdPlacementRequest, adUnit,
-                                                  AdUnitChoiceForPlacement(_curAdPlacementRequest));
-    if (_adManager != nullptr)
-        _adManager->UpdateNextAdUnit(_curAdPlacementRequest);
-    if (_analytics != nullptr)
-        _analytics->RecordAdFailed(_curAdPlacementRequest, adUnit);
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnAdFailedToShowEvent,
+                            _curAdPlacementRequest, adUnit,
+                            AdUnitChoiceForPlacement(_curAdPlacementRequest));
+    _adManager.Call(&IAdManager::UpdateNextAdUnit, _curAdPlacementRequest);
+    _analytics.Call(&IPlatformAnalyticEvents::RecordAdFailed, _curAdPlacementRequest, adUnit);
 }
 
 AdUnitChoice KAVOPlatformManager::AdUnitChoiceForPlacement(AdPlacementType placement) const {
@@ -329,17 +320,17 @@ AdUnitChoice KAVOPlatformManager::AdUnitChoiceForPlacement(AdPlacementType place
 // --- Spending and the user ---
 
 bool KAVOPlatformManager::UserIsAMember() {
-    return _userData != nullptr && _userData->UserIsInSystem();
+    return _userData.Ask(false, &UserAccountData::UserIsInSystem);
 }
 
 bool KAVOPlatformManager::CanSpendTokens(int32_t itemIndex) {
-    return UserIsAMember() && _tokenEventsManager != nullptr &&
-           _tokenEventsManager->CanAfford(itemIndex);
+    return UserIsAMember() &&
+           _tokenEventsManager.Ask(false, &ITokenEventsManager::CanAfford, itemIndex);
 }
 
 void KAVOPlatformManager::SpendTokens(int32_t itemIndex) {
-    if (UserIsAMember() && _tokensManager != nullptr) {
-        _tokensManager->SpendTokens(itemIndex);
+    if (UserIsAMember() && _tokensManager) {
+        _tokensManager.Call(&ITokensManager::SpendTokens, itemIndex);
         return;
     }
     // Nothing can be spent: the game waits for an outcome, and this is it.
@@ -347,107 +338,90 @@ void KAVOPlatformManager::SpendTokens(int32_t itemIndex) {
 }
 
 void KAVOPlatformManager::OnSpendTokensSuccess() {
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnSpendTokenComplete();
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnSpendTokenComplete);
 }
 
 void KAVOPlatformManager::OnSpendTokensFailed() {
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnSpendTokenFailed();
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnSpendTokenFailed);
 }
 
 void KAVOPlatformManager::OnTokensCredited() {
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnTokensCreditedEvent();
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnTokensCreditedEvent);
 }
 
 void KAVOPlatformManager::OnStreakTokensClaimed() {
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnStreakTokensClaimedEvent();
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnStreakTokensClaimedEvent);
 }
 
 int32_t KAVOPlatformManager::GetSpendEventTokenAmount(int32_t itemIndex) {
-    return _tokenEventsManager != nullptr ? _tokenEventsManager->GetSpendEventAmount(itemIndex) : 0;
+    return _tokenEventsManager.Ask(0, &ITokenEventsManager::GetSpendEventAmount, itemIndex);
 }
 
 std::string KAVOPlatformManager::GetSpendEventTokenName(int32_t itemIndex) const {
-    return _tokenEventsManager != nullptr ? _tokenEventsManager->GetSpendEventName(itemIndex)
-                                          : std::string();
+    return _tokenEventsManager.Ask(std::string(), &ITokenEventsManager::GetSpendEventName,
+                                   itemIndex);
 }
 
 int64_t KAVOPlatformManager::GetUserRefersOthersTokenAmount() const {
-    return _tokenEventsManager != nullptr ? _tokenEventsManager->UserRefersOthersTokenAmount() : 0;
+    return _tokenEventsManager.Ask(int64_t{0}, &ITokenEventsManager::UserRefersOthersTokenAmount);
 }
 
 int64_t KAVOPlatformManager::GetUserReferredTokenAmount() const {
-    return _tokenEventsManager != nullptr ? _tokenEventsManager->UserReferredTokenAmount() : 0;
+    return _tokenEventsManager.Ask(int64_t{0}, &ITokenEventsManager::UserReferredTokenAmount);
 }
 
 void KAVOPlatformManager::OnScoreEventMaxReceived(int32_t max) {
-    if (_tokensManager != nullptr)
-        _tokensManager->MaxTokensPerGame(max);
+    _tokensManager.Call([max](ITokensManager& tokens) { tokens.MaxTokensPerGame(max); });
 }
 
 void KAVOPlatformManager::OnReAuthenticationSuccess() {
     PlatformDebugConsole::Print("KAVOPlatformManager OnReAuthenticationSuccess()");
-    if (_tokensManager != nullptr)
-        _tokensManager->CheckFailedTokensOnExpireAndRewardTokens();
+    _tokensManager.Call(&ITokensManager::CheckFailedTokensOnExpireAndRewardTokens);
 }
 
 std::string KAVOPlatformManager::GetUserCurrentLanguageCode() {
-    return _userData != nullptr ? _userData->UserLanguageCode() : std::string("en");
+    return _userData.Ask(std::string("en"), &UserAccountData::UserLanguageCode);
 }
 
 void KAVOPlatformManager::OnLocalizationLanguageChange(const std::string& languageCode) {
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnLocalizationLanguageChange(languageCode);
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnLocalizationLanguageChange, languageCode);
 }
 
 void KAVOPlatformManager::LogoutUser(PanelTypes destPanel) {
     PlatformDebugConsole::Print("UserAccountManager LogoutUser()");
-    if (_userData != nullptr)
-        _userData->ClearUserData();
-    if (_balanceDataManager != nullptr)
-        _balanceDataManager->ClearDataOnUserLogout();
-    if (_panelManager != nullptr) {
-        _panelManager->Logout(destPanel);
-        _panelManager->UpdateUIWithNewNumbers();
-    }
+    _userData.Call(&UserAccountData::ClearUserData);
+    _balanceDataManager.Call(&IPlatformBalanceDataManager::ClearDataOnUserLogout);
+    _panelManager.Call([destPanel](IPlatformPanelManager& panels) {
+        panels.Logout(destPanel);
+        panels.UpdateUIWithNewNumbers();
+    });
 }
 
 // --- Platform panels ---
 
 void KAVOPlatformManager::CallOnPlatformPanelsOpens() {
-    if (_eventSystemController != nullptr)
-        _eventSystemController->SwitchToPlatformEventSystemSettings(_gameEventSystem);
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnPlatformHasOpened();
-    if (_platformUIController != nullptr)
-        _platformUIController->OnPlatformOpen();
+    _eventSystemController.Call(&EventSystemController::SwitchToPlatformEventSystemSettings,
+                                _gameEventSystem);
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnPlatformHasOpened);
+    _platformUIController.Call(&IPlatformUIController::OnPlatformOpen);
     _playingGame = false;
     _currentGameState = GameStates::Pause;
-    if (_analytics != nullptr)
-        _analytics->RecordFirebasePlatformEvent("platform_opened");
+    _analytics.Call(&IPlatformAnalyticEvents::RecordFirebasePlatformEvent, "platform_opened");
 }
 
 void KAVOPlatformManager::CallOnPlatformPanelsClosed() {
-    if (_eventSystemController != nullptr)
-        _eventSystemController->SwitchToGameEventSystemSettings(_gameEventSystem);
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnPlatformHasClosed();
-    if (_platformUIController != nullptr)
-        _platformUIController->OnPlatformClosed();
-    if (_analytics != nullptr)
-        _analytics->RecordFirebasePlatformEvent("platform_closed");
+    _eventSystemController.Call(&EventSystemController::SwitchToGameEventSystemSettings,
+                                _gameEventSystem);
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnPlatformHasClosed);
+    _platformUIController.Call(&IPlatformUIController::OnPlatformClosed);
+    _analytics.Call(&IPlatformAnalyticEvents::RecordFirebasePlatformEvent, "platform_closed");
 }
 
 void KAVOPlatformManager::CallOnPauseButtonClicked() {
-    if (_kavoGameConnector != nullptr)
-        _kavoGameConnector->OnPauseButtonWasClicked();
+    _kavoGameConnector.Call(&KAVOPlatformGameConnector::OnPauseButtonWasClicked);
     _playingGame = false;
     _currentGameState = GameStates::Pause;
-    if (_analytics != nullptr)
-        _analytics->RecordFirebasePlatformEvent("pause_clicked");
+    _analytics.Call(&IPlatformAnalyticEvents::RecordFirebasePlatformEvent, "pause_clicked");
 }
 
 // --- Start-up ---
@@ -471,58 +445,61 @@ void KAVOPlatformManager::ResetInitialization() {
 }
 
 void KAVOPlatformManager::CompleteDataAndSDKInitialization() {
-    if (_userData == nullptr)
-        return;
-    // A skipped step moves on at once; a step that sends waits for its reply, which calls
-    // CheckSDKAndDataInitComplete again (and so may already have run the later steps).
-    while (!SDKAndDataInitializationComplete) {
-        PlatformDebugConsole::Print(
-            "KAVOPlatformManager CompleteDataAndSDKInitialization() _sdkDataInitCount " +
-            std::to_string(_sdkDataInitCount));
-        PlatformDebugConsole::Print(
-            "KAVOPlatformManager CompleteDataAndSDKInitialization() user id " +
-            std::to_string(_userData->UserID()));
-        int32_t step = _sdkDataInitCount;
-        if (!RunInitStep(step))
-            return;
-        PlatformDebugConsole::Print(
-            "KAVOPlatformManager CompleteDataAndSDKInitialization() callNext True");
-        ++_sdkDataInitCount;
-    }
+    // The sequence is the user's: without an account record it does not run.
+    _userData.Call([this](const UserAccountData& user) {
+        // A skipped step moves on at once; a step that sends waits for its reply, which calls
+        // CheckSDKAndDataInitComplete again (and so may already have run the later steps).
+        while (!SDKAndDataInitializationComplete) {
+            PlatformDebugConsole::Print(
+                "KAVOPlatformManager CompleteDataAndSDKInitialization() _sdkDataInitCount " +
+                std::to_string(_sdkDataInitCount));
+            PlatformDebugConsole::Print(
+                "KAVOPlatformManager CompleteDataAndSDKInitialization() user id " +
+                std::to_string(user.UserID()));
+            int32_t step = _sdkDataInitCount;
+            if (!RunInitStep(step, user.UserID() >= 0))
+                return;
+            PlatformDebugConsole::Print(
+                "KAVOPlatformManager CompleteDataAndSDKInitialization() callNext True");
+            ++_sdkDataInitCount;
+        }
+    });
 }
 
-bool KAVOPlatformManager::RunInitStep(int32_t step) {
-    const bool hasBackEndID = _userData->UserID() >= 0;
+bool KAVOPlatformManager::RunInitStep(int32_t step, bool hasBackEndID) {
     switch (step) {
         case 0:
             if (!hasBackEndID)
                 return true;
-            if (_restAPI != nullptr && _systemManager != nullptr &&
-                _systemManager->HasAppProductName())
-                _restAPI->GetProductInfo(_productName);
+            if (_systemManager.Ask(false, &SystemManager::HasAppProductName))
+                _restAPI.Call(
+                    [this](RESTAPIConnector& rest) { rest.GetProductInfo(_productName); });
             return false;
         case 1:
             if (!hasBackEndID)
                 return true;
-            if (_restAPI != nullptr && _systemManager != nullptr)
-                _restAPI->GetSystemStatus();
+            // The system manager takes the reply.
+            if (_systemManager)
+                _restAPI.Call([](RESTAPIConnector& rest) { rest.GetSystemStatus(); });
             return false;
         case 2:
             // Without a token events manager there is no event data to wait for.
-            if (!hasBackEndID || _tokenEventsManager == nullptr)
+            if (!hasBackEndID || !_tokenEventsManager)
                 return true;
-            _tokenEventsManager->CheckForNeededEventData();
+            _tokenEventsManager.Call(&ITokenEventsManager::CheckForNeededEventData);
             return false;
         case 3:
-            if (_adManager == nullptr || _adManager->IsInitialized())
+            // Without an ad manager there is no ad SDK to wait for.
+            if (_adManager.Ask(true, &IAdManager::IsInitialized))
                 return true;
-            _adManager->Initialize();
+            _adManager.Call(&IAdManager::Initialize);
             return false;
         case 4:
-            if (_restAPI == nullptr)
+            if (!_restAPI)
                 return true;
-            if (_systemManager != nullptr && _systemManager->HasAppProductName())
-                _restAPI->GetCrossPromoInfo(_productName);
+            if (_systemManager.Ask(false, &SystemManager::HasAppProductName))
+                _restAPI.Call(
+                    [this](RESTAPIConnector& rest) { rest.GetCrossPromoInfo(_productName); });
             return false;
         default:
             // The player-behaviour SDK is configured and never started; whatever its state,
@@ -531,12 +508,12 @@ bool KAVOPlatformManager::RunInitStep(int32_t step) {
                 std::string("KAVOPlatformManager CompleteDataAndSDKInitialization() "
                             "player-behaviour SDK initialised ") +
                 std::string(
-                    TrueFalse(_anyBrainController != nullptr && _anyBrainController->Initialized)));
+                    TrueFalse(_anyBrainController.Ask(false, &AnyBrainController::Initialized))));
             SDKAndDataInitializationComplete = true;
             // The member's session is now fully set up (a player who signs in later reaches
             // this point too): credits kept from before can go again.
-            if (hasBackEndID && _tokensManager != nullptr)
-                _tokensManager->SendKeptCredits();
+            if (hasBackEndID)
+                _tokensManager.Call(&ITokensManager::SendKeptCredits);
             return false;
     }
 }
@@ -549,78 +526,86 @@ engine::Status KAVOPlatformManager::SetProductInfoFromDB(const ProductInfo& appP
     _appVersionOK = versionOK.Value();
     if (!_appVersionOK) {
         LogoutUser(PanelTypes::None);
-        if (_panelManager != nullptr && !_alreadyToldUserToUpdate) {
-            _panelManager->ShowGameFrontAndUpgradePopUp();
-            _alreadyToldUserToUpdate = true;
-        }
+        if (!_alreadyToldUserToUpdate)
+            _panelManager.Call([this](IPlatformPanelManager& panels) {
+                panels.ShowGameFrontAndUpgradePopUp();
+                _alreadyToldUserToUpdate = true;
+            });
     }
-    if (_authenticationManager != nullptr)
-        _authenticationManager->AttemptedAutoLoginComplete(true);
-    if (_panelManager != nullptr)
-        _panelManager->UpdateUIWithNewNumbers();
+    _authenticationManager.Call([](IAuthenticationManager& authentication) {
+        authentication.AttemptedAutoLoginComplete(true);
+    });
+    _panelManager.Call(&IPlatformPanelManager::UpdateUIWithNewNumbers);
     return {};
 }
 
 // --- Pot and clock ---
 
 engine::DateTime KAVOPlatformManager::PotStartDateTime() {
-    return _systemManager != nullptr ? _systemManager->GetPotStartTime() : engine::DateTime();
+    return _systemManager.Ask(engine::DateTime(), &SystemManager::GetPotStartTime);
 }
 
 engine::DateTime KAVOPlatformManager::PotEndDateTime() {
-    return _systemManager != nullptr ? _systemManager->GetPotEndTime() : engine::DateTime();
+    return _systemManager.Ask(engine::DateTime(), &SystemManager::GetPotEndTime);
 }
 
 bool KAVOPlatformManager::ErrorWithPotTime() const {
-    return _systemManager != nullptr && _systemManager->ErrorWithPotTime();
+    return _systemManager.Ask(false, &SystemManager::ErrorWithPotTime);
 }
 
 bool KAVOPlatformManager::CanEarnActiveCredits() const {
-    return _systemManager != nullptr && _systemManager->CanEarnActiveCredits();
+    return _systemManager.Ask(false, &SystemManager::CanEarnActiveCredits);
 }
 
 void KAVOPlatformManager::ShowDeviceTimeErrorMessage() {
-    if (ShownDeviceTimeErrorMessage || _popUpManager == nullptr)
+    if (ShownDeviceTimeErrorMessage)
         return;
-    _popUpManager->OpenPopUpOneButton(POPUP_TYPE::DEVICE_TIME_ERROR, {});
-    ShownDeviceTimeErrorMessage = true;
+    _popUpManager.Call([this](IPopUpManager& popUps) {
+        popUps.OpenPopUpOneButton(POPUP_TYPE::DEVICE_TIME_ERROR, {});
+        ShownDeviceTimeErrorMessage = true;
+    });
 }
 
 // --- Per frame and resume ---
 
 void KAVOPlatformManager::Update() {
-    if (_authenticationManager != nullptr &&
-        !_authenticationManager->AttemptedAutoLoginComplete() && _initialized &&
-        _authServiceStatus != nullptr && _authServiceStatus->SafeToUse())
-        _authenticationManager->AttemptAutoLogin();
+    if (_initialized && _authServiceStatus.Ask(false, &IAuthServiceStatus::SafeToUse))
+        _authenticationManager.Call([](IAuthenticationManager& authentication) {
+            if (!authentication.AttemptedAutoLoginComplete())
+                authentication.AttemptAutoLogin();
+        });
 
-    if (_playingGame && _tokensManager != nullptr)
-        _tokensManager->UpdateGameTime(static_cast<float>(Time().deltaTime));
+    if (_playingGame)
+        _tokensManager.Call(&ITokensManager::UpdateGameTime, static_cast<float>(Time().deltaTime));
 
     // Without an authentication manager nobody can sign in: the user is a guest. (The
     // stored credentials stay for a build that can use them.)
-    if (_authenticationManager == nullptr && _initialized && _userData != nullptr &&
-        _userData->userType() == UserType::Unknown) {
-        PlatformDebugConsole::Print("KAVOPlatformManager no sign-in: the user plays as a guest");
-        _userData->userType(UserType::Guest);
-        _userData->UserID(-1);
-    }
+    if (!_authenticationManager && _initialized)
+        _userData.Call([](UserAccountData& user) {
+            if (user.userType() != UserType::Unknown)
+                return;
+            PlatformDebugConsole::Print(
+                "KAVOPlatformManager no sign-in: the user plays as a guest");
+            user.userType(UserType::Guest);
+            user.UserID(-1);
+        });
 
-    if (NeedToRunSDKAndDataInitialization() && _userData != nullptr) {
-        switch (_userData->userType()) {
-            case UserType::Guest:
-                if (_lastReportedGameTime > kGuestPlaySecondsBeforeStartUp)
-                    CheckSDKAndDataInitComplete();
-                break;
-            case UserType::UnVerifiedMember:
-            case UserType::VerifiedMember:
-                if (_userData->UserID() >= 0)
-                    CheckSDKAndDataInitComplete();
-                break;
-            case UserType::Unknown:
-                break;
-        }
-    }
+    if (NeedToRunSDKAndDataInitialization())
+        _userData.Call([this](const UserAccountData& user) {
+            switch (user.userType()) {
+                case UserType::Guest:
+                    if (_lastReportedGameTime > kGuestPlaySecondsBeforeStartUp)
+                        CheckSDKAndDataInitComplete();
+                    break;
+                case UserType::UnVerifiedMember:
+                case UserType::VerifiedMember:
+                    if (user.UserID() >= 0)
+                        CheckSDKAndDataInitComplete();
+                    break;
+                case UserType::Unknown:
+                    break;
+            }
+        });
 }
 
 void KAVOPlatformManager::OnApplicationPause(bool paused) {
@@ -629,23 +614,26 @@ void KAVOPlatformManager::OnApplicationPause(bool paused) {
 }
 
 void KAVOPlatformManager::OnApplicationResumed() {
-    if (_systemManager != nullptr)
-        _systemManager->CheckProductAndSystemOnResume();
+    _systemManager.Call(&SystemManager::CheckProductAndSystemOnResume);
     // An ad takes the app to the background; its return is not a return of the player.
-    if (_adRequested || !UserIsAMember() || _userData->UserID() < 0 || _restAPI == nullptr)
+    const bool hasBackEndID =
+        _userData.Ask(false, [](const UserAccountData& user) { return user.UserID() >= 0; });
+    if (_adRequested || !UserIsAMember() || !hasBackEndID)
         return;
-    _restAPI->GetUserData();
-    _restAPI->GetMostRecentListOfTransactions();
-    _restAPI->GetUserStreaks();
+    _restAPI.Call([](RESTAPIConnector& rest) {
+        rest.GetUserData();
+        rest.GetMostRecentListOfTransactions();
+        rest.GetUserStreaks();
+    });
 }
 
 void KAVOPlatformManager::RecordGameEvent(std::string_view eventName, int32_t level) {
-    if (_analytics == nullptr)
-        return;
-    if (level != 0)
-        _analytics->RecordFirebaseGameEvent(eventName, "level", std::to_string(level));
-    else
-        _analytics->RecordFirebaseGameEvent(eventName);
+    _analytics.Call([&](IPlatformAnalyticEvents& analytics) {
+        if (level != 0)
+            analytics.RecordFirebaseGameEvent(eventName, "level", std::to_string(level));
+        else
+            analytics.RecordFirebaseGameEvent(eventName);
+    });
 }
 
 }  // namespace kavo

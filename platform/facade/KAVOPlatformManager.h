@@ -9,10 +9,11 @@
 #include "engine/core/Math.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Result.h"
-#include "platform/account/AdUnitChoice.h"
-#include "platform/account/GameProductData.h"
 #include "platform/core/AdPlacementType.h"
 #include "platform/core/AdUnit.h"
+#include "platform/core/AdUnitChoice.h"
+#include "platform/core/Collaborator.h"
+#include "platform/core/GameProductData.h"
 #include "platform/core/GameStates.h"
 #include "platform/core/PlatformFacade.h"
 #include "platform/facade/PanelTypes.h"
@@ -58,10 +59,10 @@ struct ProductInfo;
 // A member starts it at once; a guest after two seconds of play; an unknown user waits (a
 // platform without an authentication manager takes the user for a guest).
 //
-// The managers are wired by the platform prefab; every one of them may be missing, and each
-// operation that needs a missing one does what is left of it. None is owned: each must
-// outlive the facade or be unset first. The facade lives as long as the scene. Main thread
-// only.
+// The managers are wired by the platform prefab through the setters below; every one of them
+// may be missing (see Collaborator), and each operation that needs a missing one does what is
+// left of it. None is owned: each must outlive the facade or be unset first. The facade lives as
+// long as the scene. Main thread only.
 class KAVOPlatformManager : public engine::Component,
                             public PlatformFacade,
                             public IKAVOPlatformManager {
@@ -93,7 +94,7 @@ class KAVOPlatformManager : public engine::Component,
     void SetAuthServiceStatus(IAuthServiceStatus* status) { _authServiceStatus = status; }
     void SetAnalytics(IPlatformAnalyticEvents* analytics) { _analytics = analytics; }
     // The analytics entry point; null until set.
-    IPlatformAnalyticEvents* Analytics() const { return _analytics; }
+    IPlatformAnalyticEvents* Analytics() const { return _analytics.get(); }
     void SetBalanceDataManager(IPlatformBalanceDataManager* balance) {
         _balanceDataManager = balance;
     }
@@ -227,13 +228,15 @@ class KAVOPlatformManager : public engine::Component,
     AdPlacementType CurrentAdPlacementRequest() const { return _curAdPlacementRequest; }
     bool AdRequested() const { return _adRequested; }
     float PlatformCameraDepth() const { return _platformCameraDepth; }
-    SystemManager* GetSystemManager() const { return _systemManager; }
-    IAuthenticationManager* GetAuthenticationManager() const { return _authenticationManager; }
-    UserAccountData* GetUserData() const { return _userData; }
-    RESTAPIConnector* GetRestAPI() const { return _restAPI; }
-    IPlatformPanelManager* GetPanelManager() const { return _panelManager; }
-    IPopUpManager* GetPopUpManager() const { return _popUpManager; }
-    KAVOPlatformGameConnector* GameConnector() const { return _kavoGameConnector; }
+    SystemManager* GetSystemManager() const { return _systemManager.get(); }
+    IAuthenticationManager* GetAuthenticationManager() const {
+        return _authenticationManager.get();
+    }
+    UserAccountData* GetUserData() const { return _userData.get(); }
+    RESTAPIConnector* GetRestAPI() const { return _restAPI.get(); }
+    IPlatformPanelManager* GetPanelManager() const { return _panelManager.get(); }
+    IPopUpManager* GetPopUpManager() const { return _popUpManager.get(); }
+    KAVOPlatformGameConnector* GameConnector() const { return _kavoGameConnector.get(); }
 
     // Read and written by the balance panel.
     bool _latestTransactionsInteractionAllowed = false;
@@ -259,8 +262,9 @@ class KAVOPlatformManager : public engine::Component,
   private:
     // The step of the sequence numbered by the count.
     void CompleteDataAndSDKInitialization();
-    // Runs one step; true when it was skipped and the next one follows at once.
-    bool RunInitStep(int32_t step);
+    // Runs one step for a user with or without a back-end ID; true when it was skipped and
+    // the next one follows at once.
+    bool RunInitStep(int32_t step, bool hasBackEndID);
     void OnApplicationResumed();
     // The unit a placement would play, for a failure report.
     AdUnit AdUnitForFailure(AdPlacementType placement) const;
@@ -286,24 +290,24 @@ class KAVOPlatformManager : public engine::Component,
     bool _playingGame = false;
     // The elapsed time the game reported last (the guest rule of the start-up sequence).
     float _lastReportedGameTime = 0.0f;
-    KAVOPlatformGameConnector* _kavoGameConnector = nullptr;
+    Collaborator<KAVOPlatformGameConnector> _kavoGameConnector;
 
-    IAdManager* _adManager = nullptr;
-    ITokensManager* _tokensManager = nullptr;
-    ITokenEventsManager* _tokenEventsManager = nullptr;
-    AnyBrainController* _anyBrainController = nullptr;
-    RESTAPIConnector* _restAPI = nullptr;
-    UserAccountData* _userData = nullptr;
-    IPlatformPanelManager* _panelManager = nullptr;
-    IPopUpManager* _popUpManager = nullptr;
-    CameraManager* _cameraManager = nullptr;
-    IPlatformUIController* _platformUIController = nullptr;
-    SystemManager* _systemManager = nullptr;
-    IAuthenticationManager* _authenticationManager = nullptr;
-    IAuthServiceStatus* _authServiceStatus = nullptr;
-    IPlatformAnalyticEvents* _analytics = nullptr;
-    IPlatformBalanceDataManager* _balanceDataManager = nullptr;
-    EventSystemController* _eventSystemController = nullptr;
+    Collaborator<IAdManager> _adManager;
+    Collaborator<ITokensManager> _tokensManager;
+    Collaborator<ITokenEventsManager> _tokenEventsManager;
+    Collaborator<AnyBrainController> _anyBrainController;
+    Collaborator<RESTAPIConnector> _restAPI;
+    Collaborator<UserAccountData> _userData;
+    Collaborator<IPlatformPanelManager> _panelManager;
+    Collaborator<IPopUpManager> _popUpManager;
+    Collaborator<CameraManager> _cameraManager;
+    Collaborator<IPlatformUIController> _platformUIController;
+    Collaborator<SystemManager> _systemManager;
+    Collaborator<IAuthenticationManager> _authenticationManager;
+    Collaborator<IAuthServiceStatus> _authServiceStatus;
+    Collaborator<IPlatformAnalyticEvents> _analytics;
+    Collaborator<IPlatformBalanceDataManager> _balanceDataManager;
+    Collaborator<EventSystemController> _eventSystemController;
     engine::EventSystem* _gameEventSystem = nullptr;
 
     float _platformCameraDepth = kNoCameraDepth;

@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Http;
+struct StorageKeys;
 }  // namespace engine
 
 namespace kavo {
@@ -26,7 +27,6 @@ class TimeManager;
 class UserAccountData;
 class WebRequestDataResponseHandler;
 class WebRequester;
-struct StorageKeys;
 
 // Everything of the platform that was built, for the wiring of further managers.
 struct KAVOPlatformParts {
@@ -50,7 +50,7 @@ struct KAVOPlatformServices {
     const NetworkHelper* networkHelper = nullptr;
     const engine::IClock* clock = nullptr;
     UserAccountData* userData = nullptr;
-    const StorageKeys* storageKeys = nullptr;
+    const engine::StorageKeys* storageKeys = nullptr;
     // The API base URL (https, or http to loopback).
     std::string restDomain;
     // The connectivity probe; empty: no connectivity status.

@@ -8,7 +8,7 @@ namespace kavo {
 
 void LevelGameCompletedData::LoadMaxScoreArchives() {
     _maxScoreArchivesForLevels.clear();
-    std::optional<std::string> stored = prefs_->ReadText(GAME_LEVELS_COMPLETED_KEY);
+    std::optional<std::string> stored = _prefs->ReadText(GAME_LEVELS_COMPLETED_KEY);
     if (!stored || stored->empty())
         return;
     std::string_view rest = *stored;
@@ -57,7 +57,7 @@ void LevelGameCompletedData::SaveMaxScoreArchives() {
     }
     if (text.empty())
         return;
-    if (!prefs_->WriteText(GAME_LEVELS_COMPLETED_KEY, text))
+    if (!_prefs->WriteText(GAME_LEVELS_COMPLETED_KEY, text))
         PlatformDebugConsole::PrintError(
             "LevelGameCompletedData: the max-score archive was not saved");
 }

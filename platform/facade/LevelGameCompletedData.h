@@ -27,7 +27,7 @@ class LevelGameCompletedData {
     static constexpr float REPEAT_REDUCTION_INTERVAL = 0.05f;
     static constexpr char kEntrySeparator = '|';
 
-    explicit LevelGameCompletedData(ProtectedPreferences& prefs) : prefs_(&prefs) {}
+    explicit LevelGameCompletedData(ProtectedPreferences& prefs) : _prefs(&prefs) {}
 
     // Replaces the entries by the stored ones; entries with a level or count of 0 or less,
     // and parts that do not read, are left out.
@@ -46,7 +46,7 @@ class LevelGameCompletedData {
     }
 
   private:
-    ProtectedPreferences* prefs_;
+    ProtectedPreferences* _prefs;
     std::vector<MaxScoreArchive> _maxScoreArchivesForLevels;
 };
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/StorageNumberText.h"
 
 namespace kavo {
 
@@ -12,9 +12,9 @@ MaxScoreArchive::MaxScoreArchive(std::string_view data) {
     size_t sep = data.find(_seperator);
     if (sep == std::string_view::npos || data.find(_seperator, sep + 1) != std::string_view::npos)
         return;
-    if (auto level = StorageNumberText::ParseInt(data.substr(0, sep)))
+    if (auto level = engine::StorageNumberText::ParseInt(data.substr(0, sep)))
         levelNum = *level;
-    if (auto achieved = StorageNumberText::ParseInt(data.substr(sep + 1)))
+    if (auto achieved = engine::StorageNumberText::ParseInt(data.substr(sep + 1)))
         count = *achieved;
 }
 

@@ -47,23 +47,27 @@ const engine::IClock& SystemManager::Clock() const {
 }
 
 void SystemManager::ContinueStartUp() {
-    if (_platform != nullptr)
-        _platform->CheckSDKAndDataInitComplete();
+    _platform.Call(&KAVOPlatformManager::CheckSDKAndDataInitComplete);
 }
 
 // --- Version gate ---
 
 bool SystemManager::VersionCheck(bool forcePopUp) {
-    if (_platform == nullptr || !_platform->IsInitialized() || _platform->AppVersionOK())
+    // Without a facade there is no version to hold back.
+    if (_platform.Ask(true, [](const KAVOPlatformManager& platform) {
+            return !platform.IsInitialized() || platform.AppVersionOK();
+        }))
         return true;
     PlatformDebugConsole::Print(" VersionCheck() _appVersionOK False");
-    if (forcePopUp && _panelManager != nullptr)
-        _panelManager->ShowGameFrontAndUpgradePopUp();
+    if (forcePopUp)
+        _panelManager.Call(&IPlatformPanelManager::ShowGameFrontAndUpgradePopUp);
     return false;
 }
 
 bool SystemManager::HasAppProductName() const {
-    return _platform != nullptr && !_platform->GetAppProductName().empty();
+    return _platform.Ask(false, [](const KAVOPlatformManager& platform) {
+        return !platform.GetAppProductName().empty();
+    });
 }
 
 // --- Product information ---
@@ -76,10 +80,10 @@ void SystemManager::OnProductInfoSuccess(std::string_view responseData) {
         LogError(read.Error(), where);
     } else {
         TakePotTexts(info.pot.start_date, info.pot.end_date);
-        if (_platform != nullptr) {
-            if (engine::Status applied = _platform->SetProductInfoFromDB(info); !applied)
+        _platform.Call([&](KAVOPlatformManager& platform) {
+            if (engine::Status applied = platform.SetProductInfoFromDB(info); !applied)
                 LogError(applied.Error(), where);
-        }
+        });
     }
     PlatformDebugConsole::Print("SystemManager OnProductInfoSuccess() end");
     ContinueStartUp();
@@ -94,8 +98,7 @@ void SystemManager::TakePotTexts(std::string_view startDate, std::string_view en
         _haveNewPotTimes = true;
     } else if (startDate != _potStartUTCStr) {
         _haveNewPotTimes = true;
-        if (_balanceDataManager != nullptr)
-            _balanceDataManager->ResetNextTransactionRequestIndex();
+        _balanceDataManager.Call(&IBalanceDataManager::ResetNextTransactionRequestIndex);
     }
     _potStartUTCStr = std::string(startDate);
     _potEndUTCStr = std::string(endDate);
@@ -129,11 +132,14 @@ void SystemManager::HandleAddTokenError(const AddTokenFailedData& tokenFailedDat
         return;
     const std::string& message = tokenFailedData.error.message;
     std::string translated;
-    std::string language = _platform != nullptr ? _platform->GetUserCurrentLanguageCode() : "en";
+    std::string language =
+        _platform.Ask(std::string("en"), &KAVOPlatformManager::GetUserCurrentLanguageCode);
     if (!message.empty() &&
         DataHelper::ValidateAndTranslateSystemMessage(message, translated, language)) {
-        if (!translated.empty() && _popUpManager != nullptr)
-            _popUpManager->OpenPopUpOneButton(POPUP_TYPE::SYSTEM_MESSAGE, translated, "ok_btn", {});
+        if (!translated.empty())
+            _popUpManager.Call([&](IPopUpManager& popUps) {
+                popUps.OpenPopUpOneButton(POPUP_TYPE::SYSTEM_MESSAGE, translated, "ok_btn", {});
+            });
         _alreadyToldUserTokensSystemDown = true;
         _systemStatus.credit_earning_message = translated;
     }
@@ -166,10 +172,11 @@ void SystemManager::OnCrossPromoInfoSuccess(std::string_view responseData) {
             items.push_back(std::move(item));
         }
     }
-    if (!items.empty() && _crossPromoInventory != nullptr) {
-        _crossPromoInventory->Initialize(*this);
-        _crossPromoInventory->UpdateInventory(items);
-    }
+    if (!items.empty())
+        _crossPromoInventory.Call([&](ICrossPromoInventory& inventory) {
+            inventory.Initialize(*this);
+            inventory.UpdateInventory(items);
+        });
     ContinueStartUp();
 }
 
@@ -180,16 +187,19 @@ void SystemManager::OnCrossPromoInfoFail(std::string_view) {
 // --- Resume ---
 
 void SystemManager::CheckProductAndSystemOnResume() {
-    if (_userData == nullptr || !_userData->AccountIsValid())
+    if (!_userData.Ask(false, &UserAccountData::AccountIsValid))
         return;
     engine::UtcTime now = Clock().UtcNow();
     if (_lastSystemCheck && std::chrono::duration<double>(now - *_lastSystemCheck).count() <=
                                 kResumeCheckIntervalSeconds)
         return;
-    if (_restAPI != nullptr && _platform != nullptr) {
-        _restAPI->GetProductInfo(_platform->GetAppProductName());
-        _restAPI->GetSystemStatus();
-    }
+    // The product's name comes from the facade.
+    _platform.Call([this](const KAVOPlatformManager& platform) {
+        _restAPI.Call([&](RESTAPIConnector& rest) {
+            rest.GetProductInfo(platform.GetAppProductName());
+            rest.GetSystemStatus();
+        });
+    });
     _lastSystemCheck = now;
 }
 
@@ -230,8 +240,7 @@ void SystemManager::SetPotTimes() {
     engine::DateTime localNow = engine::DateTime::FromUtcTime(clock.LocalNow());
     _errorWithPotTime = DataHelper::getTimeDifferenceInSeconds(localNow, _potEndLocalTime) <
                         -kPotClockToleranceSeconds;
-    if (_panelManager != nullptr)
-        _panelManager->UpdateUIWithNewNumbers();
+    _panelManager.Call(&IPlatformPanelManager::UpdateUIWithNewNumbers);
 }
 
 }  // namespace kavo

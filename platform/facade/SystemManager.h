@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/services/DateTime.h"
+#include "platform/core/Collaborator.h"
 #include "platform/rest/AddTokenFailedData.h"
 #include "platform/rest/ISystemManager.h"
 #include "platform/rest/SystemStatusData.h"
@@ -107,8 +108,8 @@ class SystemManager : public engine::Component, public ISystemManager {
     // The UTC text as a local date-time; the minimum date when it does not read.
     engine::DateTime ToLocalTime(std::string_view utcText) const;
 
-    ICrossPromoInventory* _crossPromoInventory = nullptr;
-    UserAccountData* _userData = nullptr;
+    Collaborator<ICrossPromoInventory> _crossPromoInventory;
+    Collaborator<UserAccountData> _userData;
     SystemStatusData _systemStatus;
     bool _alreadyToldUserTokensSystemDown = false;
     std::string _potStartUTCStr;
@@ -119,11 +120,11 @@ class SystemManager : public engine::Component, public ISystemManager {
     bool _haveNewPotTimes = false;
     bool _errorWithPotTime = false;
     std::optional<engine::UtcTime> _lastSystemCheck;
-    IPlatformPanelManager* _panelManager = nullptr;
-    IPopUpManager* _popUpManager = nullptr;
-    RESTAPIConnector* _restAPI = nullptr;
-    KAVOPlatformManager* _platform = nullptr;
-    IBalanceDataManager* _balanceDataManager = nullptr;
+    Collaborator<IPlatformPanelManager> _panelManager;
+    Collaborator<IPopUpManager> _popUpManager;
+    Collaborator<RESTAPIConnector> _restAPI;
+    Collaborator<KAVOPlatformManager> _platform;
+    Collaborator<IBalanceDataManager> _balanceDataManager;
     const engine::IClock* _clock = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/rest/GetWebRequest.h"
 
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 
 namespace kavo {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "platform/account/Encryption.h"
-#include "platform/account/PlatformConstants.h"
+#include "engine/services/Encryption.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/rest/CryptoSHAHashHelper.h"
 
 namespace kavo {
@@ -23,14 +23,14 @@ void Wipe(std::string& text) {
 
 }  // namespace
 
-NetworkHelper::NetworkHelper(const StorageKeys& storageKeys, std::string digestSecretCipherText,
-                             std::string appVersionName, std::function<std::string()> productName,
-                             const engine::IClock& clock)
-    : storageKeys_(storageKeys),
-      digestSecretCipherText_(std::move(digestSecretCipherText)),
-      appVersionHeader_(AppVersionHeader(appVersionName)),
-      productName_(std::move(productName)),
-      clock_(clock) {}
+NetworkHelper::NetworkHelper(const engine::StorageKeys& storageKeys,
+                             std::string digestSecretCipherText, std::string appVersionName,
+                             std::function<std::string()> productName, const engine::IClock& clock)
+    : _storageKeys(storageKeys),
+      _digestSecretCipherText(std::move(digestSecretCipherText)),
+      _appVersionHeader(AppVersionHeader(appVersionName)),
+      _productName(std::move(productName)),
+      _clock(clock) {}
 
 std::string NetworkHelper::AppVersionHeader(std::string_view appVersionName) {
     std::string value(appVersionName);
@@ -40,7 +40,7 @@ std::string NetworkHelper::AppVersionHeader(std::string_view appVersionName) {
 }
 
 int64_t NetworkHelper::CurrentTimestamp() const {
-    auto sinceEpoch = clock_.UtcNow().time_since_epoch();
+    auto sinceEpoch = _clock.UtcNow().time_since_epoch();
     // floor, so that an instant before 1970 does not round up
     return std::chrono::floor<std::chrono::seconds>(sinceEpoch).count();
 }
@@ -57,7 +57,7 @@ std::string NetworkHelper::Digest(std::string_view timestamp, std::string_view b
 
 engine::Status NetworkHelper::CheckDigestSecret() const {
     auto secret =
-        Encryption::Decrypt(storageKeys_.key1, storageKeys_.key2, digestSecretCipherText_);
+        engine::Encryption::Decrypt(_storageKeys.key1, _storageKeys.key2, _digestSecretCipherText);
     if (!secret)
         return engine::Failure{"the request digest secret does not decipher: " + secret.Error()};
     Wipe(secret.Value());
@@ -80,12 +80,12 @@ NetworkHeaders NetworkHelper::GetNetworkHeaderAt(int64_t timestamp, const EmptyF
 
     std::optional<std::string> digest;
     auto secret =
-        Encryption::Decrypt(storageKeys_.key1, storageKeys_.key2, digestSecretCipherText_);
+        engine::Encryption::Decrypt(_storageKeys.key1, _storageKeys.key2, _digestSecretCipherText);
     if (secret) {
         digest = Digest(timeStamp, jsonStrBodyParams, secret.Value(), fullURL);
         Wipe(secret.Value());
-    } else if (!reportedBadSecret_) {
-        reportedBadSecret_ = true;
+    } else if (!_reportedBadSecret) {
+        _reportedBadSecret = true;
         engine::Log::Error("NetworkHelper: the request digest secret does not decipher (" +
                            secret.Error() + "); requests go out unsigned and will be refused");
     }
@@ -100,11 +100,11 @@ NetworkHeaders NetworkHelper::GetNetworkHeaderAt(int64_t timestamp, const EmptyF
     headers.push_back({"Authorization", std::move(authorization)});
     headers.push_back({"X-Kavo-Device-Id", std::string(uniqueID)});
     headers.push_back({"X-Kavo-Product-Name",
-                       productName_ ? std::optional<std::string>(productName_()) : std::nullopt});
+                       _productName ? std::optional<std::string>(_productName()) : std::nullopt});
     headers.push_back({"X-Timestamp", std::move(timeStamp)});
     headers.push_back({"X-Kavo-Digest", std::move(digest)});
     headers.push_back({"X-Kavo-Digest-Version", std::string(kDigestVersion)});
-    headers.push_back({"X-Kavo-App-Version", appVersionHeader_});
+    headers.push_back({"X-Kavo-App-Version", _appVersionHeader});
     return headers;
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/services/Result.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/rest/EmptyForm.h"
 #include "platform/rest/NetworkHeader.h"
 
@@ -30,7 +30,7 @@ class NetworkHelper {
 
     // `productName` gives the product name the platform holds; without it the product
     // header is left off.
-    NetworkHelper(const StorageKeys& storageKeys, std::string digestSecretCipherText,
+    NetworkHelper(const engine::StorageKeys& storageKeys, std::string digestSecretCipherText,
                   std::string appVersionName, std::function<std::string()> productName,
                   const engine::IClock& clock);
 
@@ -59,12 +59,12 @@ class NetworkHelper {
     static std::string AppVersionHeader(std::string_view appVersionName);
 
   private:
-    const StorageKeys& storageKeys_;
-    std::string digestSecretCipherText_;
-    std::string appVersionHeader_;
-    std::function<std::string()> productName_;
-    const engine::IClock& clock_;
-    mutable bool reportedBadSecret_ = false;
+    const engine::StorageKeys& _storageKeys;
+    std::string _digestSecretCipherText;
+    std::string _appVersionHeader;
+    std::function<std::string()> _productName;
+    const engine::IClock& _clock;
+    mutable bool _reportedBadSecret = false;
 };
 
 }  // namespace kavo

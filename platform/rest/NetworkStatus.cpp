@@ -8,7 +8,7 @@
 namespace kavo {
 
 NetworkStatus::NetworkStatus(engine::Http& http, std::string probeUrl, double probeTimeoutSeconds)
-    : http_(http), probeUrl_(std::move(probeUrl)), probeTimeoutSeconds_(probeTimeoutSeconds) {}
+    : _http(http), _probeUrl(std::move(probeUrl)), _probeTimeoutSeconds(probeTimeoutSeconds) {}
 
 void NetworkStatus::Start() {
     isConnected = true;
@@ -66,9 +66,9 @@ void NetworkStatus::OnRestCallFailed(std::string_view reason) {
 engine::Routine NetworkStatus::CheckInternetConnection(std::function<void(bool)> action) {
     engine::HttpRequest probe;
     probe.method = engine::HttpMethod::Get;
-    probe.url = probeUrl_;
-    engine::HttpOperation www = http_.Send(std::move(probe));
-    const double deadline = Time().unscaledTime + probeTimeoutSeconds_;
+    probe.url = _probeUrl;
+    engine::HttpOperation www = _http.Send(std::move(probe));
+    const double deadline = Time().unscaledTime + _probeTimeoutSeconds;
     co_await engine::WaitUntil(
         [&www, this, deadline] { return www.IsDone() || Time().unscaledTime >= deadline; });
 
@@ -77,7 +77,7 @@ engine::Routine NetworkStatus::CheckInternetConnection(std::function<void(bool)>
         www.Abort();
         PlatformDebugConsole::PrintError(
             "NetworkStatus:CheckInternetConnection() Error no answer within " +
-            std::to_string(probeTimeoutSeconds_) + " s");
+            std::to_string(_probeTimeoutSeconds) + " s");
     } else if (!www.Error().empty()) {
         PlatformDebugConsole::PrintError("NetworkStatus:CheckInternetConnection() Error " +
                                          www.Error());

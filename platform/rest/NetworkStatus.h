@@ -43,7 +43,7 @@ class NetworkStatus : public engine::Component {
     engine::Event<>& ConnectionBack() { return _connectionBack; }
 
     bool IsChecking() const { return _checking; }
-    const std::string& ProbeUrl() const { return probeUrl_; }
+    const std::string& ProbeUrl() const { return _probeUrl; }
 
   protected:
     void Start() override;
@@ -53,9 +53,9 @@ class NetworkStatus : public engine::Component {
   private:
     // Records the state and raises ConnectionBack on the change to online.
     void SetConnected(bool connected);
-    engine::Http& http_;
-    std::string probeUrl_;
-    double probeTimeoutSeconds_;
+    engine::Http& _http;
+    std::string _probeUrl;
+    double _probeTimeoutSeconds;
 
     engine::RoutineHandle _networkCheckCoroutine;
     float _tryInterval = 5.0f;

@@ -60,13 +60,13 @@ void RESTAPIConnector::Post(REST restType, std::string bodyJson, Callback onSucc
             onFailure(CallFailure{0, "no requester to send the request"});
         return;
     }
-    _webRequester->SendPostRequest(restType, restURL_.GetURL(restType), std::move(bodyJson),
+    _webRequester->SendPostRequest(restType, _restURL.GetURL(restType), std::move(bodyJson),
                                    std::move(onSuccess), std::move(onError), std::move(onFailure));
 }
 
 void RESTAPIConnector::GetUserData(Callback onSuccess, Callback onError,
                                    FailureCallback onFailure) {
-    Get(REST::GET_USER_DATA, restURL_.GetURL(REST::GET_USER_DATA), std::move(onSuccess),
+    Get(REST::GET_USER_DATA, _restURL.GetURL(REST::GET_USER_DATA), std::move(onSuccess),
         std::move(onError), std::move(onFailure));
 }
 
@@ -80,7 +80,7 @@ void RESTAPIConnector::GetProductInfo(std::string_view productName, Callback onS
                                       Callback onError) {
     if (_systemManager == nullptr || !_systemManager->HasAppProductName())
         return;
-    Get(REST::GET_PROD_INFO, restURL_.GetURL(REST::GET_PROD_INFO, productName),
+    Get(REST::GET_PROD_INFO, _restURL.GetURL(REST::GET_PROD_INFO, productName),
         std::move(onSuccess), std::move(onError));
 }
 
@@ -88,17 +88,17 @@ void RESTAPIConnector::GetCrossPromoInfo(std::string_view productName, Callback 
                                          Callback onError) {
     if (_systemManager == nullptr || !_systemManager->HasAppProductName())
         return;
-    Get(REST::GET_CROSS_PROMO_INFO, restURL_.GetURL(REST::GET_CROSS_PROMO_INFO, productName),
+    Get(REST::GET_CROSS_PROMO_INFO, _restURL.GetURL(REST::GET_CROSS_PROMO_INFO, productName),
         std::move(onSuccess), std::move(onError));
 }
 
 void RESTAPIConnector::GetSystemStatus(Callback onSuccess, Callback onError) {
-    Get(REST::GET_SYSTEM_STATUS, restURL_.GetURL(REST::GET_SYSTEM_STATUS), std::move(onSuccess),
+    Get(REST::GET_SYSTEM_STATUS, _restURL.GetURL(REST::GET_SYSTEM_STATUS), std::move(onSuccess),
         std::move(onError));
 }
 
 void RESTAPIConnector::GetCurrentTokenValue(bool, Callback onSuccess, Callback onError) {
-    Get(REST::GET_TOKEN_VALUE, restURL_.GetURL(REST::GET_TOKEN_VALUE), std::move(onSuccess),
+    Get(REST::GET_TOKEN_VALUE, _restURL.GetURL(REST::GET_TOKEN_VALUE), std::move(onSuccess),
         std::move(onError));
 }
 
@@ -109,7 +109,7 @@ void RESTAPIConnector::GetListOfTransactions(int32_t limit, int32_t startIndex, 
     const WebRequestQueryParam params[] = {{"limit", std::to_string(limit)},
                                            {"offset", std::to_string(startIndex)}};
     _webRequester->SendGetRequest(REST::GET_TRANSACTIONS_LIST,
-                                  restURL_.GetURL(REST::GET_TRANSACTIONS_LIST), params,
+                                  _restURL.GetURL(REST::GET_TRANSACTIONS_LIST), params,
                                   std::move(onSuccess), std::move(onError));
 }
 
@@ -122,23 +122,23 @@ void RESTAPIConnector::GetMostRecentListOfTransactions(Callback onSuccess, Callb
 }
 
 void RESTAPIConnector::GetCurrenciesInfo(Callback onSuccess, Callback onError) {
-    Get(REST::GET_CURRENCIES_INFO, restURL_.GetURL(REST::GET_CURRENCIES_INFO), std::move(onSuccess),
+    Get(REST::GET_CURRENCIES_INFO, _restURL.GetURL(REST::GET_CURRENCIES_INFO), std::move(onSuccess),
         std::move(onError));
 }
 
 void RESTAPIConnector::GetEventAmounts(Callback onSuccess, Callback onError) {
-    Get(REST::GET_EVENT_AMOUNTS, restURL_.GetURL(REST::GET_EVENT_AMOUNTS), std::move(onSuccess),
+    Get(REST::GET_EVENT_AMOUNTS, _restURL.GetURL(REST::GET_EVENT_AMOUNTS), std::move(onSuccess),
         std::move(onError));
 }
 
 void RESTAPIConnector::GetEventData(std::string_view eventName, Callback onSuccess,
                                     Callback onError) {
-    Get(REST::GET_EVENT_DATA, restURL_.GetURL(REST::GET_EVENT_DATA, eventName),
+    Get(REST::GET_EVENT_DATA, _restURL.GetURL(REST::GET_EVENT_DATA, eventName),
         std::move(onSuccess), std::move(onError));
 }
 
 void RESTAPIConnector::GetUserStreaks(Callback onSuccess, Callback onError) {
-    Get(REST::GET_USER_STREAKS, restURL_.GetURL(REST::GET_USER_STREAKS), std::move(onSuccess),
+    Get(REST::GET_USER_STREAKS, _restURL.GetURL(REST::GET_USER_STREAKS), std::move(onSuccess),
         std::move(onError));
 }
 
@@ -230,7 +230,7 @@ void RESTAPIConnector::DeleteAccountRequest(std::string_view userInput, Callback
     if (_webRequester == nullptr)
         return;
     _webRequester->SendDeleteRequest(
-        REST::DELETE_ACCT, restURL_.GetURL(REST::DELETE_ACCT, engine::PercentEncode(userInput)),
+        REST::DELETE_ACCT, _restURL.GetURL(REST::DELETE_ACCT, engine::PercentEncode(userInput)),
         std::move(onSuccess), std::move(onError));
 }
 
@@ -242,12 +242,12 @@ void RESTAPIConnector::RecordCheater(std::string_view reason, Callback onSuccess
 }
 
 void RESTAPIConnector::GetUserNonce(Callback onSuccess, Callback onError) {
-    Get(REST::GET_USER_NONCE, restURL_.GetURL(REST::GET_USER_NONCE), std::move(onSuccess),
+    Get(REST::GET_USER_NONCE, _restURL.GetURL(REST::GET_USER_NONCE), std::move(onSuccess),
         std::move(onError));
 }
 
 void RESTAPIConnector::GetDeviceIntegrity(Callback onSuccess, Callback onError) {
-    Get(REST::GET_DEVICE_INTEGRITY, restURL_.GetURL(REST::GET_DEVICE_INTEGRITY),
+    Get(REST::GET_DEVICE_INTEGRITY, _restURL.GetURL(REST::GET_DEVICE_INTEGRITY),
         std::move(onSuccess), std::move(onError));
 }
 

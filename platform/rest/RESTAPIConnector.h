@@ -49,7 +49,7 @@ class RESTAPIConnector : public engine::Component {
     using Callback = WebRequest::ResponseCallback;
     using FailureCallback = WebRequest::FailureCallback;
 
-    explicit RESTAPIConnector(RESTURL restURL = RESTURL()) : restURL_(std::move(restURL)) {}
+    explicit RESTAPIConnector(RESTURL restURL = RESTURL()) : _restURL(std::move(restURL)) {}
 
     void SetWebRequester(WebRequester* webRequester) { _webRequester = webRequester; }
     void SetNetworkStatus(NetworkStatus* networkStatus) { _networkStatus = networkStatus; }
@@ -62,7 +62,7 @@ class RESTAPIConnector : public engine::Component {
 
     // True when no connectivity status is attached or it reports a connection.
     bool HasANetworkConnection() const;
-    const RESTURL& GetRESTURL() const { return restURL_; }
+    const RESTURL& GetRESTURL() const { return _restURL; }
 
     // `onFailure` also hears a failure, after `onErrorResponse`, with the reply's status.
     void GetUserData(Callback onSuccessfulResponse = {}, Callback onErrorResponse = {},
@@ -142,7 +142,7 @@ class RESTAPIConnector : public engine::Component {
     void Post(REST restType, std::string bodyJson, Callback onSuccess, Callback onError,
               FailureCallback onFailure = {});
 
-    RESTURL restURL_;
+    RESTURL _restURL;
     WebRequester* _webRequester = nullptr;
     NetworkStatus* _networkStatus = nullptr;
     ISystemManager* _systemManager = nullptr;

@@ -105,7 +105,7 @@ engine::Status RESTURL::ValidateDomain(std::string_view restDomain) {
 RESTURL::RESTURL(std::string_view restDomain) {
     engine::Status status = ValidateDomain(restDomain);
     if (status) {
-        domain_ = std::string(restDomain);
+        _domain = std::string(restDomain);
     } else {
         engine::Log::Error("RESTURL: API base URL refused: " + status.Error());
     }
@@ -171,11 +171,11 @@ std::string_view RESTURL::GetPath(REST restType) {
 
 std::string RESTURL::GetURL(REST restType, std::string_view urlParamaters) const {
     std::string_view path = GetPath(restType);
-    if (path.empty() || domain_.empty())
+    if (path.empty() || _domain.empty())
         return {};
     std::string url;
-    url.reserve(domain_.size() + path.size() + urlParamaters.size());
-    url.append(domain_).append(path);
+    url.reserve(_domain.size() + path.size() + urlParamaters.size());
+    url.append(_domain).append(path);
     switch (restType) {
         case REST::GET_PROD_INFO:
         case REST::DELETE_ACCT:
@@ -190,9 +190,9 @@ std::string RESTURL::GetURL(REST restType, std::string_view urlParamaters) const
 }
 
 std::string RESTURL::GetAccountDeletionCaptchaURL() const {
-    if (domain_.empty())
+    if (_domain.empty())
         return {};
-    return domain_ + "/user/accountDeletionCaptcha";
+    return _domain + "/user/accountDeletionCaptcha";
 }
 
 }  // namespace kavo

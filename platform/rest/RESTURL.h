@@ -25,8 +25,8 @@ class RESTURL {
     // Why `restDomain` cannot be a base, or success.
     static engine::Status ValidateDomain(std::string_view restDomain);
     // The accepted base, or "" when it was refused.
-    const std::string& GetDomain() const { return domain_; }
-    bool DomainAccepted() const { return !domain_.empty(); }
+    const std::string& GetDomain() const { return _domain; }
+    bool DomainAccepted() const { return !_domain.empty(); }
 
     // The base followed by the call's path; for GET_PROD_INFO, DELETE_ACCT, GET_EVENT_DATA and
     // GET_CROSS_PROMO_INFO the path prefix is followed by urlParamaters as given. The empty
@@ -38,7 +38,7 @@ class RESTURL {
     std::string GetAccountDeletionCaptchaURL() const;
 
   private:
-    std::string domain_;
+    std::string _domain;
 };
 
 }  // namespace kavo

@@ -36,12 +36,11 @@ constexpr std::chrono::seconds kPendingPayoutWindow{10};
 
 const engine::IClock& WebRequestDataResponseHandler::Clock() const {
     static const engine::SystemClock systemClock;
-    return clock_ != nullptr ? *clock_ : systemClock;
+    return _clock != nullptr ? *_clock : systemClock;
 }
 
 void WebRequestDataResponseHandler::UpdateCurrentUI() {
-    if (_panelManager != nullptr)
-        _panelManager->UpdateUIWithNewNumbers();
+    _panelManager.Call(&IPanelManager::UpdateUIWithNewNumbers);
 }
 
 void WebRequestDataResponseHandler::OnGetUserDataSuccess(std::string_view responseData) {
@@ -51,56 +50,44 @@ void WebRequestDataResponseHandler::OnGetUserDataSuccess(std::string_view respon
         OnGetUserDataFailed(responseData);
         return;
     }
-    if (_userData != nullptr)
-        _userData->SetUserData(userData);
+    _userData.Call([&](UserAccountData& user) { user.SetUserData(userData); });
     UpdateCurrentUI();
-    if (_platformEventResponseManager != nullptr) {
-        _platformEventResponseManager->OnGetUserDataSuccess();
-    }
+    _platformEventResponseManager.Call(&IPlatformEventResponseManager::OnGetUserDataSuccess);
 }
 
 void WebRequestDataResponseHandler::OnGetUserDataFailed(std::string_view) {
-    if (_platformEventResponseManager != nullptr) {
-        _platformEventResponseManager->OnGetUserDataFailure();
-    }
+    _platformEventResponseManager.Call(&IPlatformEventResponseManager::OnGetUserDataFailure);
 }
 
 void WebRequestDataResponseHandler::OnProductInfoSuccess(std::string_view responseData) {
-    if (_systemManager != nullptr)
-        _systemManager->OnProductInfoSuccess(responseData);
+    _systemManager.Call(&ISystemManager::OnProductInfoSuccess, responseData);
 }
 
 void WebRequestDataResponseHandler::OnProductInfoFail(std::string_view responseData) {
-    if (_systemManager != nullptr)
-        _systemManager->OnProductInfoFail(responseData);
+    _systemManager.Call(&ISystemManager::OnProductInfoFail, responseData);
 }
 
 void WebRequestDataResponseHandler::OnGetSystemStatusSuccess(std::string_view responseData) {
-    if (_systemManager != nullptr)
-        _systemManager->OnGetSystemStatusSuccess(responseData);
+    _systemManager.Call(&ISystemManager::OnGetSystemStatusSuccess, responseData);
 }
 
 void WebRequestDataResponseHandler::OnGetSystemStatusFail(std::string_view responseData) {
-    if (_systemManager != nullptr)
-        _systemManager->OnGetSystemStatusFail(responseData);
+    _systemManager.Call(&ISystemManager::OnGetSystemStatusFail, responseData);
 }
 
 void WebRequestDataResponseHandler::OnCrossPromoInfoSuccess(std::string_view responseData) {
-    if (_systemManager != nullptr)
-        _systemManager->OnCrossPromoInfoSuccess(responseData);
+    _systemManager.Call(&ISystemManager::OnCrossPromoInfoSuccess, responseData);
 }
 
 void WebRequestDataResponseHandler::OnCrossPromoInfoFail(std::string_view responseData) {
-    if (_systemManager != nullptr)
-        _systemManager->OnCrossPromoInfoFail(responseData);
+    _systemManager.Call(&ISystemManager::OnCrossPromoInfoFail, responseData);
 }
 
 void WebRequestDataResponseHandler::OnGetCurrenciesInfoSuccess(std::string_view responseData) {
     PlatformDebugConsole::Print("OnGetCurrenciesInfoSuccess responseData = " +
                                 RestLogText(responseData));
-    if (!responseData.empty() && _balanceDataManager != nullptr) {
-        _balanceDataManager->UpdateCurrencies(responseData);
-    }
+    if (!responseData.empty())
+        _balanceDataManager.Call(&IBalanceDataManager::UpdateCurrencies, responseData);
 }
 
 void WebRequestDataResponseHandler::OnGetCurrenciesInfoFailed(std::string_view responseData) {
@@ -114,21 +101,17 @@ void WebRequestDataResponseHandler::OnGetCurrentTokenValue(std::string_view resp
         LogParseError(s.Error(), "WebRequestDataResponseHandler.OnGetCurrentTokenValue");
         return;
     }
-    if (_balanceDataManager != nullptr)
-        _balanceDataManager->UpdateCurrentTokenValue(tokenValueData);
+    _balanceDataManager.Call(&IBalanceDataManager::UpdateCurrentTokenValue, tokenValueData);
 }
 
 void WebRequestDataResponseHandler::OnConvertTokenSuccess(std::string_view) {
-    if (_balanceDataManager != nullptr)
-        _balanceDataManager->ResetNextTransactionRequestIndex();
+    _balanceDataManager.Call(&IBalanceDataManager::ResetNextTransactionRequestIndex);
 }
 
 void WebRequestDataResponseHandler::OnConvertTokenFail(std::string_view responseData) {
     // Anywhere in the body, the error message included.
-    if (Contains(responseData, "expired_kavo_credit_or_iota_token") &&
-        _balanceDataManager != nullptr) {
-        _balanceDataManager->NeedNewConversionRates(true);
-    }
+    if (Contains(responseData, "expired_kavo_credit_or_iota_token"))
+        _balanceDataManager.Call(&IBalanceDataManager::NeedNewConversionRates, true);
 }
 
 void WebRequestDataResponseHandler::ApplyUpdateUserResponse(std::string_view responseData,
@@ -140,8 +123,7 @@ void WebRequestDataResponseHandler::ApplyUpdateUserResponse(std::string_view res
         LogParseError(s.Error(), where);
         return;
     }
-    if (_userData != nullptr)
-        _userData->SetUserData(updateUserData);
+    _userData.Call([&](UserAccountData& user) { user.SetUserData(updateUserData); });
     UpdateCurrentUI();
 }
 
@@ -168,17 +150,14 @@ void WebRequestDataResponseHandler::ApplyTokenResponse(std::string_view response
         LogParseError(s.Error(), where);
         return;
     }
-    if (_userData != nullptr)
-        _userData->SetUserData(userTokenAddData);
+    _userData.Call([&](UserAccountData& user) { user.SetUserData(userTokenAddData); });
     UpdateCurrentUI();
-    if (_cheatDetector != nullptr)
-        _cheatDetector->OnCreditResult(true);
+    _cheatDetector.Call(&ICheatDetector::OnCreditResult, true);
 }
 
 void WebRequestDataResponseHandler::OnAddTokenSucess(std::string_view responseData) {
     if (responseData.empty()) {
-        if (_cheatDetector != nullptr)
-            _cheatDetector->OnCreditResult(false);
+        _cheatDetector.Call(&ICheatDetector::OnCreditResult, false);
         return;
     }
     ApplyTokenResponse(responseData, "WebRequestDataResponseHandler.OnAddTokenSucess");
@@ -186,8 +165,7 @@ void WebRequestDataResponseHandler::OnAddTokenSucess(std::string_view responseDa
 
 void WebRequestDataResponseHandler::OnSpendTokensSuccess(std::string_view responseData) {
     if (responseData.empty()) {
-        if (_cheatDetector != nullptr)
-            _cheatDetector->OnCreditResult(false);
+        _cheatDetector.Call(&ICheatDetector::OnCreditResult, false);
         return;
     }
     ApplyTokenResponse(responseData, "WebRequestDataResponseHandler.OnSpendTokensSuccess");
@@ -216,9 +194,9 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
         } else {
             // A page short of 10 is the last one: no further page is asked for until the
             // paging is reset. (The count field is not used.)
-            if (page.records.size() <= 9 && _restAPI != nullptr) {
-                _restAPI->CanRequestConversionAndPayoutList = false;
-            }
+            if (page.records.size() <= 9)
+                _restAPI.Call(
+                    [](RESTAPIConnector& rest) { rest.CanRequestConversionAndPayoutList = false; });
             const engine::IClock& clock = Clock();
             // In the record's own millisecond range, which reaches past the system clock's.
             const engine::DateTime now = engine::DateTime::FromUtcTime(clock.UtcNow());
@@ -250,9 +228,9 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                     t.transactionTime = engine::DateTime(
                         record.created.Utc() +
                         std::chrono::duration_cast<std::chrono::milliseconds>(offset));
-                    if (culture_ != nullptr) {
+                    if (_culture != nullptr) {
                         t.transactionTimeStr =
-                            DataHelper::GetTransactionTimeString(t.transactionTime, *culture_);
+                            DataHelper::GetTransactionTimeString(t.transactionTime, *_culture);
                     }
                     PlatformDebugConsole::Print(t.transactionTimeStr);
                 }
@@ -260,13 +238,11 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                     createdReads && now.Utc() < record.created.Utc() + kPendingPayoutWindow) {
                     pendingIOTAPayout = true;
                 }
-                if (_balanceDataManager != nullptr)
-                    _balanceDataManager->AddTransactionData(t);
+                _balanceDataManager.Call(&IBalanceDataManager::AddTransactionData, t);
             }
             // A payout still in progress: ask for the list again from the newest.
-            if (pendingIOTAPayout && _balanceDataManager != nullptr) {
-                _balanceDataManager->ResetNextTransactionRequestIndex();
-            }
+            if (pendingIOTAPayout)
+                _balanceDataManager.Call(&IBalanceDataManager::ResetNextTransactionRequestIndex);
         }
     }
     UpdateCurrentUI();
@@ -275,7 +251,8 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
 void WebRequestDataResponseHandler::OnGetUserStreakSuccess(std::string_view responseData) {
     PlatformDebugConsole::Print("OnGetUserStreakSuccess: responseData " +
                                 RestLogText(responseData));
-    if (_streaksInventory == nullptr || responseData.empty())
+    // Nothing reads the streaks without an inventory to hold them.
+    if (!_streaksInventory || responseData.empty())
         return;
 
     constexpr std::string_view where = "WebRequestDataResponseHandler.OnGetUserStreakSuccess";
@@ -304,27 +281,26 @@ void WebRequestDataResponseHandler::OnGetUserStreakSuccess(std::string_view resp
     }
     if (items.empty())
         return;
-    _streaksInventory->Initialize(*this);
-    _streaksInventory->UpdateInventory(items);
+    _streaksInventory.Call([&](IStreaksInventory& inventory) {
+        inventory.Initialize(*this);
+        inventory.UpdateInventory(items);
+    });
 }
 
 void WebRequestDataResponseHandler::HandleCommonRESTErrors(std::string_view responseData) {
     const std::string body = engine::ToLowerAscii(responseData);
-    if (_userData == nullptr)
-        return;
-    if (Contains(body, "auth/argument-error") || Contains(body, "firebase id") ||
-        Contains(body, "auth/id-token-expired")) {
-        if (_firebaseManager != nullptr) {
-            _firebaseManager->ReAuthenticateUser(_userData->UserAccountEmail(),
-                                                 _userData->RefreshToken());
+    // Both answers are about the user: without an account record there is none.
+    _userData.Call([&](const UserAccountData& user) {
+        if (Contains(body, "auth/argument-error") || Contains(body, "firebase id") ||
+            Contains(body, "auth/id-token-expired")) {
+            _firebaseManager.Call(&IFirebaseManager::ReAuthenticateUser, user.UserAccountEmail(),
+                                  user.RefreshToken());
+            return;
         }
-        return;
-    }
-    if ((Contains(body, "auth/invalid-device-id") || Contains(body, "auth/invalid-account")) &&
-        _userData->UserIsInSystem() && _userData->AccountIsValid()) {
-        if (_platformManager != nullptr)
-            _platformManager->LogoutUser();
-    }
+        if ((Contains(body, "auth/invalid-device-id") || Contains(body, "auth/invalid-account")) &&
+            user.UserIsInSystem() && user.AccountIsValid())
+            _platformManager.Call(&IKAVOPlatformManager::LogoutUser);
+    });
 }
 
 }  // namespace kavo

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/services/Culture.h"
 #include "platform/account/UserAccountData.h"
+#include "platform/core/Collaborator.h"
 #include "platform/rest/IBalanceDataManager.h"
 #include "platform/rest/ICheatDetector.h"
 #include "platform/rest/IFirebaseManager.h"
@@ -45,9 +46,9 @@ class WebRequestDataResponseHandler : public engine::Component {
     void SetFirebaseManager(IFirebaseManager* firebase) { _firebaseManager = firebase; }
     void SetPlatformManager(IKAVOPlatformManager* platform) { _platformManager = platform; }
     // The clock for "now" and the device's local time (the system clock when unset).
-    void SetClock(const engine::IClock* clock) { clock_ = clock; }
+    void SetClock(const engine::IClock* clock) { _clock = clock; }
     // The culture of the transaction time texts; without one the texts stay empty.
-    void SetCulture(const engine::Culture* culture) { culture_ = culture; }
+    void SetCulture(const engine::Culture* culture) { _culture = culture; }
 
     // Success handlers, each taking the response body.
     void OnGetUserDataSuccess(std::string_view responseData);
@@ -90,18 +91,18 @@ class WebRequestDataResponseHandler : public engine::Component {
     void ApplyTokenResponse(std::string_view responseData, std::string_view where);
     const engine::IClock& Clock() const;
 
-    ICheatDetector* _cheatDetector = nullptr;
-    IStreaksInventory* _streaksInventory = nullptr;
-    IPlatformEventResponseManager* _platformEventResponseManager = nullptr;
-    UserAccountData* _userData = nullptr;
-    IPanelManager* _panelManager = nullptr;
-    RESTAPIConnector* _restAPI = nullptr;
-    ISystemManager* _systemManager = nullptr;
-    IBalanceDataManager* _balanceDataManager = nullptr;
-    IFirebaseManager* _firebaseManager = nullptr;
-    IKAVOPlatformManager* _platformManager = nullptr;
-    const engine::IClock* clock_ = nullptr;
-    const engine::Culture* culture_ = nullptr;
+    Collaborator<ICheatDetector> _cheatDetector;
+    Collaborator<IStreaksInventory> _streaksInventory;
+    Collaborator<IPlatformEventResponseManager> _platformEventResponseManager;
+    Collaborator<UserAccountData> _userData;
+    Collaborator<IPanelManager> _panelManager;
+    Collaborator<RESTAPIConnector> _restAPI;
+    Collaborator<ISystemManager> _systemManager;
+    Collaborator<IBalanceDataManager> _balanceDataManager;
+    Collaborator<IFirebaseManager> _firebaseManager;
+    Collaborator<IKAVOPlatformManager> _platformManager;
+    const engine::IClock* _clock = nullptr;
+    const engine::Culture* _culture = nullptr;
 };
 
 }  // namespace kavo

@@ -15,10 +15,10 @@ namespace kavo {
 
 WebRequester::WebRequester(engine::Http& http, const NetworkHelper& networkHelper,
                            std::function<std::string()> uniqueID)
-    : http_(http),
-      networkHelper_(networkHelper),
-      uniqueID_(std::move(uniqueID)),
-      self_(std::make_shared<WebRequester*>(this)) {}
+    : _http(http),
+      _networkHelper(networkHelper),
+      _uniqueID(std::move(uniqueID)),
+      _self(std::make_shared<WebRequester*>(this)) {}
 
 WebRequester::~WebRequester() = default;
 
@@ -55,8 +55,8 @@ bool WebRequester::CanSend(REST restType, const FailureCallback& onFailure) {
 
 void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback onRequestSuccesss,
                           ResponseCallback onRequestError, FailureCallback onFailure) {
-    request->Start(_userData->UserToken(), uniqueID_ ? uniqueID_() : std::string(), networkHelper_);
-    std::weak_ptr<WebRequester*> self = self_;
+    request->Start(_userData->UserToken(), _uniqueID ? _uniqueID() : std::string(), _networkHelper);
+    std::weak_ptr<WebRequester*> self = _self;
     request->OnCallSuccess = [self](REST restType, std::string_view data) {
         if (auto alive = self.lock())
             (*alive)->OnCallSucceed(restType, data);
@@ -77,7 +77,7 @@ void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback 
     }
     request->OnFailure = std::move(onFailure);
     const engine::GameTime& time = host.Time();
-    host.AddTimer(WebRequest::WaitForRequest(std::move(request), http_, time));
+    host.AddTimer(WebRequest::WaitForRequest(std::move(request), _http, time));
 }
 
 void WebRequester::SendGetRequest(REST restType, std::string url,

@@ -87,7 +87,7 @@ class WebRequester : public engine::Component {
     void OnCallSucceed(REST restType, std::string_view data);
     void OnCallFailed(REST restType, std::string_view data);
 
-    const NetworkHelper& GetNetworkHelper() const { return networkHelper_; }
+    const NetworkHelper& GetNetworkHelper() const { return _networkHelper; }
 
   private:
     // The checks before sending; false (and the failure routed) when the call is refused.
@@ -99,9 +99,9 @@ class WebRequester : public engine::Component {
                 ResponseCallback onRequestError, FailureCallback onFailure = {});
     void RecordEvent(std::string_view prefix, REST restType);
 
-    engine::Http& http_;
-    const NetworkHelper& networkHelper_;
-    std::function<std::string()> uniqueID_;
+    engine::Http& _http;
+    const NetworkHelper& _networkHelper;
+    std::function<std::string()> _uniqueID;
 
     UserAccountData* _userData = nullptr;
     WebRequestDataResponseHandler* _webReqDataHandler = nullptr;
@@ -112,7 +112,7 @@ class WebRequester : public engine::Component {
     std::function<void(bool)> _activityIndicator;
     // Requests in flight hold a weak view of this; it dies with the requester, so a request
     // that outlives it never calls into it.
-    std::shared_ptr<WebRequester*> self_;
+    std::shared_ptr<WebRequester*> _self;
 };
 
 }  // namespace kavo

@@ -44,7 +44,7 @@ HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::st
     if (!settings)
         throw std::runtime_error(settings.Error());
     settings_ = settings.Value();
-    keys_ = kavo::StorageKeys{settings_.KEY_1, settings_.KEY_2};
+    keys_ = engine::StorageKeys{settings_.KEY_1, settings_.KEY_2};
 
     auto prefs = engine::SqlitePrefs::Open(std::filesystem::path(dataDir) /
                                            kavo::PlatformSettings::kPrefsFileName);

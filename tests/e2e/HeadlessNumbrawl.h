@@ -98,7 +98,7 @@ class HeadlessNumbrawl {
     engine::Culture culture_{"en-US"};
     engine::Random random_{20261223};
     kavo::PlatformSettings settings_;
-    kavo::StorageKeys keys_;
+    engine::StorageKeys keys_;
     engine::SystemClock clock_;
     engine::Engine engine_{clock_};
     engine::HeadlessRunner runner_{engine_, kFrame};

@@ -70,13 +70,17 @@ TEST_F(Connector, WithoutAPlatformEveryCallReachesNothingAndNoAdIsReady) {
     EXPECT_FALSE(c.CanSpendTokens(0));
     EXPECT_EQ(c.GetSpendEventTokenAmount(0), 0);
     EXPECT_EQ(c.GetUserCurrentLanguageCode(), "en");
+    // A game waiting for an ad or a spend hears at once that there is none.
+    c.ShowGameOverAd(
+        true, [&] { heard.push_back("ad closed"); }, [&] { heard.push_back("ad failed"); }, {});
+    c.SpendTokens([&] { heard.push_back("spent"); }, [&] { heard.push_back("spend failed"); }, 0);
     // The handlers are still in their slots for when the platform calls back.
     c.OnPlatformHasOpened();
     c.OnPauseButtonWasClicked();
     c.OnLocalizationLanguageChange("fr");
     c.ChangeGameInteractionsAllowed(false);
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"opened", "pause", "language fr", "interactions off"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"ad failed", "spend failed", "opened", "pause",
+                                               "language fr", "interactions off"}));
 }
 
 TEST_F(Connector, LoadingBuildsThePlatformOnceAndHandsItTheProduct) {

@@ -10,13 +10,13 @@
 #include "engine/core/Random.h"
 #include "engine/services/Culture.h"
 #include "engine/services/MemoryPrefs.h"
+#include "engine/services/StorageKeys.h"
 #include "engine/ui/TextMeasurer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Utf8.h"
 #include "game/GamePrefabs.h"
 #include "game/GameSettings.h"
 #include "game/QuestionsSettings.h"
-#include "platform/account/StorageKeys.h"
 
 namespace Numbrawl::testing {
 
@@ -91,7 +91,7 @@ class GameSceneFixture {
     engine::MemoryPrefs memoryPrefs;
     engine::Prefs* prefs_;
     engine::Random random{20240611};
-    kavo::StorageKeys keys{"numbrawl-test-k1", "numbrawl-test-iv2"};
+    engine::StorageKeys keys{"numbrawl-test-k1", "numbrawl-test-iv2"};
     engine::Culture culture{"en-US"};
     engine::FakeClock clock;
     engine::Engine engine{clock};

@@ -149,7 +149,7 @@ class GameOnScreen : public ::testing::Test {
     engine::UIRoot ui;
     engine::MemoryPrefs prefs;
     engine::Random random{7};
-    kavo::StorageKeys keys{"numbrawl-test-k1", "numbrawl-test-iv2"};
+    engine::StorageKeys keys{"numbrawl-test-k1", "numbrawl-test-iv2"};
     engine::Culture culture{"en-US"};
     GameSettings settings;
     QuestionsSettings questions;

@@ -22,7 +22,7 @@
 #include "engine/services/SqlitePrefs.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/auth/FirebaseManager.h"
@@ -143,7 +143,7 @@ class AuthSession {
     AuthServiceClient& Client() { return *client_; }
 
   private:
-    AuthSession(std::unique_ptr<engine::SqlitePrefs> store, StorageKeys keys,
+    AuthSession(std::unique_ptr<engine::SqlitePrefs> store, engine::StorageKeys keys,
                 const AuthServiceSettings& auth)
         : store_(std::move(store)), keys_(std::move(keys)) {
         prefs_ = std::make_unique<ProtectedPreferences>(*store_, keys_);
@@ -162,7 +162,7 @@ class AuthSession {
     engine::CurlHttpTransport transport_;
     engine::Http http_{engine_, transport_};
     std::unique_ptr<engine::SqlitePrefs> store_;
-    StorageKeys keys_;
+    engine::StorageKeys keys_;
     std::unique_ptr<ProtectedPreferences> prefs_;
     std::unique_ptr<UserAccountData> user_;
     std::unique_ptr<AuthServiceClient> client_;

@@ -1,6 +1,6 @@
 #include <ostream>
 
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 #include "tools/kavo/KavoTool.h"
 #include "tools/kavo/ToolSettings.h"
 
@@ -29,7 +29,7 @@ int Encrypt(std::vector<std::string>& args, const KavoTool::Context& context) {
     std::string text;
     if (!TakeOne(args, context, "encrypt", text))
         return 2;
-    auto stored = Encryption::Encrypt(settings.Value().KEY_1, settings.Value().KEY_2, text);
+    auto stored = engine::Encryption::Encrypt(settings.Value().KEY_1, settings.Value().KEY_2, text);
     if (!stored) {
         context.err << "kavo encrypt: " << stored.Error() << '\n';
         return 1;
@@ -47,7 +47,7 @@ int Decrypt(std::vector<std::string>& args, const KavoTool::Context& context) {
     std::string input;
     if (!TakeOne(args, context, "decrypt", input))
         return 2;
-    auto plain = Encryption::Decrypt(settings.Value().KEY_1, settings.Value().KEY_2, input);
+    auto plain = engine::Encryption::Decrypt(settings.Value().KEY_1, settings.Value().KEY_2, input);
     if (!plain) {
         context.err << "kavo decrypt: " << plain.Error() << '\n';
         return 1;

@@ -1,11 +1,11 @@
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/services/Encryption.h"
+#include "engine/services/JsonRecordWriter.h"
 #include "engine/services/SqlitePrefs.h"
-#include "platform/account/Encryption.h"
 #include "platform/account/PreferenceKeys.h"
 #include "platform/core/TextUnits.h"
 #include "tools/kavo/KavoTool.h"
@@ -16,41 +16,16 @@ namespace {
 
 constexpr std::string_view kMask = "******** (--show-secrets shows it)";
 
-// A value on one line: control characters, quotes and backslashes escaped.
+// A value on one line, as a JSON string: the engine's writer escapes quotes, backslashes and
+// control characters, and shows bytes that are not UTF-8 as U+FFFD.
 std::string Shown(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-                    out += buffer;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
-        }
-    }
-    return out + "\"";
+    std::string out;
+    engine::JsonRecordWriter::WriteString(out, text);
+    return out;
 }
 
 std::string ValueOf(const engine::Prefs& prefs, const PreferenceKey& row, const std::string& key,
-                    const StorageKeys& keys, bool showSecrets) {
+                    const engine::StorageKeys& keys, bool showSecrets) {
     if (row.form == PreferenceForm::PlainInt) {
         if (!prefs.HasKey(key) || prefs.GetString(key, "\x01") != "\x01") {
             return "not a plain int (holds a text)";
@@ -60,7 +35,7 @@ std::string ValueOf(const engine::Prefs& prefs, const PreferenceKey& row, const 
     const std::string stored = prefs.GetString(key, "");
     if (stored.empty())
         return "holds no text";
-    auto plain = Encryption::Decrypt(keys.key1, keys.key2, stored);
+    auto plain = engine::Encryption::Decrypt(keys.key1, keys.key2, stored);
     if (!plain)
         return "damaged (read as absent): " + plain.Error();
     if (row.isSecret && !showSecrets && !plain.Value().empty())
@@ -114,7 +89,7 @@ int Dump(std::vector<std::string>& args, const KavoTool::Context& context) {
         context.err << "kavo prefs dump: " << prefs.Error() << '\n';
         return 1;
     }
-    const StorageKeys keys = ToolSettings::Keys(settings.Value());
+    const engine::StorageKeys keys = ToolSettings::Keys(settings.Value());
     const engine::Prefs& store = *prefs.Value();
     for (const std::string& key : store.Keys()) {
         if (const PreferenceKey* row = PreferenceKeys::Find(key); row != nullptr) {

@@ -187,7 +187,7 @@ int Headers(std::vector<std::string>& args, const KavoTool::Context& context) {
         return 1;
     }
 
-    const StorageKeys keys = ToolSettings::Keys(platform.Value());
+    const engine::StorageKeys keys = ToolSettings::Keys(platform.Value());
     engine::SystemClock clock;
     std::string productName = *product;
     NetworkHelper helper(

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/services/Result.h"
-#include "platform/account/StorageKeys.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/core/PlatformSettings.h"
 #include "tools/kavo/KavoTool.h"
 
@@ -23,8 +23,8 @@ class ToolSettings {
     // for KAVO/Numbrawl): $XDG_DATA_HOME/KAVO/Numbrawl, else ~/.local/share/KAVO/Numbrawl.
     // Empty when neither variable is set.
     static std::string GameDataFolder(const std::function<const char*(const char*)>& lookup);
-    static StorageKeys Keys(const PlatformSettings& settings) {
-        return StorageKeys{settings.KEY_1, settings.KEY_2};
+    static engine::StorageKeys Keys(const PlatformSettings& settings) {
+        return engine::StorageKeys{settings.KEY_1, settings.KEY_2};
     }
     // Removes a "--" that ends the options, so that a text may start with "--".
     static void DropOptionsEnd(std::vector<std::string>& args);

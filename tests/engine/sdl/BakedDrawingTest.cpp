@@ -167,7 +167,7 @@ class PlayScreenBaking : public ::testing::Test {
     UIRoot ui;
     MemoryPrefs prefs;
     Random random{3};
-    kavo::StorageKeys keys{"numbrawl-test-k1", "numbrawl-test-iv2"};
+    engine::StorageKeys keys{"numbrawl-test-k1", "numbrawl-test-iv2"};
     Culture culture{"en-US"};
     Numbrawl::GameSettings settings;
     Numbrawl::QuestionsSettings questions;

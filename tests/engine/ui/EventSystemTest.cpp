@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "UiTestSupport.h"
@@ -74,6 +75,14 @@ RectTransform& OverlayCanvas(HitScene& s, bool receivesInput) {
     return s.Box("Overlay", &rt, {100, 100});
 }
 
+// The front box's image (every box has one).
+Image& FrontImage(HitScene& s) {
+    Image* image = s.front->gameObject().GetComponent<Image>();
+    if (image == nullptr)
+        throw std::logic_error("the front box has no image");
+    return *image;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, HitTesting,
     ::testing::Values(
@@ -101,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {790, 710},
                 "GroupChild"},
         HitCase{"graphic that is not a raycast target",
-                [](HitScene& s) {
-                    s.front->gameObject().GetComponent<Image>()->SetRaycastTarget(false);
-                },
+                [](HitScene& s) { FrontImage(s).SetRaycastTarget(false); },
                 {540, 960},
                 "Back"},
         HitCase{"inactive element",
@@ -111,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {540, 960},
                 "Back"},
         HitCase{"disabled graphic",
-                [](HitScene& s) { s.front->gameObject().GetComponent<Image>()->SetEnabled(false); },
+                [](HitScene& s) { FrontImage(s).SetEnabled(false); },
                 {540, 960},
                 "Back"},
         HitCase{"canvas on top with an input receiver",

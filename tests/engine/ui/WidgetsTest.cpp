@@ -27,15 +27,17 @@ TEST_F(Widgets, ToggleFlipsOnTapAndCanBeSetWithoutNotification) {
     RectTransform& rt = Box("Toggle", nullptr, {100, 100});
     auto& toggle = rt.gameObject().AddComponent<Toggle>();
     auto& mark = Box("Mark", &rt, {50, 50}).gameObject();
-    toggle.SetGraphic(mark.GetComponent<Image>());
+    Image* markImage = mark.GetComponent<Image>();
+    ASSERT_NE(markImage, nullptr);
+    toggle.SetGraphic(markImage);
     std::vector<bool> heard;
     toggle.onValueChanged().Subscribe([&](bool on) { heard.push_back(on); });
     ui.Events().Tap({540, 960});
     EXPECT_TRUE(toggle.isOn());
-    EXPECT_TRUE(mark.GetComponent<Image>()->enabled());
+    EXPECT_TRUE(markImage->enabled());
     toggle.SetIsOnWithoutNotify(false);
     EXPECT_FALSE(toggle.isOn());
-    EXPECT_FALSE(mark.GetComponent<Image>()->enabled());
+    EXPECT_FALSE(markImage->enabled());
     toggle.SetIsOn(true);
     EXPECT_EQ(heard, (std::vector<bool>{true, true}));
 }

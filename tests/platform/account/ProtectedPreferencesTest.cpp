@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
 
 namespace kavo {
 namespace {
@@ -24,7 +24,7 @@ class ProtectedPreferencesTest : public ::testing::Test {
         return n;
     }
 
-    StorageKeys keys_{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys_{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     engine::MemoryPrefs store_;
     ProtectedPreferences prefs_{store_, keys_};
     std::vector<std::string> warnings_;
@@ -39,8 +39,9 @@ TEST_F(ProtectedPreferencesTest, StoresCipherTextAndReadsItBack) {
     ASSERT_TRUE(prefs_.WriteInt("pva_k", 1));
     ASSERT_TRUE(prefs_.WriteLong("lrct_k", 9000000000));
     EXPECT_EQ(store_.GetString("lue_k"),
-              Encryption::Encrypt(keys_.key1, keys_.key2, "player@example.com").Value());
-    EXPECT_EQ(store_.GetString("pva_k"), Encryption::Encrypt(keys_.key1, keys_.key2, "1").Value());
+              engine::Encryption::Encrypt(keys_.key1, keys_.key2, "player@example.com").Value());
+    EXPECT_EQ(store_.GetString("pva_k"),
+              engine::Encryption::Encrypt(keys_.key1, keys_.key2, "1").Value());
     EXPECT_EQ(prefs_.ReadText("lue_k"), "player@example.com");
     EXPECT_EQ(prefs_.ReadInt("pva_k", 0), 1);
     EXPECT_EQ(prefs_.ReadLong("lrct_k", 0), 9000000000);
@@ -65,7 +66,7 @@ TEST_F(ProtectedPreferencesTest, DamagedValueReadsAsAbsentAndIsReportedOnce) {
     store_.SetString("pva_k", "garbage!");
     store_.SetString("lue_k", "L4LhSWUajeysHPCXxms3Vw");  // base64 without its padding
     // Deciphers, but the text is not a number.
-    store_.SetString("lrct_k", Encryption::Encrypt(keys_.key1, keys_.key2, "many").Value());
+    store_.SetString("lrct_k", engine::Encryption::Encrypt(keys_.key1, keys_.key2, "many").Value());
     store_.SetInt("shiw_k", 1);  // an integer entry where a text is due
 
     EXPECT_EQ(prefs_.ReadInt("pva_k", 0), 0);
@@ -87,7 +88,7 @@ TEST_F(ProtectedPreferencesTest, DamagedValueReadsAsAbsentAndIsReportedOnce) {
 }
 
 TEST_F(ProtectedPreferencesTest, ValueWrittenWithOtherKeysIsDamaged) {
-    StorageKeys other{"another-key-txt", "another-salt-txt"};
+    engine::StorageKeys other{"another-key-txt", "another-salt-txt"};
     ProtectedPreferences foreign(store_, other);
     ASSERT_TRUE(foreign.WriteInt("lrul_k", 4));
     EXPECT_EQ(prefs_.ReadInt("lrul_k", -1), -1);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 
 namespace kavo {
 namespace {
@@ -32,13 +32,13 @@ class AccountTest : public ::testing::Test {
     }
 
     std::string Cipher(std::string_view plain) const {
-        return Encryption::Encrypt(keys_.key1, keys_.key2, plain).Value();
+        return engine::Encryption::Encrypt(keys_.key1, keys_.key2, plain).Value();
     }
     std::string Plain(std::string_view key) const {
-        return Encryption::Decrypt(keys_.key1, keys_.key2, store_.GetString(key)).Value();
+        return engine::Encryption::Decrypt(keys_.key1, keys_.key2, store_.GetString(key)).Value();
     }
 
-    StorageKeys keys_{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys_{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     engine::MemoryPrefs store_;
     ProtectedPreferences prefs_{store_, keys_};
     bool potCalculating_ = false;
@@ -352,6 +352,52 @@ TEST_F(AccountTest, BackEndRecordsTakeTheirFields) {
     EXPECT_EQ(account_.UserCurrencyType(), CurrencyType::CASH);
     account_.SetCurrency(7);
     EXPECT_EQ(account_.UserCurrencyType(), CurrencyType::IOTA);
+}
+
+// The user record and the reply to an update carry the same account fields; both are taken
+// whole, while only the user record says who the user is.
+template <class R>
+R FullRecord() {
+    R record{};
+    record.user_id = 31;
+    record.email = "record@example.com";
+    record.iota_address = "ADDR";
+    record.cash_balance = 2.5;
+    record.iota_balance = 60;
+    record.cash_email = "cash@example.com";
+    record.ref_code = "REF";
+    record.ref_used = 1;
+    record.ref_status = 1;
+    record.default_currency = 2;
+    record.current_credit = 12;
+    record.policy_version_accepted = 1;
+    return record;
+}
+
+TEST_F(AccountTest, UserRecordAndUpdateReplyTakeTheSameAccountFields) {
+    for (bool update : {false, true}) {
+        SCOPED_TRACE(update ? "UpdateUserResponseData" : "UserData");
+        ProtectedPreferences prefs(store_, keys_);
+        UserAccountData account(prefs);
+        account.UserID(5);
+        if (update)
+            account.SetUserData(FullRecord<UpdateUserResponseData>());
+        else
+            account.SetUserData(FullRecord<UserData>());
+        EXPECT_EQ(account.UserID(), update ? 5 : 31);
+        EXPECT_EQ(account.UserAccountEmail(), update ? "" : "record@example.com");
+        EXPECT_EQ(account.IOTAAddress(), "ADDR");
+        EXPECT_DOUBLE_EQ(account.CashBalance(), 2.5);
+        EXPECT_EQ(account.IOTABalance(), 60);
+        EXPECT_EQ(account.CashEmail(), "cash@example.com");
+        EXPECT_EQ(account.RefCode(), "REF");
+        EXPECT_TRUE(account.ReferralUsed());
+        EXPECT_EQ(account.UserCurrencyType(), CurrencyType::IOTA);
+        EXPECT_EQ(account.CurrentTokens(), 12);
+        EXPECT_EQ(account.GetCurrentTokenFromLastPot(), 12);
+        EXPECT_EQ(account.UserPolicyVersionAccepted(), 1);
+        EXPECT_TRUE(account.HasDBData());
+    }
 }
 
 TEST_F(AccountTest, EmptyEntriesAreStoredAsASingleSpace) {

@@ -122,7 +122,7 @@ class AdsRig {
     engine::FakeHttpTransport transport;
     engine::Http http{engine, transport};
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
     MemoryGameAnalyticsClient gameClient;
     GameAnalyticsManager gameAnalytics{gameClient, prefs};

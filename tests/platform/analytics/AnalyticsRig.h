@@ -25,7 +25,7 @@ struct AnalyticsRig {
     explicit AnalyticsRig(engine::MemoryPrefs& prefStore) : store(prefStore) {}
 
     engine::MemoryPrefs& store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
     MemoryGameAnalyticsClient gameClient;
     MemoryGeneralAnalyticsClient general;

@@ -93,7 +93,7 @@ TEST_F(JsonLinesClientsTest, GameEventsKeepTheirKindAndFields) {
 
 TEST_F(JsonLinesClientsTest, DesktopCatalogueWritesBothFilesOnlyWhileTheServiceIsReady) {
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs(store, keys);
     FakeServiceStatus status;
     status.safe = false;

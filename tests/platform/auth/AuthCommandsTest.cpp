@@ -8,9 +8,9 @@
 
 #include "LocalDevServer.h"
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/SqlitePrefs.h"
-#include "platform/account/Encryption.h"
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformSettings.h"
 #include "tools/kavo/KavoTool.h"
 
@@ -46,8 +46,8 @@ class AuthCommandsTest : public ::testing::Test {
     std::string Stored(std::string_view key) const {
         auto prefs = engine::SqlitePrefs::Open(std::filesystem::path(data_.Path()) /
                                                PlatformSettings::kPrefsFileName);
-        auto plain =
-            Encryption::Decrypt("cmd-key-1", "cmd-key-2", prefs.Value()->GetString(key, ""));
+        auto plain = engine::Encryption::Decrypt("cmd-key-1", "cmd-key-2",
+                                                 prefs.Value()->GetString(key, ""));
         return plain ? plain.Value() : std::string("(none)");
     }
 

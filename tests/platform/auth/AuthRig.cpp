@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/facade/SystemManager.h"
@@ -36,7 +36,8 @@ AuthRig::AuthRig(const LocalDevServer& server, const std::string& dataDir, Optio
     }
 
     helper = std::make_unique<NetworkHelper>(
-        keys, Encryption::Encrypt(keys.key1, keys.key2, server.Settings().digestSecret).Value(),
+        keys,
+        engine::Encryption::Encrypt(keys.key1, keys.key2, server.Settings().digestSecret).Value(),
         "1.0.0", [this] { return facade ? facade->GetAppProductName() : std::string(); }, clock);
     services.http = &http;
     services.networkHelper = helper.get();

@@ -93,7 +93,7 @@ class AuthRig {
     SteppedTransport transport;
     engine::Http http{engine, transport};
     std::unique_ptr<engine::SqlitePrefs> store;
-    StorageKeys keys{"auth-test-k1", "auth-test-iv2"};
+    engine::StorageKeys keys{"auth-test-k1", "auth-test-iv2"};
     std::unique_ptr<ProtectedPreferences> prefs;
     std::unique_ptr<UserAccountData> user;
     std::unique_ptr<AuthServiceClient> client;

@@ -7,9 +7,9 @@
 
 #include "AuthRig.h"
 #include "LocalDevServer.h"
-#include "platform/account/PlatformConstants.h"
 #include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/facade/POPUP_TYPE.h"
 #include "platform/rest/RESTAPIConnector.h"
 

@@ -6,8 +6,8 @@
 
 #include "AuthRig.h"
 #include "LocalDevServer.h"
-#include "platform/account/PlatformConstants.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/PlatformConstants.h"
 
 namespace kavo::testing {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "AuthRig.h"
 #include "LocalDevServer.h"
-#include "platform/account/Encryption.h"
-#include "platform/account/PlatformConstants.h"
+#include "engine/services/Encryption.h"
 #include "platform/account/PreferenceKeys.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/rest/RESTAPIConnector.h"
 
@@ -97,7 +97,7 @@ TEST(NoPasswordTest, NoFlowLeavesThePasswordInTheLogOrTheStore) {
     }
     auto prefs = engine::SqlitePrefs::Open(store);
     ASSERT_TRUE(prefs);
-    const StorageKeys keys{"auth-test-k1", "auth-test-iv2"};
+    const engine::StorageKeys keys{"auth-test-k1", "auth-test-iv2"};
     std::vector<std::string> keyNames;
     for (const PreferenceKey& row : PreferenceKeys::All())
         if (!row.isPrefix)
@@ -107,14 +107,14 @@ TEST(NoPasswordTest, NoFlowLeavesThePasswordInTheLogOrTheStore) {
     int deciphered = 0;
     for (const std::string& key : keyNames) {
         const std::string stored = prefs.Value()->GetString(key, "");
-        auto plain = Encryption::Decrypt(keys.key1, keys.key2, stored);
+        auto plain = engine::Encryption::Decrypt(keys.key1, keys.key2, stored);
         const std::string text = plain ? plain.Value() : stored;
         deciphered += plain.Ok();
         EXPECT_EQ(text.find(password), std::string::npos) << key;
     }
     EXPECT_GE(deciphered, 4);
     // What the password's key holds instead: the refresh token, enciphered.
-    auto refresh = Encryption::Decrypt(
+    auto refresh = engine::Encryption::Decrypt(
         keys.key1, keys.key2, prefs.Value()->GetString(PlatformConstants::LAST_USER_PASS_KEY, ""));
     ASSERT_TRUE(refresh);
     EXPECT_GE(refresh.Value().size(), 22u);

@@ -41,9 +41,10 @@ TEST(DurableCreditDevServerTest, ACreditSentAgainIsCreditedOnce) {
         PendingCreditStore::Open(std::filesystem::path(data.Path()) / "pending-credits.db");
     ASSERT_TRUE(opened.Ok()) << opened.Error();
     PendingCreditStore store = std::move(opened.Value());
-    TokensManager tokens(rig.keys, *rig.prefs,
-                         TokensManager::Collaborators{rig.facade, rig.user.get(), nullptr, nullptr,
-                                                      nullptr, &store});
+    TokensManager tokens(rig.keys, *rig.prefs);
+    tokens.SetFacade(rig.facade);
+    tokens.SetUserData(rig.user.get());
+    tokens.SetPendingCredits(&store);
     rig.facade->SetTokensManager(&tokens);
     tokens.Initialize(rig.parts.restAPI);
 
@@ -104,9 +105,10 @@ TEST(DurableCreditDevServerTest, AResendRefusedBecauseEarningIsOffSwitchesEarnin
     const LocalDevServer::Reply off = server.Post("/dev/system", R"({"active":false})");
     ASSERT_EQ(off.status, 200) << off.body;
 
-    TokensManager tokens(rig.keys, *rig.prefs,
-                         TokensManager::Collaborators{rig.facade, rig.user.get(), nullptr, nullptr,
-                                                      nullptr, &store});
+    TokensManager tokens(rig.keys, *rig.prefs);
+    tokens.SetFacade(rig.facade);
+    tokens.SetUserData(rig.user.get());
+    tokens.SetPendingCredits(&store);
     rig.facade->SetTokensManager(&tokens);
     tokens.Initialize(rig.parts.restAPI);  // sends the kept credit again
     ASSERT_TRUE(rig.RunUntil([&] { return rig.transport.CountFinished("/v1/credit", 403) == 1; }));

@@ -93,9 +93,12 @@ class TokensManagerTest : public ::testing::Test {
     void StartTokensManager() {
         rig.facade->SetTokensManager(nullptr);
         managed.reset();
-        managed.emplace(rig.keys, rig.prefs,
-                        TokensManager::Collaborators{rig.facade, &rig.user, &cheats, &streak,
-                                                     nullptr, pendingCredits});
+        managed.emplace(rig.keys, rig.prefs);
+        managed->SetFacade(rig.facade);
+        managed->SetUserData(&rig.user);
+        managed->SetCheatDetector(&cheats);
+        managed->SetStreaks(&streak);
+        managed->SetPendingCredits(pendingCredits);
         rig.facade->SetTokensManager(&*managed);
         managed->Initialize(rig.parts.restAPI);
         rig.Step(3);
@@ -588,9 +591,9 @@ TEST_F(DurableCreditTest, AKeptCreditIsSentOnceWhenAPlayerSignsInLater) {
 
 TEST(TokensManagerReduction, RepeatedMaximumScoresOfALevelEarnTheTableInSinglePrecision) {
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
-    TokensManager tokens{keys, prefs, {}};
+    TokensManager tokens{keys, prefs};
     const std::vector<int64_t> expected = {95, 90, 85, 80, 75, 70, 65, 61, 55,  50,  45,
                                            40, 35, 31, 25, 20, 20, 20, 20, 100, 100, 100};
     std::vector<int64_t> earned;
@@ -619,9 +622,9 @@ class ScoreTokensTable : public ::testing::TestWithParam<ScoreTokensCase> {};
 TEST_P(ScoreTokensTable, EarnsTheRoundedUpProductCappedByTheMaximum) {
     const ScoreTokensCase& c = GetParam();
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
-    TokensManager tokens{keys, prefs, {}};
+    TokensManager tokens{keys, prefs};
     tokens.GameOver(c.score, c.level);
     EXPECT_EQ(tokens.ScoreTokens(c.score, c.factor), c.tokens);
     EXPECT_EQ(tokens.LevelArchive().GetMaxScoreCountForLevel(c.level), c.levelCount);

@@ -405,6 +405,69 @@ namespace {
 
 // --- Cameras and frame rate ---
 
+// --- Nothing wired ---
+
+// Every collaborator may be missing. A facade with none at all still plays a game through: a
+// question gets its answer for "none", and the game hears the outcome it waits for.
+TEST(FacadeWithNothingWired, AnswersEveryQuestionAndTheGameHearsItsOutcomes) {
+    engine::FakeClock clock;
+    engine::Engine engine{clock};
+    engine::HeadlessRunner runner{engine, 1.0 / 64.0, &clock};
+    CallLog log;
+    KAVOPlatformManager* facade = nullptr;
+    auto& connector =
+        engine.GetScene().CreateObject("Game").AddComponent<KAVOPlatformGameConnector>(
+            PlatformRig::Settings(), [&](engine::GameObject& parent) -> PlatformFacade* {
+                facade = &parent.AddComponent<KAVOPlatformManager>();
+                return facade;
+            });
+    connector.LoadPlatform(
+        {}, [&] { log.Add("game.opened"); }, [] {}, [] {}, [](const std::string&) {},
+        [&](bool allowed) { log.Add(allowed ? "game.input.on" : "game.input.off"); });
+    ASSERT_NE(facade, nullptr);
+    EXPECT_TRUE(facade->IsInitialized());
+    EXPECT_EQ(log.Count("game.input.on"), 1u);
+
+    connector.StartNewGamePlay(1);
+    connector.UpdateGameData(1.0f, int64_t{3});
+    connector.UpdateGameData(2.0f, 0.5f);
+    runner.Step(4);
+    EXPECT_FALSE(connector.IsGameOverAdReady());
+    connector.ShowGameOverAd(
+        true, [&] { log.Add("game.ad.closed"); }, [&] { log.Add("game.ad.failed"); }, {});
+    EXPECT_EQ(log.Count("game.ad.failed"), 1u);
+    connector.EndCurrentGamePlay(3.0f, int64_t{5}, false, GameStates::GameOver, 1);
+
+    EXPECT_FALSE(connector.CanSpendTokens(0));
+    EXPECT_EQ(connector.GetSpendEventTokenAmount(0), 0);
+    connector.SpendTokens([&] { log.Add("game.spent"); }, [&] { log.Add("game.spend.failed"); }, 0);
+    EXPECT_EQ(log.Count("game.spend.failed"), 1u);
+    EXPECT_EQ(log.Count("game.spent"), 0u);
+    EXPECT_FALSE(connector.UserIsValid());
+    EXPECT_EQ(connector.GetUserCurrentLanguageCode(), "en");
+
+    EXPECT_EQ(facade->GetSpendEventTokenName(0), "");
+    EXPECT_EQ(facade->GetUserReferredTokenAmount(), 0);
+    EXPECT_EQ(facade->PotStartDateTime(), engine::DateTime());
+    EXPECT_FALSE(facade->ErrorWithPotTime());
+    EXPECT_FALSE(facade->CanEarnActiveCredits());
+    facade->ShowDeviceTimeErrorMessage();
+    EXPECT_FALSE(facade->ShownDeviceTimeErrorMessage);  // no pop-up could open
+
+    facade->CallOnPlatformPanelsOpens();
+    EXPECT_EQ(log.Count("game.opened"), 1u);
+    facade->CallOnPlatformPanelsClosed();
+    facade->LogoutUser();
+    // Without an account record the start-up sequence has no user to run for.
+    facade->CheckSDKAndDataInitComplete();
+    EXPECT_FALSE(facade->SDKAndDataInitializationComplete);
+    engine.SetApplicationPaused(true);
+    runner.Step();
+    engine.SetApplicationPaused(false);
+    runner.Step();
+    KAVOPlatformGameConnector::ClearHandlers();
+}
+
 TEST(CameraStack, PutsThePlatformAboveTheGameOnlyWhenAsked) {
     engine::UIRoot ui;
     PlatformRig rig;

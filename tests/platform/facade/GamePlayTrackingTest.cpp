@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/facade/GamePlayTracker.h"
 #include "platform/facade/LevelGameCompletedData.h"
@@ -16,7 +16,7 @@
 namespace kavo {
 namespace {
 
-const StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+const engine::StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
 
 // --- Game play IDs ---
 
@@ -137,7 +137,8 @@ class LevelArchiveTest : public ::testing::Test {
     ~LevelArchiveTest() override { engine::Log::SetConsoleEcho(true); }
 
     std::string StoredPlainText() const {
-        return Encryption::Decrypt(kKeys.key1, kKeys.key2, store.GetString("kvglvlsc")).Value();
+        return engine::Encryption::Decrypt(kKeys.key1, kKeys.key2, store.GetString("kvglvlsc"))
+            .Value();
     }
 
     engine::MemoryPrefs store;

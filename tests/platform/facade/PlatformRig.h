@@ -10,10 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/FakeHttpTransport.h"
 #include "engine/services/Http.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
@@ -54,7 +54,7 @@ class PlatformRig {
     explicit PlatformRig(Options options)
         : options_(std::move(options)),
           helper(
-              keys, Encryption::Encrypt(keys.key1, keys.key2, "rig-secret").Value(),
+              keys, engine::Encryption::Encrypt(keys.key1, keys.key2, "rig-secret").Value(),
               options_.appVersion, [this] { return facade ? facade->GetAppProductName() : ""; },
               clock) {
         engine::Log::SetConsoleEcho(false);
@@ -202,7 +202,7 @@ class PlatformRig {
     engine::FakeHttpTransport transport;
     engine::Http http{engine, transport};
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
     UserAccountData user{prefs};
     NetworkHelper helper;

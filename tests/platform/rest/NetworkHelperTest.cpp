@@ -4,7 +4,7 @@
 #include "RestRig.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 #include "platform/rest/CryptoSHAHashHelper.h"
 #include "platform/rest/NetworkHelper.h"
 
@@ -21,7 +21,7 @@ class NetworkHelperTest : public ::testing::Test {
               [] { return std::string("numbrawl-1"); }, clock_) {}
 
     engine::FakeClock clock_{engine::UtcTime(std::chrono::milliseconds(1'720'105'509'999))};
-    StorageKeys keys_{std::string(testing::kRigKey1), std::string(testing::kRigKey2)};
+    engine::StorageKeys keys_{std::string(testing::kRigKey1), std::string(testing::kRigKey2)};
     NetworkHelper helper_;
 };
 
@@ -73,7 +73,7 @@ TEST_F(NetworkHelperTest, ASecretThatDoesNotDecipherLeavesTheDigestOffAndIsNotLo
     std::vector<std::string> lines;
     engine::ScopedLogListener listen(
         [&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    StorageKeys otherKeys{"another-key", "another-iv"};
+    engine::StorageKeys otherKeys{"another-key", "another-iv"};
     NetworkHelper wrongKeys(otherKeys, testing::RigSecretCipherText(), "1", {}, clock_);
     NetworkHeaders headers = wrongKeys.GetNetworkHeader(nullptr, "", "", "https://h/v1", "");
     wrongKeys.GetNetworkHeader(nullptr, "", "", "https://h/v1", "");

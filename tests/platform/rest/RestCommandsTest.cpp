@@ -5,7 +5,7 @@
 
 #include "IndependentSha256.h"
 #include "engine/core/Log.h"
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 #include "tools/kavo/KavoTool.h"
 
 namespace kavo {
@@ -18,7 +18,8 @@ class RestCommandsTest : public ::testing::Test {
         engine::Log::SetConsoleEcho(false);
         env_["KAVO_KEY_1"] = "cmd-key-1";
         env_["KAVO_KEY_2"] = "cmd-key-2";
-        env_["KAVO_DIGEST_SECRET"] = Encryption::Encrypt("cmd-key-1", "cmd-key-2", kSecret).Value();
+        env_["KAVO_DIGEST_SECRET"] =
+            engine::Encryption::Encrypt("cmd-key-1", "cmd-key-2", kSecret).Value();
     }
     ~RestCommandsTest() override { engine::Log::SetConsoleEcho(true); }
 

@@ -11,9 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/services/CurlHttpTransport.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/Http.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/TimeManager.h"
@@ -33,7 +33,7 @@ inline constexpr std::string_view kRigProduct = "numbrawl-1";
 inline constexpr std::string_view kRigAppVersion = "1.0.0";
 
 inline std::string RigSecretCipherText() {
-    return Encryption::Encrypt(kRigKey1, kRigKey2, kRigSecret).Value();
+    return engine::Encryption::Encrypt(kRigKey1, kRigKey2, kRigSecret).Value();
 }
 
 // The whole REST client wired in one scene, as the platform wires it: the timer manager, the
@@ -132,7 +132,7 @@ class RestRig {
     engine::CurlHttpTransport curl;
     engine::Http http;
     engine::MemoryPrefs store;
-    StorageKeys keys;
+    engine::StorageKeys keys;
     ProtectedPreferences prefs;
     UserAccountData user;
     NetworkHelper helper;

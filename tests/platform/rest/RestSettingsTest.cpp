@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 #include "platform/rest/RestSettings.h"
 
 namespace kavo {
@@ -43,7 +43,7 @@ class RestSettingsTest : public ::testing::Test {
     std::filesystem::path file_;
     std::map<std::string, std::string> env_;
     std::vector<std::string> args_;
-    const std::string secret_ = Encryption::Encrypt("k1", "k2", "the-secret").Value();
+    const std::string secret_ = engine::Encryption::Encrypt("k1", "k2", "the-secret").Value();
 };
 
 TEST_F(RestSettingsTest, TheFileTheEnvironmentAndFlagsInThatOrder) {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/services/Encryption.h"
 #include "engine/services/SqlitePrefs.h"
-#include "platform/account/Encryption.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/core/SoundSettings.h"
@@ -56,7 +56,7 @@ class KavoToolTest : public ::testing::Test {
     }
 
     // A store written by the account record, as the game writes it.
-    void WriteStore(const StorageKeys& keys) {
+    void WriteStore(const engine::StorageKeys& keys) {
         auto prefs = engine::SqlitePrefs::Open(folder_ / PlatformSettings::kPrefsFileName);
         ASSERT_TRUE(prefs.Ok()) << prefs.Error();
         ProtectedPreferences protectedPrefs(*prefs.Value(), keys);
@@ -73,6 +73,7 @@ class KavoToolTest : public ::testing::Test {
         // Keys outside the platform's layout.
         prefs.Value()->SetInt("other_game_level", 7);
         prefs.Value()->SetString("other_game_note", "left by another build");
+        prefs.Value()->SetString("other_game_lines", "two\nlines \"quoted\"\x01\xff");
     }
 
     fs::path folder_;
@@ -118,7 +119,8 @@ TEST_F(KavoToolTest, InvalidInputGivesOneLineOnStderrAndStatusOne) {
 // The settings file named on the command line serves every setting of the command, the
 // digest secret included (the header set's digest proves which secret signed it).
 TEST_F(KavoToolTest, HeadersSignWithTheSecretOfTheNamedSettingsFile) {
-    const std::string secret = Encryption::Encrypt("k1", "k2", "secret-of-the-named-file").Value();
+    const std::string secret =
+        engine::Encryption::Encrypt("k1", "k2", "secret-of-the-named-file").Value();
     fs::path file = folder_ / "other.json";
     std::ofstream(file) << R"({"KEY_1":"k1","KEY_2":"k2","digest_secret":")" << secret << R"("})";
     ASSERT_EQ(Run({"headers", "--settings", file.string(), "--method", "GET", "--url",
@@ -132,12 +134,13 @@ TEST_F(KavoToolTest, HeadersSignWithTheSecretOfTheNamedSettingsFile) {
               0)
         << err_.str();
     std::string digest = out_.str();
-    while (!digest.empty() && digest.back() == '\n') digest.pop_back();
+    while (!digest.empty() && digest.back() == '\n')
+        digest.pop_back();
     EXPECT_NE(headers.find("X-Kavo-Digest: " + digest + "\n"), std::string::npos) << headers;
 }
 
 TEST_F(KavoToolTest, PrefsDumpShowsAStoreWrittenByTheAccountRecord) {
-    WriteStore(StorageKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"});
+    WriteStore(engine::StorageKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"});
     ASSERT_EQ(Run({"prefs", "dump", "--data-dir", folder_.string()}), 0) << err_.str();
     const std::string dump = out_.str();
     EXPECT_NE(dump.find("lue_k\tencrypted text\t\"Player@Example.com\"\n"), std::string::npos)
@@ -163,6 +166,11 @@ TEST_F(KavoToolTest, PrefsDumpShowsAStoreWrittenByTheAccountRecord) {
     EXPECT_EQ(out_.str().find("hunter22"), std::string::npos);
     EXPECT_NE(out_.str().find("other_game_note\tunknown key, text\t\"left by another build\""),
               std::string::npos);
+    // A text stays on its line, escaped as a JSON string.
+    EXPECT_NE(out_.str().find("other_game_lines\tunknown key, text\t"
+                              "\"two\\nlines \\\"quoted\\\"\\u0001\xef\xbf\xbd\"\n"),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(KavoToolTest, SoundSetsTheGamesSwitchesInTheDataFolder) {
@@ -221,7 +229,7 @@ TEST_F(KavoToolTest, ProgramRoundTripsAndDumps) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 
-    WriteStore(StorageKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"});
+    WriteStore(engine::StorageKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"});
     std::string dump = RunProgram("prefs dump --data-dir '" + folder_.string() + "'", status);
     EXPECT_EQ(status, 0) << dump;
     EXPECT_NE(dump.find("lue_k\tencrypted text\t\"Player@Example.com\""), std::string::npos);

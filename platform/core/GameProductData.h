@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/account/AdUnitChoice.h"
+#include "platform/core/AdUnitChoice.h"
 
 namespace kavo {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace kavo {
+namespace engine {
 
-// Conversions between the platform's UTF-8 texts and the byte forms the storage cipher uses.
+// Conversions between UTF-8 texts and the byte forms the storage cipher uses.
 // Stateless.
 class TextEncoding {
   public:
@@ -21,4 +21,4 @@ class TextEncoding {
     static std::string DecodeBytes(std::span<const uint8_t> bytes);
 };
 
-}  // namespace kavo
+}  // namespace engine

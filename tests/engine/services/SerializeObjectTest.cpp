@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Encryption.h"
 #include "engine/services/MemoryPrefs.h"
-#include "platform/account/Encryption.h"
 
-namespace kavo {
+namespace engine {
 namespace {
 
 struct LevelScore {
@@ -24,7 +24,7 @@ struct LevelScore {
 };
 
 TEST(SerializeObject, RoundTripsThroughTheStoreUnenciphered) {
-    engine::MemoryPrefs prefs;
+    MemoryPrefs prefs;
     const LevelScore value{3, {10, -2, 1LL << 40}, "third", true};
     ASSERT_TRUE(Encryption::SaveSerializeObject(prefs, value, "lvl"));
     const std::string stored = prefs.GetString("lvl");
@@ -38,7 +38,7 @@ TEST(SerializeObject, RoundTripsThroughTheStoreUnenciphered) {
 }
 
 TEST(SerializeObject, AbsentKeyGivesTheDefaultWithoutWriting) {
-    engine::MemoryPrefs prefs;
+    MemoryPrefs prefs;
     EXPECT_EQ(Encryption::LoadSerializeObject<LevelScore>(prefs, "lvl"), LevelScore{});
     EXPECT_EQ(prefs.Size(), 0u);
 }
@@ -55,7 +55,7 @@ void PrintTo(const Damage& c, std::ostream* os) {
 class SerializeObjectDamaged : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(SerializeObjectDamaged, DeletesTheKeyAndGivesTheDefault) {
-    engine::MemoryPrefs prefs;
+    MemoryPrefs prefs;
     prefs.SetString("lvl", GetParam().stored);
     prefs.SetString("other", "kept");
     EXPECT_EQ(Encryption::LoadSerializeObject<LevelScore>(prefs, "lvl"), LevelScore{});
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"TrailingByte", "lvl_SwMAAAAAAAAAAAAAAAAA"}));
 
 TEST(SerializeObject, EveryKeyMarkIsRemovedBeforeDecoding) {
-    engine::MemoryPrefs prefs;
+    MemoryPrefs prefs;
     ASSERT_TRUE(Encryption::SaveSerializeObject(prefs, int32_t{77}, "n"));
     const std::string stored = prefs.GetString("n");
     // Marks of the key anywhere in the text are not part of the value.
@@ -82,4 +82,4 @@ TEST(SerializeObject, EveryKeyMarkIsRemovedBeforeDecoding) {
 }
 
 }  // namespace
-}  // namespace kavo
+}  // namespace engine

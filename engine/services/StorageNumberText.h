@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kavo {
+namespace engine {
 
 // The decimal texts that stored numbers are enciphered as, and the reading of them back.
 // The texts never depend on the device's locale, so a value written on one device reads the
@@ -29,4 +29,4 @@ class StorageNumberText {
     static std::optional<double> ParseDouble(std::string_view text);
 };
 
-}  // namespace kavo
+}  // namespace engine

@@ -1,9 +1,9 @@
-#include "platform/account/EncryptedVariable.h"
+#include "engine/services/EncryptedVariable.h"
 
-#include "platform/account/Encryption.h"
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/Encryption.h"
+#include "engine/services/StorageNumberText.h"
 
-namespace kavo {
+namespace engine {
 namespace {
 
 constexpr const char* kNoValue = "the holder has no value yet";
@@ -40,41 +40,41 @@ void EncryptedVariable::Encrypt(std::string_view value) {
     std::string text = Normalised(value);
     if (text.empty())
         return;
-    auto cipher = Encryption::Encrypt(keys_->key1, keys_->key2, text);
+    auto cipher = Encryption::Encrypt(_keys->key1, _keys->key2, text);
     // Only an empty key text fails here, which the settings never let through; the holder
     // then keeps what it had.
     if (cipher)
         _encryptedVariable = std::move(cipher).Value();
 }
 
-engine::Result<std::string> EncryptedVariable::GetDecrypted() const {
+Result<std::string> EncryptedVariable::GetDecrypted() const {
     if (!HasValue())
-        return engine::Failure{kNoValue};
-    return Encryption::Decrypt(keys_->key1, keys_->key2, _encryptedVariable);
+        return Failure{kNoValue};
+    return Encryption::Decrypt(_keys->key1, _keys->key2, _encryptedVariable);
 }
 
-engine::Result<int32_t> EncryptedVariable::GetDecryptedInt() const {
+Result<int32_t> EncryptedVariable::GetDecryptedInt() const {
     if (!HasValue())
-        return engine::Failure{kNoValue};
-    return Encryption::DecryptInt(keys_->key1, keys_->key2, _encryptedVariable);
+        return Failure{kNoValue};
+    return Encryption::DecryptInt(_keys->key1, _keys->key2, _encryptedVariable);
 }
 
-engine::Result<int64_t> EncryptedVariable::GetDecryptedLong() const {
+Result<int64_t> EncryptedVariable::GetDecryptedLong() const {
     if (!HasValue())
-        return engine::Failure{kNoValue};
-    return Encryption::DecryptLong(keys_->key1, keys_->key2, _encryptedVariable);
+        return Failure{kNoValue};
+    return Encryption::DecryptLong(_keys->key1, _keys->key2, _encryptedVariable);
 }
 
-engine::Result<float> EncryptedVariable::GetDecryptedFloat() const {
+Result<float> EncryptedVariable::GetDecryptedFloat() const {
     if (!HasValue())
-        return engine::Failure{kNoValue};
-    return Encryption::DecryptFloat(keys_->key1, keys_->key2, _encryptedVariable);
+        return Failure{kNoValue};
+    return Encryption::DecryptFloat(_keys->key1, _keys->key2, _encryptedVariable);
 }
 
-engine::Result<double> EncryptedVariable::GetDecryptedDouble() const {
+Result<double> EncryptedVariable::GetDecryptedDouble() const {
     if (!HasValue())
-        return engine::Failure{kNoValue};
-    return Encryption::DecryptDouble(keys_->key1, keys_->key2, _encryptedVariable);
+        return Failure{kNoValue};
+    return Encryption::DecryptDouble(_keys->key1, _keys->key2, _encryptedVariable);
 }
 
-}  // namespace kavo
+}  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kavo {
+namespace engine {
 
 // The kind of value an EncryptedVariable holds.
 enum class ENCRYPTTYPE {
@@ -12,4 +12,4 @@ enum class ENCRYPTTYPE {
     LONG = 5,
 };
 
-}  // namespace kavo
+}  // namespace engine

@@ -1,13 +1,10 @@
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 
-#include "platform/account/StorageNumberText.h"
-#include "platform/account/TextEncoding.h"
+#include "engine/services/StorageNumberText.h"
+#include "engine/services/TextEncoding.h"
 
-namespace kavo {
+namespace engine {
 namespace {
-
-using engine::Failure;
-using engine::Result;
 
 struct CipherKeys {
     Encryption::Bytes16 key;
@@ -64,8 +61,7 @@ Result<std::string> Encryption::Encrypt(std::string_view key1, std::string_view 
     auto keys = MakeKeys(key1, key2);
     if (!keys)
         return Failure{keys.Error()};
-    return engine::Base64::Encode(
-        engine::Aes128Cbc::Encrypt(keys.Value().key, keys.Value().iv, input));
+    return Base64::Encode(Aes128Cbc::Encrypt(keys.Value().key, keys.Value().iv, input));
 }
 
 Result<std::string> Encryption::Encrypt(std::string_view key1, std::string_view key2,
@@ -90,10 +86,10 @@ Result<std::string> Encryption::Decrypt(std::string_view key1, std::string_view 
     auto keys = MakeKeys(key1, key2);
     if (!keys)
         return Failure{keys.Error()};
-    auto cipher = engine::Base64::Decode(base64Input);
+    auto cipher = Base64::Decode(base64Input);
     if (!cipher)
         return Failure{"not a stored value: " + cipher.Error()};
-    auto plain = engine::Aes128Cbc::Decrypt(keys.Value().key, keys.Value().iv, cipher.Value());
+    auto plain = Aes128Cbc::Decrypt(keys.Value().key, keys.Value().iv, cipher.Value());
     if (!plain)
         return Failure{"the stored value does not decipher: " + plain.Error()};
     return TextEncoding::DecodeBytes(plain.Value());
@@ -136,4 +132,4 @@ std::string Encryption::StripKeyMarks(std::string_view stored, std::string_view 
     return out;
 }
 
-}  // namespace kavo
+}  // namespace engine

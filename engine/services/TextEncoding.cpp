@@ -1,4 +1,4 @@
-#include "platform/account/TextEncoding.h"
+#include "engine/services/TextEncoding.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace kavo {
+namespace engine {
 namespace {
 
 bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> mark) {
@@ -103,4 +103,4 @@ std::string TextEncoding::DecodeBytes(std::span<const uint8_t> bytes) {
     return RepairUtf8(bytes);
 }
 
-}  // namespace kavo
+}  // namespace engine

@@ -1,13 +1,11 @@
-#include "platform/account/Encryption.h"
+#include "engine/services/Encryption.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "tests/platform/TestText.h"
-
-namespace kavo {
+namespace engine {
 namespace {
 
 // Expected stored texts computed independently with the OpenSSL command line, the key and IV
@@ -161,4 +159,4 @@ TEST(Encryption, ByteOrderMarkSelectsTheEncodingAndIsDropped) {
 }
 
 }  // namespace
-}  // namespace kavo
+}  // namespace engine

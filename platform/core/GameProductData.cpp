@@ -1,8 +1,8 @@
-#include "platform/account/GameProductData.h"
+#include "platform/core/GameProductData.h"
 
 #include <utility>
 
-#include "platform/account/PlatformConstants.h"
+#include "platform/core/PlatformConstants.h"
 
 namespace kavo {
 namespace {

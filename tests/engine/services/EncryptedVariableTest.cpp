@@ -1,4 +1,4 @@
-#include "platform/account/EncryptedVariable.h"
+#include "engine/services/EncryptedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "platform/account/Encryption.h"
-#include "tests/platform/TestText.h"
+#include "engine/services/Encryption.h"
 
-namespace kavo {
+namespace engine {
 namespace {
 
 const StorageKeys kKeys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
@@ -90,4 +89,4 @@ TEST(EncryptedVariable, ReadsAsAnyTypeAndFailsWithoutValue) {
 }
 
 }  // namespace
-}  // namespace kavo
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace kavo {
+namespace engine {
 
 // The binary form of values saved with Encryption::SaveSerializeObject. Serialisable are:
 // arithmetic types and enumerations (little-endian, fixed width), std::string, std::vector and
@@ -187,4 +187,4 @@ class BinaryObjectSerializer {
     };
 };
 
-}  // namespace kavo
+}  // namespace engine

@@ -1,11 +1,11 @@
-#include "platform/account/StorageNumberText.h"
+#include "engine/services/StorageNumberText.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
-namespace kavo {
+namespace engine {
 namespace {
 
 bool IsSpace(char c) {
@@ -110,4 +110,4 @@ std::optional<double> StorageNumberText::ParseDouble(std::string_view text) {
     return ParseFloating<double>(text);
 }
 
-}  // namespace kavo
+}  // namespace engine
