@@ -22,10 +22,10 @@
 #include "engine/services/SqlitePrefs.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
-#include "platform/core/PlatformConstants.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/PlatformConstants.h"
 #include "tools/kavo/KavoTool.h"
 #include "tools/kavo/ToolSettings.h"
 

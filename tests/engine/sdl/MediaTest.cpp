@@ -6,9 +6,9 @@
 #include <string>
 
 #include "SdlTestSupport.h"
-#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/ImageCodec.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/services/AudioSource.h"
 #include "engine/services/Device.h"
 
