@@ -23,6 +23,8 @@ std::string PopUp::PopUpEventName() const {
     return engine::ToLowerAscii(PopUpTypesName(PopUpType()));
 }
 
-bool PopUp::IsOpen() const { return gameObject().activeSelf() && !gameObject().IsDestroyed(); }
+bool PopUp::IsOpen() const {
+    return gameObject().activeSelf() && !gameObject().IsDestroyed();
+}
 
 }  // namespace kavo

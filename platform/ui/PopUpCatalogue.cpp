@@ -51,7 +51,8 @@ constexpr std::array<PopUpKind, kPopUpTypeCount> kKinds{{
     {P::IOTA_WITHDRAWAL_INCORRECT_ADDRESS, "IOTA_WITHDRAWAL_INCORRECT_ADDRESS",
      "iota_withdrawal_incorrect_address", ""},
     {P::WITHDRAW_FAILED, "WITHDRAW_FAILED", "withdraw_failed", ""},
-    {P::UNVERIFIED_WITHDRAW, "UNVERIFIED_WITHDRAW", "withdraw_failed", "unverified_withdrawal_error"},
+    {P::UNVERIFIED_WITHDRAW, "UNVERIFIED_WITHDRAW", "withdraw_failed",
+     "unverified_withdrawal_error"},
     {P::INPUT_EMAIL_MISSING, "INPUT_EMAIL_MISSING", "input_email_missing", ""},
     {P::INPUT_PASSWORD_MISSING, "INPUT_PASSWORD_MISSING", "input_password_missing", ""},
     {P::EMAIL_NOT_VERIFIED, "EMAIL_NOT_VERIFIED", "", ""},
@@ -90,7 +91,9 @@ std::vector<std::string_view> CollectTerms() {
 
 }  // namespace
 
-std::span<const PopUpKind> PopUpCatalogue::All() { return kKinds; }
+std::span<const PopUpKind> PopUpCatalogue::All() {
+    return kKinds;
+}
 
 const PopUpKind& PopUpCatalogue::Of(POPUP_TYPE type) {
     const auto i = static_cast<size_t>(type);

@@ -90,16 +90,16 @@ void PopUpManager::OpenPopUpOneButton(POPUP_TYPE popupType, std::string_view mes
 }
 
 void PopUpManager::OpenPopUpTwoButton(POPUP_TYPE popupType, std::string_view messageLocalizeTerm,
-                                      std::string_view okBtnLocalizeTerm,
-                                      TextCallback callbackBtn1, TextCallback callbackBtn2) {
+                                      std::string_view okBtnLocalizeTerm, TextCallback callbackBtn1,
+                                      TextCallback callbackBtn2) {
     OpenPopUpTwoButton(popupType, messageLocalizeTerm, {}, okBtnLocalizeTerm,
                        std::move(callbackBtn1), std::move(callbackBtn2));
 }
 
 void PopUpManager::OpenPopUpTwoButton(POPUP_TYPE popupType, std::string_view messageLocalizeTerm,
                                       const std::vector<std::string>& subStrings,
-                                      std::string_view okBtnLocalizeTerm,
-                                      TextCallback callbackBtn1, TextCallback callbackBtn2) {
+                                      std::string_view okBtnLocalizeTerm, TextCallback callbackBtn1,
+                                      TextCallback callbackBtn2) {
     PopUpTwoButton* popUp = TwoButton();
     if (popUp == nullptr)
         return;

@@ -62,6 +62,8 @@ void PopUpOneButton::OnEnable() {
     popuptext::SetTerm(_view.buttonLabel, "");
 }
 
-void PopUpOneButton::OnDisable() { _callbackBtn1 = nullptr; }
+void PopUpOneButton::OnDisable() {
+    _callbackBtn1 = nullptr;
+}
 
 }  // namespace kavo

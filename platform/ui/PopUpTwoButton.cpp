@@ -35,9 +35,13 @@ void PopUpTwoButton::Open(POPUP_TYPE popupType, std::string_view messageLocaliza
     popuptext::SetTerm(_view.okLabel, okBtnLocalizationTerm);
 }
 
-void PopUpTwoButton::ButtonPressedOk() { Press(std::exchange(_callbackBtn1, nullptr)); }
+void PopUpTwoButton::ButtonPressedOk() {
+    Press(std::exchange(_callbackBtn1, nullptr));
+}
 
-void PopUpTwoButton::ButtonPressedClose() { Press(std::exchange(_callbackBtn2, nullptr)); }
+void PopUpTwoButton::ButtonPressedClose() {
+    Press(std::exchange(_callbackBtn2, nullptr));
+}
 
 void PopUpTwoButton::Press(TextCallback callback) {
     if (!IsOpen())

@@ -4,7 +4,9 @@
 
 namespace kavo {
 
-void UIAnalyticsLink::RecordOpenPanel(PanelTypes panelType) { events_.RecordOpenPanel(panelType); }
+void UIAnalyticsLink::RecordOpenPanel(PanelTypes panelType) {
+    events_.RecordOpenPanel(panelType);
+}
 
 void UIAnalyticsLink::RecordOpenPopUp(std::string_view popUpName) {
     events_.RecordOpenPopUp(popUpName);

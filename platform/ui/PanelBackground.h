@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ui/Panel.h"
+
+namespace kavo {
+
+// The backdrop behind every panel: the game's ground, dimmed. It follows the first panel in
+// and the last panel out with their transitions, keeps its authored alpha while it slides,
+// and is never counted among the open panels.
+class PanelBackground : public Panel {
+  public:
+    PanelTypes PanelType() const override { return PanelTypes::Background; }
+    void SetFade(float /*alpha*/) override {}
+};
+
+}  // namespace kavo
