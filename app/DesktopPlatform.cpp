@@ -57,6 +57,8 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     managers.storageKeys = options.storageKeys;
     managers.uniqueID = uniqueID;
     managers.seed = options.seed;
+    managers.device = device;
+    managers.assetFolder = options.assetFolder;
     auto made = DesktopPlatformManagers::Create(*p.host_, settings, std::move(managers));
     if (!made)
         return engine::Failure{made.Error()};

@@ -53,6 +53,9 @@ class DesktopPlatform {
         std::string appVersion;
         // Seeds the house ads' choices.
         uint64_t seed = 0;
+        // The theme, UI settings and term tables of the platform's screens; empty: the
+        // built-in theme and no term tables.
+        std::string assetFolder;
     };
 
     // Fails with a message naming the setting or folder at fault.

@@ -10,6 +10,7 @@
 
 namespace engine {
 class DataFolder;
+class Device;
 class Engine;
 class IClock;
 class Prefs;
@@ -29,7 +30,7 @@ struct KAVOPlatformParts;
 
 // The platform's managers that the desktop build adds to the facade when the game loads the
 // platform: sign-in against the identity service, analytics into the data folder, house ads
-// and the token events. It owns what must outlive the scene; the app keeps it until the scene
+// the token events, and the platform's screens (panels and pop-ups). It owns what must outlive the scene; the app keeps it until the scene
 // has been torn down, and makes it after the platform host, whose HTTP service it uses.
 class DesktopPlatformManagers {
   public:
@@ -44,9 +45,15 @@ class DesktopPlatformManagers {
         std::function<std::string()> uniqueID;
         // Seeds the house ads' choices.
         uint64_t seed = 0;
+        // Opens the store page from the update pop-up; null: the button only closes it.
+        engine::Device* device = nullptr;
+        // The theme, the UI settings and the term tables of the platform's screens; empty:
+        // the built-in theme and no term tables.
+        std::string assetFolder;
     };
 
-    // Fails, naming the setting at fault, when the auth or house-ad settings do not read.
+    // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or
+    // the UI settings do not read.
     static engine::Result<std::unique_ptr<DesktopPlatformManagers>> Create(
         kavo::KAVOPlatformHost& host, const kavo::PlatformSettings& settings, Options options);
     ~DesktopPlatformManagers();

@@ -282,6 +282,7 @@ int Run(int argc, char** argv) {
         options.arguments = LaunchArguments::FromMain(argc, argv);
         options.appVersion = NUMBRAWL_APP_VERSION;
         options.seed = std::random_device{}();
+        options.assetFolder = assets;
         auto made = DesktopPlatform::Create(settings.Value(), std::move(options));
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());

@@ -1,9 +1,29 @@
 #include "platform/ui/PopUpConfirmAddress.h"
 
 #include "engine/ui/Button.h"
+#include "platform/ui/PanelKit.h"
 #include "platform/ui/PopUpText.h"
 
 namespace kavo {
+
+PopUpConfirmAddress& PopUpConfirmAddress::Build(PanelKit& k) {
+    auto [popUp, card] = k.MakePopUp<PopUpConfirmAddress>("PopUpConfirmAddress", {});
+    View v;
+    v.message = &k.Message(card);
+    v.address = &k.ui().Value(card, "",
+                              {.name = "Address",
+                               .style = engine::Theme::TextStyle::Caption,
+                               .color = k.theme().colors.accent});
+    auto& row = k.ButtonRow(card);
+    v.close = &k.ui().Button(row, {.term = "cancel_btn", .size = {380, -1}});
+    v.ok = &k.ui().Button(
+        row, {.term = "confirm_btn", .kind = engine::ButtonKind::Main, .size = {380, -1}});
+    v.closeLabel = engine::UIBuilder::ButtonLabel(*v.close);
+    v.okLabel = engine::UIBuilder::ButtonLabel(*v.ok);
+    popUp.SetView(v);
+    popUp.gameObject().SetActive(false);
+    return popUp;
+}
 
 void PopUpConfirmAddress::SetView(View view) {
     _view = view;

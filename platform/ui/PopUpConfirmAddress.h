@@ -13,6 +13,8 @@ class Text;
 
 namespace kavo {
 
+class PanelKit;
+
 // Asks the player to confirm a wallet address before a payout: the message by term, the
 // address as typed. Confirming runs the callback; the second button only hides the pop-up.
 class PopUpConfirmAddress : public PopUp {
@@ -27,6 +29,7 @@ class PopUpConfirmAddress : public PopUp {
     };
 
     PopUpTypes PopUpType() const override { return PopUpTypes::ConfirmAddress; }
+    static PopUpConfirmAddress& Build(PanelKit& k);
     void SetView(View view);
     const View& GetView() const { return _view; }
 

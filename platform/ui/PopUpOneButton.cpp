@@ -2,10 +2,22 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/ui/Button.h"
+#include "platform/ui/PanelKit.h"
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpText.h"
 
 namespace kavo {
+
+PopUpOneButton& PopUpOneButton::Build(PanelKit& k) {
+    auto [popUp, card] = k.MakePopUp<PopUpOneButton>("PopUpOneButton", {});
+    View v;
+    v.message = &k.Message(card);
+    v.button = &k.ui().Button(k.ButtonRow(card), {.term = "ok_btn", .size = {420, -1}});
+    v.buttonLabel = engine::UIBuilder::ButtonLabel(*v.button);
+    popUp.SetView(v);
+    popUp.gameObject().SetActive(false);
+    return popUp;
+}
 
 void PopUpOneButton::SetView(View view) {
     _view = view;

@@ -15,6 +15,8 @@ class Text;
 
 namespace kavo {
 
+class PanelKit;
+
 // A message with one button. The button runs the callback, then hides the pop-up; the
 // callback is forgotten when the pop-up hides, and both texts are cleared when it shows.
 class PopUpOneButton : public PopUp {
@@ -30,6 +32,8 @@ class PopUpOneButton : public PopUp {
     };
 
     PopUpTypes PopUpType() const override { return PopUpTypes::OneButton; }
+    // The message card with its button, hidden.
+    static PopUpOneButton& Build(PanelKit& k);
 
     // Wires the button; called once by the pop-up's builder.
     void SetView(View view);

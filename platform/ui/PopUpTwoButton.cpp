@@ -2,10 +2,26 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/ui/Button.h"
+#include "platform/ui/PanelKit.h"
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpText.h"
 
 namespace kavo {
+
+PopUpTwoButton& PopUpTwoButton::Build(PanelKit& k) {
+    auto [popUp, card] = k.MakePopUp<PopUpTwoButton>("PopUpTwoButton", {});
+    View v;
+    v.message = &k.Message(card);
+    auto& row = k.ButtonRow(card);
+    v.close = &k.ui().Button(row, {.term = "cancel_btn", .size = {380, -1}});
+    v.ok = &k.ui().Button(row,
+                          {.term = "ok_btn", .kind = engine::ButtonKind::Main, .size = {380, -1}});
+    v.closeLabel = engine::UIBuilder::ButtonLabel(*v.close);
+    v.okLabel = engine::UIBuilder::ButtonLabel(*v.ok);
+    popUp.SetView(v);
+    popUp.gameObject().SetActive(false);
+    return popUp;
+}
 
 void PopUpTwoButton::SetView(View view) {
     _view = view;

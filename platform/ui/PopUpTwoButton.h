@@ -15,6 +15,8 @@ class Text;
 
 namespace kavo {
 
+class PanelKit;
+
 // A question with two buttons: the first (its text set per question) and the second (its
 // text authored, "cancel_btn"). Each runs its own callback, then hides the pop-up.
 class PopUpTwoButton : public PopUp {
@@ -30,6 +32,7 @@ class PopUpTwoButton : public PopUp {
     };
 
     PopUpTypes PopUpType() const override { return PopUpTypes::TwoButton; }
+    static PopUpTwoButton& Build(PanelKit& k);
 
     // Wires both buttons; called once by the pop-up's builder.
     void SetView(View view);

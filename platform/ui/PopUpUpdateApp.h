@@ -12,6 +12,8 @@ class Text;
 
 namespace kavo {
 
+class PanelKit;
+
 // The forced update: the app is older than the back end accepts. Its one button opens the
 // app's store page and hides the pop-up. While it is shown the platform stays marked open
 // (the game is not told the platform closed), so the game waits behind it.
@@ -27,6 +29,7 @@ class PopUpUpdateApp : public PopUp {
     using StoreOpener = std::function<bool()>;
 
     PopUpTypes PopUpType() const override { return PopUpTypes::UpdateApp; }
+    static PopUpUpdateApp& Build(PanelKit& k);
     void SetView(View view);
     const View& GetView() const { return _view; }
     // Null: the button only hides the pop-up.
