@@ -143,7 +143,8 @@ void Image::AddSliced(const DrawContext& ctx, DrawList& list, Color c) const {
     }
     uint32_t idx[54];
     size_t n = 0;
-    const bool plainCentre = b.solidCentre && xs[2] > xs[1] && ys[2] > ys[1];
+    // A gradient keeps its textured centre: bands of a plain fill would not meet its edges.
+    const bool plainCentre = b.solidCentre && !gradient_ && xs[2] > xs[1] && ys[2] > ys[1];
     for (uint32_t j = 0; j < 3; ++j) {
         for (uint32_t i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f)
