@@ -22,7 +22,6 @@ namespace {
 class ScrollListTest : public ::testing::Test, public testing::UiFixture {
   protected:
     ScrollList& Build(size_t count, std::function<float(size_t)> heightOf = {}) {
-        UIBuilder kit(engine.GetScene(), theme);
         auto& col = kit.Column(*canvasRect, {.spacing = 0});
         ScrollList& list = kit.ScrollList(
             col, {.count = count,
@@ -51,7 +50,6 @@ class ScrollListTest : public ::testing::Test, public testing::UiFixture {
         return -1;
     }
 
-    Theme theme;
     std::map<RectTransform*, size_t> bound;
     std::vector<size_t> tapped;
 };
