@@ -87,6 +87,15 @@ void ScrollList::Rebuild() {
     _dirty = true;
     if (_content != nullptr) {
         _content->SetSizeDelta({0, ContentHeight()});
+        // A list that became shorter than where it was scrolled to jumps back within its
+        // ends, rather than springing back over thousands of empty rows.
+        const float view = RectTransform::Of(gameObject()).rect().height;
+        const float maxOffset = std::max(0.0f, ContentHeight() - view);
+        if (_content->anchoredPosition().y > maxOffset) {
+            if (_scroll != nullptr)
+                _scroll->StopMovement();
+            _content->SetAnchoredPosition({_content->anchoredPosition().x, maxOffset});
+        }
         Sync();
     }
 }

@@ -29,11 +29,9 @@ Vector2 Centre(const RectTransform& rt) {
 class UIBuilderTest : public ::testing::Test, public UiFixture {
   protected:
     UIBuilderTest() { theme.spacing.gap = 20; }
-    Theme theme;
 };
 
 TEST_F(UIBuilderTest, ColumnStacksLabelAndButtonsTopDownWithThemeSpacing) {
-    UIBuilder kit(engine.GetScene(), theme);
     auto& col = kit.Column(*canvasRect, {.padding = 40});
     Text& title = kit.Label(col, "title_term", {.style = Theme::TextStyle::Title});
     Button& ok = kit.Button(col, {.term = "ok_btn", .kind = ButtonKind::Main});
@@ -56,7 +54,6 @@ TEST_F(UIBuilderTest, ColumnStacksLabelAndButtonsTopDownWithThemeSpacing) {
 }
 
 TEST_F(UIBuilderTest, ButtonsToggleAndFieldTakeTapsThroughTheEventSystem) {
-    UIBuilder kit(engine.GetScene(), theme);
     auto& col = kit.Column(*canvasRect, {.padding = 40});
     Button& ok = kit.Button(col, {.term = "ok_btn"});
     Toggle& sound = kit.Toggle(col, {.term = "sound_lbl", .on = true});
@@ -77,7 +74,6 @@ TEST_F(UIBuilderTest, ButtonsToggleAndFieldTakeTapsThroughTheEventSystem) {
 }
 
 TEST_F(UIBuilderTest, RowPlacesChildrenLeftToRight) {
-    UIBuilder kit(engine.GetScene(), theme);
     auto& row = kit.Row(*canvasRect, {.padding = 10});
     Button& a = kit.Button(row, {.term = "a", .size = {200, 120}});
     Button& b = kit.Button(row, {.term = "b", .size = {300, 120}});
