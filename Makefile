@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test run bench fuzz dev release clean
+.PHONY: deps test run bench fuzz dev release clean screenshots
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,11 @@ test: dev
 # Builds the optimised build, starts the local devserver when there is one, and opens the game.
 run: release
 	@scripts/run $(ARGS)
+
+# Every platform panel and pop-up in every language at both sizes, with a contact sheet:
+# build/screenshots/index.html.
+screenshots: release
+	@SDL_VIDEODRIVER=dummy build/release/app/numbrawl --screenshots build/screenshots
 
 # Builds the optimised build and runs every benchmark.
 bench: release

@@ -45,6 +45,7 @@
 #include "platform/rest/RestSettings.h"
 
 #include "DesktopPlatform.h"
+#include "PanelScreenshots.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ constexpr const char* kUsage =
     "                [--scene numbrawl|demo|platform-only] [--platform-log] [--no-platform]\n"
     "                [--settings FILE] [--key1 TEXT] [--key2 TEXT] [--data-dir DIR]\n"
     "                [--rest-domain URL] [--probe-url URL] [--probe-timeout S]\n"
-    "                [--digest-secret TEXT]\n";
+    "                [--digest-secret TEXT]\n"
+    "       numbrawl --screenshot FILE.png --panel NAME | --popup KIND [--lang CODE] [--size WxH]\n"
+    "       numbrawl --screenshots DIR   (every panel and pop-up, every language, two sizes)\n";
 
 // Which scene the program shows.
 enum class SceneChoice { Numbrawl, Demo, PlatformOnly };
@@ -67,6 +70,11 @@ struct Args {
     SceneChoice scene = SceneChoice::Numbrawl;
     bool platformLog = false;
     bool noPlatform = false;
+    // A platform panel or pop-up instead of the play screen.
+    std::string panel;
+    std::string popup;
+    std::string language = "en";
+    std::string screenshotsDir;
 };
 
 // Takes the game's own flags out of `rest`; false (with a message) on a bad one.
@@ -101,6 +109,14 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
                 std::fprintf(stderr, "numbrawl: --scene wants numbrawl, demo or platform-only\n");
                 return false;
             }
+        } else if (flag == "--panel" && (v = value())) {
+            args.panel = *v;
+        } else if (flag == "--popup" && (v = value())) {
+            args.popup = *v;
+        } else if (flag == "--lang" && (v = value())) {
+            args.language = *v;
+        } else if (flag == "--screenshots" && (v = value())) {
+            args.screenshotsDir = *v;
         } else if (flag == "--platform-log") {
             args.platformLog = true;
         } else if (flag == "--no-platform") {
@@ -109,7 +125,8 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         } else if (flag == "--screenshot" || flag == "--frames" || flag == "--seconds" ||
-                   flag == "--size" || flag == "--scene") {
+                   flag == "--size" || flag == "--scene" || flag == "--panel" ||
+                   flag == "--popup" || flag == "--lang" || flag == "--screenshots") {
             std::fprintf(stderr, "numbrawl: %s needs a value\n%s", flag.c_str(), kUsage);
             return false;
         } else {
@@ -160,6 +177,24 @@ int Run(int argc, char** argv) {
         return 2;
 
     const std::string assets = AssetFolder();
+    if (!args.panel.empty() || !args.popup.empty() || !args.screenshotsDir.empty()) {
+        PanelShotOptions shot;
+        shot.assets = assets;
+        shot.file = args.screenshot;
+        shot.panel = args.panel;
+        shot.popup = args.popup;
+        shot.language = args.language;
+        if (args.width > 0) {
+            shot.width = args.width;
+            shot.height = args.height;
+        }
+        shot.allFolder = args.screenshotsDir;
+        if (shot.allFolder.empty() && shot.file.empty()) {
+            std::fprintf(stderr, "numbrawl: --panel and --popup need --screenshot FILE.png\n");
+            return 2;
+        }
+        return RunPanelScreenshots(shot);
+    }
     kavo::PlatformSettings::Sources sources;
     sources.defaultFile = kavo::PlatformSettings::DefaultFile(assets);
     sources.arguments = &rest;

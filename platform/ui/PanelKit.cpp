@@ -53,7 +53,7 @@ engine::Button& PanelKit::MainAction(engine::RectTransform& body, const std::str
 }
 
 engine::Text& PanelKit::Heading(engine::RectTransform& parent, const std::string& term) {
-    return _ui.Label(parent, term, {.style = engine::Theme::TextStyle::Heading});
+    return _ui.Label(parent, term, {.style = engine::Theme::TextStyle::Heading, .shrink = false});
 }
 
 engine::Text& PanelKit::Body(engine::RectTransform& parent, const std::string& term) {
@@ -105,12 +105,15 @@ PanelKit::PopUpFrameParts PanelKit::PopUpFrame(const std::string& name, const Po
         engine::ContentSizeFitter::Fit::Unconstrained,
         engine::ContentSizeFitter::Fit::PreferredSize);
     if (!spec.titleTerm.empty())
-        _ui.Label(card, spec.titleTerm, {.style = engine::Theme::TextStyle::Heading});
+        Heading(card, spec.titleTerm);
     return {rt, card};
 }
 
 engine::Text& PanelKit::Message(engine::RectTransform& card) {
-    return _ui.Label(card, "", {.name = "Message", .style = engine::Theme::TextStyle::Body});
+    // A message wraps at the body size: shrinking a sentence to fit one line makes it small
+    // and hard to read in the long languages.
+    return _ui.Label(card, "",
+                     {.name = "Message", .style = engine::Theme::TextStyle::Body, .shrink = false});
 }
 
 engine::RectTransform& PanelKit::ButtonRow(engine::RectTransform& card) {

@@ -10,7 +10,7 @@ PanelSound& PanelSound::Build(PanelKit& k, std::string appVersion) {
         k.MakePanel<PanelSound>("PanelSound", {.titleTerm = "sound_title"}, std::move(appVersion));
     View& v = panel._view;
     v.back = &k.BackButton(header);
-    auto& card = k.ui().Card(body, {.size = {-1, 640}});
+    auto& card = k.ui().Card(body);
     k.Heading(card, "sound_heading");
     k.Body(card, "sound_body");
     v.version = &k.Caption(card, "app_version_lbl");

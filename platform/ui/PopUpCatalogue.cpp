@@ -79,7 +79,17 @@ constexpr bool InValueOrder() {
 static_assert(InValueOrder(), "the catalogue rows must be in POPUP_TYPE value order");
 
 std::vector<std::string_view> CollectTerms() {
-    std::vector<std::string_view> terms{"ok_btn", "yes_btn", "cancel_btn"};
+    // The buttons, the update pop-up's texts and the address confirmation's two messages,
+    // beside the catalogue's own.
+    std::vector<std::string_view> terms{"ok_btn",
+                                        "yes_btn",
+                                        "cancel_btn",
+                                        "confirm_btn",
+                                        "update_app_title",
+                                        "update_app_msg",
+                                        "update_app_btn",
+                                        "confirm_iota_address",
+                                        "iota_changed_warning"};
     for (const PopUpKind& k : kKinds) {
         for (std::string_view t : {k.messageTerm, k.otherMessageTerm}) {
             if (!t.empty() && std::find(terms.begin(), terms.end(), t) == terms.end())

@@ -13,7 +13,8 @@ PopUpConfirmAddress& PopUpConfirmAddress::Build(PanelKit& k) {
     v.address = &k.ui().Value(card, "",
                               {.name = "Address",
                                .style = engine::Theme::TextStyle::Caption,
-                               .color = k.theme().colors.accent});
+                               .color = k.theme().colors.accent,
+                               .shrink = false});
     auto& row = k.ButtonRow(card);
     v.close = &k.ui().Button(row, {.term = "cancel_btn", .size = {380, -1}});
     v.ok = &k.ui().Button(
