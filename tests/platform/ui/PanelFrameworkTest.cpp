@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "UiRig.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "platform/ui/widgets/SlideDrag.h"
+#include "platform/ui/widgets/SlideHorizontal.h"
 #include "tests/platform/LogCapture.h"
 
 namespace kavo::testing {
@@ -133,6 +137,39 @@ TEST(PanelBlocking, TapsHaveNoEffectWhileBlockedAndWorkAgainAfterwards) {
         rig.Tap(UiRig::kPanelButton);
         EXPECT_EQ(panel.taps, 1);
     }
+}
+
+// A finger dragging the panel's pages blocks a second finger's tap on its button until the
+// drag ends, through the slider's report to the panel.
+TEST(PanelBlocking, ATapWhileAFingerDragsThePagesHasNoEffect) {
+    UiRig rig;
+    rig.Start();
+    TestPanel& panel = rig.PanelOf(P::Balance);
+    auto& content = rig.FullScreen("Pages");
+    content.gameObject().SetParent(&panel.gameObject());
+    std::vector<engine::RectTransform*> pages{&rig.FullScreen("Page0"), &rig.FullScreen("Page1")};
+    for (auto* page : pages)
+        page->gameObject().SetParent(&content.gameObject());
+    auto& slider =
+        content.gameObject().AddComponent<SlideHorizontal>(pages, std::vector<engine::Graphic*>{});
+    auto& area = rig.Box("DragArea", &content, {1080, 400}, {0, -600});
+    area.gameObject().AddComponent<SlideDrag>();
+    slider.OnIsDraggingToggled().Subscribe([&](bool on) { panel.SetIsDragging(on); });
+    slider.Initialize(rig.settings);
+    panel.Open(T::Immediate);
+    rig.Frame();
+
+    engine::EventSystem& events = rig.ui.Events();
+    events.PointerDown(1, {800, 360});
+    events.PointerMove(1, {700, 360});
+    events.PointerMove(1, {500, 360});
+    ASSERT_TRUE(slider.IsDragging());
+    rig.Tap(UiRig::kPanelButton);
+    EXPECT_EQ(panel.taps, 0);
+    events.PointerUp(1, {500, 360});
+    rig.Frame(40);
+    rig.Tap(UiRig::kPanelButton);
+    EXPECT_EQ(panel.taps, 1);
 }
 
 TEST(PanelManagerPlatform, TheGameIsToldOncePerChangeAndTheBackdropFollowsTheFirstInAndLastOut) {

@@ -206,7 +206,10 @@ TEST(PlatformLayout, EveryGalleryWidgetFitsInEveryLanguageAtBothSizes) {
             ui.Layout();
             for (engine::Text* t :
                  handles.canvas->gameObject().GetComponentsInChildren<engine::Text>()) {
-                if (t->DisplayedText().empty() || t->face() == engine::FontFace::Icons)
+                // The widgets, not the gallery's own page heading (which is chrome, not a
+                // widget a screen uses).
+                if (t->DisplayedText().empty() || t->face() == engine::FontFace::Icons ||
+                    t->gameObject().Path() == "Gallery/Page/Title")
                     continue;
                 ++checked;
                 const std::string fault = Fault(*t, fonts, std::string(code));
