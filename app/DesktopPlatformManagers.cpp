@@ -49,6 +49,7 @@ struct DesktopPlatformManagers::Parts {
     kavo::UISettings uiSettings;
     std::optional<engine::Localisation> terms;
     std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
+    bool languageChosen = false;
 };
 
 namespace {
@@ -118,6 +119,13 @@ DesktopPlatformManagers::~DesktopPlatformManagers() {
     if (parts_->terms && parts_->options.ui != nullptr &&
         parts_->options.ui->TermSource() == &*parts_->terms)
         parts_->options.ui->SetTermSource(nullptr);
+}
+
+void DesktopPlatformManagers::SetLanguage(std::string_view code) {
+    if (!parts_->terms || code.empty())
+        return;
+    if (parts_->terms->SetLanguage(code))
+        parts_->languageChosen = true;
 }
 
 void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/services/Result.h"
 #include "platform/account/StorageKeys.h"
@@ -30,8 +31,9 @@ struct KAVOPlatformParts;
 
 // The platform's managers that the desktop build adds to the facade when the game loads the
 // platform: sign-in against the identity service, analytics into the data folder, house ads
-// the token events, and the platform's screens (panels and pop-ups). It owns what must outlive the scene; the app keeps it until the scene
-// has been torn down, and makes it after the platform host, whose HTTP service it uses.
+// the token events, and the platform's screens (panels and pop-ups). It owns what must outlive the
+// scene; the app keeps it until the scene has been torn down, and makes it after the platform host,
+// whose HTTP service it uses.
 class DesktopPlatformManagers {
   public:
     struct Options {
@@ -62,6 +64,9 @@ class DesktopPlatformManagers {
 
     // The host's addManagers step: builds and wires the managers under the platform's root.
     void AddManagers(kavo::KAVOPlatformParts& parts);
+    // The player's language choice (the account record's code) for the platform's screens;
+    // until one is made they follow the system's language.
+    void SetLanguage(std::string_view code);
 
   private:
     struct Parts;
