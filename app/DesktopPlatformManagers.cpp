@@ -142,16 +142,15 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     facade->SetAnalytics(&p.analytics->Events());
     platform.webRequester->SetAnalytics(&p.analytics->Events());
 
-    auto& sdk =
-        platform.root->AddComponent<kavo::HouseAdSdk>(*p.options.ui, p.houseAds, p.options.seed);
+    auto& sdk = platform.root->AddComponent<kavo::HouseAdSdk>(*p.options.ui, p.houseAds,
+                                                              p.options.seed);
     kavo::BuildAds(*platform.root, {&sdk, facade, &user, platform.networkStatus,
                                     &p.analytics->Events(), p.options.uniqueID});
 
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
 
-    auto store =
-        kavo::PendingCreditStore::Open(p.options.dataFolder->Root() / "pending-credits.db");
+    auto store = kavo::PendingCreditStore::Open(p.options.dataFolder->Root() / "pending-credits.db");
     if (store) {
         p.pendingCredits.emplace(std::move(store).Value());
     } else {
