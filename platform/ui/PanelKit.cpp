@@ -57,7 +57,8 @@ engine::Text& PanelKit::Heading(engine::RectTransform& parent, const std::string
 }
 
 engine::Text& PanelKit::Body(engine::RectTransform& parent, const std::string& term) {
-    return _ui.Label(parent, term, {.style = engine::Theme::TextStyle::Body});
+    // Paragraphs wrap at the body size; only single-line labels shrink.
+    return _ui.Label(parent, term, {.style = engine::Theme::TextStyle::Body, .shrink = false});
 }
 
 engine::Text& PanelKit::Caption(engine::RectTransform& parent, const std::string& term) {
