@@ -51,14 +51,14 @@ TEST(PlatformScreens, TheSoundPanelShowsTheRunningVersionAndItsBackButtonGoesBac
     PanelSound& sound = *s.parts.sound;
     EXPECT_FALSE(sound.gameObject().activeSelf()) << "panels start closed and hidden";
 
-    // Reached from a panel that is now closed: back returns to it.
+    // Reached from a panel that is now closed (the backdrop stands for it): back returns.
     pm.OpenPanel(PanelTypes::Sound, TransitionTypes::Left);
+    pm.SetPreviousPanelType(PanelTypes::Background);
     EXPECT_EQ(sound.GetView().version->DisplayedText(), "Version 2.4.1");
     s.Frame();
     s.ui.Events().Tap(Centre(*sound.GetView().back));  // during the slide: nothing
     EXPECT_TRUE(sound.IsOpen());
     s.Frame(40);
-    pm.SetPreviousPanelType(PanelTypes::Background);  // stands for the panel it came from
     s.ui.Events().Tap(Centre(*sound.GetView().back));
     EXPECT_FALSE(sound.IsOpen());
 }
