@@ -99,8 +99,12 @@ TEST(PanelBlocking, TapsHaveNoEffectWhileBlockedAndWorkAgainAfterwards) {
         std::function<void(UiRig&, TestPanel&)> release;
     };
     const std::vector<Case> cases{
-        {"sliding", [](UiRig&, TestPanel& p) { p.Open(T::Left); },
-         [](UiRig& r, TestPanel&) { r.Frame(17); }},
+        {"sliding",
+         [](UiRig& r, TestPanel& p) {
+             p.Open(T::Left);
+             r.Frame(11);  // three quarters in: the button is on the screen
+         },
+         [](UiRig& r, TestPanel&) { r.Frame(6); }},
         {"waiting",
          [](UiRig&, TestPanel& p) {
              p.Open(T::Immediate);
@@ -130,11 +134,11 @@ TEST(PanelBlocking, TapsHaveNoEffectWhileBlockedAndWorkAgainAfterwards) {
         TestPanel& panel = rig.PanelOf(P::Balance);
         c.block(rig, panel);
         rig.Frame();
-        rig.Tap(UiRig::kPanelButton);
+        rig.TapButton(panel);
         EXPECT_EQ(panel.taps, 0);
         c.release(rig, panel);
         rig.Frame();
-        rig.Tap(UiRig::kPanelButton);
+        rig.TapButton(panel);
         EXPECT_EQ(panel.taps, 1);
     }
 }

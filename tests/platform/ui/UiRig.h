@@ -152,6 +152,11 @@ class UiRig : public engine::testing::UiFixture {
 
     TestPanel& PanelOf(PanelTypes t) { return *static_cast<TestPanel*>(panelManager->Slot(t)); }
     void Tap(engine::Vector2 at) { ui.Events().Tap(at); }
+    // Taps a panel's button where it is now (it moves while the panel slides).
+    void TapButton(const TestPanel& p) {
+        auto c = engine::RectTransform::Of(p.button->gameObject()).GetWorldCorners();
+        Tap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+    }
     float X(const Panel& p) const { return p.PanelRect()->localPosition().x; }
 
     engine::RectTransform& FullScreen(const std::string& name) {
