@@ -17,6 +17,7 @@
 #include "platform/ads/HouseAdSdk.h"
 #include "platform/ads/HouseAdSettings.h"
 #include "platform/analytics/DesktopAnalytics.h"
+#include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformSettings.h"
@@ -27,7 +28,10 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/UIAnalyticsLink.h"
 #include "platform/ui/widgets/UISettings.h"
@@ -185,6 +189,15 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.restAPI = platform.restAPI;
         ui.facade = facade;
         ui.device = p.options.device;
-        kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
+        kavo::PlatformUIParts screens =
+            kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
+        // The ends of the account requests reach the sign-in panel that waits for them, and
+        // new numbers reach the panels that show them.
+        if (platform.responseHandler != nullptr) {
+            platform.responseHandler->SetPanelManager(screens.panelManager);
+            platform.responseHandler->SetPlatformEventResponseManager(screens.responses);
+        }
+        if (auth.authentication != nullptr)
+            auth.authentication->SetPlatformEventResponseManager(screens.responses);
     }
 }
