@@ -94,6 +94,33 @@ void BuildEveryPanelAndPopUp(benchmark::State& state) {
 }
 BENCHMARK(BuildEveryPanelAndPopUp)->Unit(benchmark::kMillisecond);
 
+// The same, then every panel and pop-up sample shown once and laid out with the real fonts:
+// what the first look at each costs besides building it.
+void BuildAndShowEachOnce(benchmark::State& state) {
+    Screens s(540, 960, false);
+    engine::Scene& scene = s.engine.GetScene();
+    std::string error;
+    for (auto _ : state) {
+        s.Build();
+        for (const std::string& name : kavo::PlatformUISamples::PanelNames(s.parts)) {
+            kavo::PlatformUISamples::Clear(s.parts);
+            kavo::PlatformUISamples::ShowPanel(s.parts, name, error);
+            s.ui.Layout();
+        }
+        for (const std::string& kind : kavo::PlatformUISamples::PopUpKinds(s.parts)) {
+            kavo::PlatformUISamples::Clear(s.parts);
+            kavo::PlatformUISamples::ShowPopUp(s.parts, kind, error);
+            s.ui.Layout();
+        }
+        state.PauseTiming();
+        for (engine::GameObject* root : std::vector<engine::GameObject*>(scene.Roots()))
+            scene.Destroy(*root);
+        scene.FreeDestroyed();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BuildAndShowEachOnce)->Unit(benchmark::kMillisecond);
+
 // One frame of the sound panel sliding in over the backdrop at 1080 x 1920: the frame's
 // update (the slide and fade steps), layout and the draw list, no pixels.
 void SlideFrame(benchmark::State& state) {
