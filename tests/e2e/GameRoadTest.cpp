@@ -256,7 +256,9 @@ TEST_F(GameRoadTest, ACreditRefusedForAnExpiredSignInIsSentOnceMoreAfterTheRenew
 TEST_F(GameRoadTest, AnOutdatedAppShowsTheUpdatePopUpAndTheGameIsNotToldThePlatformClosed) {
     // The back end asks for a newer version than this installation's 1.0.0.
     std::ifstream in(std::string(NUMBRAWL_ASSET_DIR) + "/devserver/seed.json");
-    std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string seed = text.str();
     const std::string current = "\"versionAndroid\": \"1.0.0\"";
     ASSERT_NE(seed.find(current), std::string::npos);
     seed.replace(seed.find(current), current.size(), "\"versionAndroid\": \"99.0.0\"");
