@@ -70,9 +70,11 @@ RectTransform& UIBuilder::Stack(RectTransform& parent, const StackSpec& spec, bo
     group->SetPadding(spec.padding);
     group->SetChildAlignment(spec.align);
     group->SetChildControlSize(true, true);
-    // A stack covers its parent unless a layout group above places it.
+    // A stack covers its parent unless a layout group above places it. Its flexibility is
+    // stated on both axes: a group that expands its children would otherwise claim its
+    // parent's surplus on the cross axis (a row in a column would grow taller).
     rt.Stretch();
-    Prefer(rt, spec.size, vertical ? -1.0f : spec.flexible, vertical ? spec.flexible : -1.0f);
+    Prefer(rt, spec.size, spec.flexible, spec.flexible);
     return rt;
 }
 
