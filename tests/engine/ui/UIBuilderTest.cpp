@@ -95,6 +95,15 @@ TEST(ThemeTest, ShippedThemeReadsAndHoldsTheGamePalette) {
     EXPECT_TRUE(t.ColorByName("tryAgainFill", c));
     EXPECT_EQ(c, t.colors.tryAgainFill);
     EXPECT_FALSE(t.ColorByName("nope", c));
+    // A theme made in code (tools, house ads) looks like the shipped one.
+    const Theme built;
+    for (const char* role : {"text", "mutedText", "accent", "clockRing", "tryAgainFill", "card",
+                             "groundTop", "groundBottom", "surface", "warningFill"}) {
+        Color shipped, inCode;
+        ASSERT_TRUE(t.ColorByName(role, shipped));
+        ASSERT_TRUE(built.ColorByName(role, inCode));
+        EXPECT_EQ(shipped, inCode) << role;
+    }
 }
 
 TEST(ThemeTest, FaultsNameTheKey) {
