@@ -1,6 +1,7 @@
 #include "tools/gallery/GalleryWidgets.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/widgets/InputFieldPassword.h"
 #include "platform/ui/widgets/KeyboardDummy.h"
 #include "platform/ui/widgets/KeyboardSlide.h"
+#include "platform/ui/widgets/MaterialRendererController.h"
 #include "platform/ui/widgets/Move.h"
 #include "platform/ui/widgets/ScrollHandleFade.h"
 #include "platform/ui/widgets/SlideDrag.h"
@@ -155,10 +158,13 @@ void BuildButtons(UIBuilder& kit, RectTransform& page, WidgetHandles& h) {
 void BuildFields(UIBuilder& kit, RectTransform& page, WidgetHandles& h) {
     const Theme& t = h.theme;
     auto& card = kit.Card(page, {.name = "Fields", .padding = 32, .spacing = 12});
-    auto& tabs = kit.Row(card, {.name = "Tabs", .spacing = 24, .size = {-1, 100}});
+    auto& tabs =
+        kit.Row(card, {.name = "Tabs", .spacing = 24, .size = {-1, t.spacing.touchTarget}});
     for (const char* term : {"widget_terms_tab", "widget_privacy_tab"}) {
-        Button& b = kit.Button(tabs, {.term = term, .kind = ButtonKind::Plain, .size = {-1, 100}});
+        Button& b = kit.Button(tabs, {.term = term, .kind = ButtonKind::Plain});
         Text* label = UIBuilder::ButtonLabel(b);
+        // The label keeps clear of its underline, also on two lines.
+        RectTransform::Of(label->gameObject()).SetOffsetMin({0, 14});
         auto& line = kit.Node("Line", &RectTransform::Of(b.gameObject()));
         line.SetAnchors({0.12f, 0}, {0.88f, 0});
         line.SetPivot({0.5f, 0});
@@ -322,7 +328,10 @@ void BuildEffects(UIBuilder& kit, RectTransform& parent, WidgetHandles& h) {
     auto& slot = kit.Node("Bob", &effects);
     slot.gameObject().AddComponent<LayoutElement>().SetPreferredSize(120, 150);
     auto& coin = kit.Centre("Coin", slot, {96, 96});
-    kit.PictureOn(coin, ProceduralSprites::Circle(128), t.colors.accent);
+    Image& coinImage = kit.PictureOn(coin, ProceduralSprites::Circle(128), t.colors.accent);
+    // The token draws with the material of the render pipeline in use (here the built-in one).
+    coin.gameObject().AddComponent<kavo::MaterialRendererController>(
+        &coinImage, std::make_shared<Material>("token-urp"), std::make_shared<Material>("token"));
     kit.TextOn(kit.Fill("K", coin), "K", 56, FontFace::Bold, Color::FromHex(0x8A5A00));
     coin.gameObject().AddComponent<kavo::Move>(Vector2{0, 1.8f}, Vector2{0, 16});
 }

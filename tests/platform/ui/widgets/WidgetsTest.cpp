@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SettingsReader.h"
 #include "platform/rest/IAnalyticEvents.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/widgets/InputFieldEmail.h"
 #include "platform/ui/widgets/InputFieldPassword.h"
 #include "platform/ui/widgets/KeyboardSlide.h"
+#include "platform/ui/widgets/MaterialRendererController.h"
 #include "platform/ui/widgets/Move.h"
 #include "platform/ui/widgets/ScrollHandleFade.h"
 #include "platform/ui/widgets/UISettings.h"
@@ -298,6 +301,16 @@ TEST_F(Widgets, BobbingFollowsItsCycleOnlyOnAxesWithOne) {
     EXPECT_FLOAT_EQ(rt.localPosition().x, 100.0f);
     EXPECT_NEAR(rt.localPosition().y, 50.0f + 20.0f * std::sin(t * 2.0f * engine::Mathf::kPi),
                 1e-3);
+}
+
+TEST_F(Widgets, MaterialControllerGivesTheImageTheBuiltInMaterial) {
+    engine::Image& image = kit.PictureOn(Box("Token", nullptr, {10, 10}), nullptr, Color::White());
+    auto builtIn = std::make_shared<engine::Material>("token");
+    image.gameObject().AddComponent<MaterialRendererController>(
+        &image, std::make_shared<engine::Material>("token-urp"), builtIn);
+    EXPECT_EQ(image.material(), builtIn);
+    // Without an image it does nothing (and does not fail).
+    canvasRect->gameObject().AddComponent<MaterialRendererController>(nullptr, nullptr, builtIn);
 }
 
 TEST(UISettingsFile, ShippedFileReadsWithThemeRoles) {
