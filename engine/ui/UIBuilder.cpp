@@ -103,8 +103,9 @@ Text& UIBuilder::MakeText(RectTransform& parent, const std::string& name, const 
     if (spec.shrink)
         t.SetAutoShrink(size * _theme.type.shrinkFloor);
     t.SetRaycastTarget(spec.catchesTouches);
-    if (spec.size.x >= 0 || spec.size.y >= 0)
-        Prefer(rt, spec.size, -1, -1);
+    if (spec.size.x >= 0 || spec.size.y >= 0 || spec.flexible > 0)
+        Prefer(rt, spec.size, spec.flexible > 0 ? spec.flexible : -1.0f,
+               spec.flexible > 0 ? spec.flexible : -1.0f);
     return t;
 }
 

@@ -44,6 +44,7 @@ struct LabelSpec {
     bool shrink = true;    // shrink down to the theme's floor when it does not fit
     Vector2 size{-1, -1};  // preferred size; negative: the text's own
     bool catchesTouches = false;
+    float flexible = 0;  // share of the parent's surplus (a title between two buttons: 1)
 };
 
 enum class ButtonKind : uint8_t {

@@ -115,10 +115,11 @@ void BuildHeader(UIBuilder& kit, RectTransform& page, WidgetHandles& h) {
     auto& row = kit.Row(page, {.name = "Header", .size = {-1, 120}});
     h.backButton = &kit.Button(
         row, {.name = "Back", .icon = kIconBack, .kind = ButtonKind::Plain, .size = {120, 120}});
-    Text& title = kit.Label(
-        row, "widget_gallery_title",
-        {.style = Theme::TextStyle::Title, .align = TextAnchor::MiddleLeft, .wrap = false});
-    title.gameObject().AddComponent<LayoutElement>().SetFlexible(1, -1);
+    kit.Label(row, "widget_gallery_title",
+              {.style = Theme::TextStyle::Title,
+               .align = TextAnchor::MiddleLeft,
+               .wrap = false,
+               .flexible = 1});
     h.keyboardButton = &kit.Button(
         row,
         {.name = "Keyboard", .icon = kIconKeyboard, .kind = ButtonKind::Plain, .size = {120, 120}});

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "platform/ui/widgets/SlideDrag.h"
 #include "platform/ui/widgets/SlideHorizontal.h"
 #include "platform/ui/widgets/SlideVertical.h"
@@ -144,7 +145,7 @@ TEST_F(HorizontalPages, TapsWhileSlidingOrBlockedAndSlidesOnTheirTarget) {
 // A drawer of 800 units under a full-screen panel, with a header of 120 that stays visible.
 class Drawer : public ::testing::Test, public engine::testing::UiFixture {
   protected:
-    void Build(bool headerVisible) {
+    void Build(bool headerVisible, bool firstFrame = true) {
         settings = UISettings::FromTheme(theme);
         auto& panel = kit.Fill("Panel", *canvasRect);
         // The drawer hangs from the panel's bottom edge by its top: at rest it is out of sight.
@@ -157,7 +158,8 @@ class Drawer : public ::testing::Test, public engine::testing::UiFixture {
         slide = &drawer.gameObject().AddComponent<SlideVertical>(headerVisible, &header);
         slide->SetPanelRect(&panel);
         slide->Initialize(settings);
-        Frame();
+        if (firstFrame)
+            Frame();
     }
     // The drawer's top edge above the screen's bottom.
     float Top() const { return RectTransform::Of(slide->gameObject()).GetWorldCorners()[1].y; }
@@ -194,6 +196,19 @@ TEST_F(Drawer, DraggedUpByAnyAmountOpensAndDownClosesToItsHeader) {
     EXPECT_FLOAT_EQ(Top(), 800.0f);
     slide->SetIsInteractionBlocked(true);
     slide->ButtonPressedClose();  // blocked: ignored
+    Frame(60);
+    EXPECT_FLOAT_EQ(Top(), 800.0f);
+}
+
+TEST_F(Drawer, AReleaseBeforeTheFirstFrameHasNoSpeedToProject) {
+    Build(true, false);  // no frame yet: the frame time is 0
+    engine::PointerEventData e;
+    e.position = {540, 60};
+    slide->BeginDrag(e);
+    e.position = {540, 90};
+    slide->Drag(e);
+    slide->EndDrag(e);  // no division by a zero frame time: it opens, as an upward drag does
+    EXPECT_TRUE(slide->IsOpenTarget());
     Frame(60);
     EXPECT_FLOAT_EQ(Top(), 800.0f);
 }

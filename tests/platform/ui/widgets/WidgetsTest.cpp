@@ -158,8 +158,10 @@ TEST_F(Widgets, KeyboardLiftsTheContentAndIsReportedOncePerAppearance) {
     EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0.0f);  // no keyboard: at rest
 
     keyboard.share = 0.25f;  // 480 units of keyboard
-    Frame(5);
-    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 480.0f + 40.0f - 300.0f);
+    for (int frame = 0; frame < 6; ++frame) {
+        Frame();  // reaches its goal at once and stays there, frame after frame
+        EXPECT_FLOAT_EQ(content.anchoredPosition().y, 480.0f + 40.0f - 300.0f) << frame;
+    }
     keyboard.share = 0.0f;
     Frame(5);
     EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0.0f);
