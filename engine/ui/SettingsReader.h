@@ -46,6 +46,8 @@ class SettingsReader {
     // A curve as its keys: [time, value] or [time, value, inTangent, outTangent], in time order.
     AnimationCurve Curve(const char* key);
 
+    // The full name of a key of this object ("motion.easeOut"), for messages.
+    std::string Name(const char* key) const;
     // Reports a key that nothing read.
     void Finish() const;
     [[noreturn]] void Fail(const std::string& message) const;
@@ -54,7 +56,6 @@ class SettingsReader {
     static bool ParseHexColor(std::string_view text, Color& out);
 
   private:
-    std::string Name(const char* key) const;
     const nlohmann::json& At(const char* key);
 
     const nlohmann::json& _object;

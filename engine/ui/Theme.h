@@ -14,26 +14,40 @@ namespace engine {
 // values from here, so a designer changes a colour once and the game's menus and the
 // platform's panels change together. A plain value; copy it freely.
 struct Theme {
-    // Colour roles. The first fifteen are the game's own palette.
+    // Colour roles. The first fifteen are the game's own palette; the defaults are the
+    // shipped theme's, so a theme made in code looks like the game.
     struct Colors {
-        Color text;           // body text, numbers and titles
-        Color mutedText;      // secondary lines: captions, dates, hints
-        Color buttonFill;     // secondary actions, menu rows, tabs: bottom of their gradient
-        Color buttonFillTop;  // the same, top of the gradient
-        Color buttonBorder;
-        Color clockRing;    // progress and time: bars, countdowns, spinners
-        Color warningFill;  // errors and refusals; the clock's last seconds
-        Color card;         // rounded cards
-        Color cardBorder;
-        Color backdrop;  // dims what is behind a menu or a pop-up
-        Color accent;    // tokens and money
-        Color titleShadow;
-        Color tryAgainFill;  // the one main action of a screen
-        Color floatingTime;
-        Color floatingScore;
-        Color groundTop;     // the night-violet ground, top of its gradient
-        Color groundBottom;  // and bottom
-        Color surface;       // the one surface level inside a card: a row, a field, a chip
+        // body text, numbers and titles
+        Color text = Color::FromHex(0xF7F4FF);
+        // secondary lines: captions, dates, hints
+        Color mutedText = Color::FromHex(0xA59FD8);
+        // secondary actions, menu rows, tabs: bottom of their gradient
+        Color buttonFill = Color::FromHex(0x221A55);
+        // the same, top of the gradient
+        Color buttonFillTop = Color::FromHex(0x3B2E8C);
+        Color buttonBorder = Color::FromHex(0x8C7BFF);
+        // progress and time: bars, countdowns, spinners
+        Color clockRing = Color::FromHex(0x4FE3FF);
+        // errors and refusals; the clock's last seconds
+        Color warningFill = Color::FromHex(0xFF4D6A, 0xA8 / 255.0f);
+        // rounded cards
+        Color card = Color::FromHex(0x1A1340, 0xF5 / 255.0f);
+        Color cardBorder = Color::FromHex(0x8C7BFF);
+        // dims what is behind a menu or a pop-up
+        Color backdrop = Color::FromHex(0x07041A, 0xC0 / 255.0f);
+        // tokens and money
+        Color accent = Color::FromHex(0xFFD34D);
+        Color titleShadow = Color::FromHex(0xFF3FA4);
+        // the one main action of a screen
+        Color tryAgainFill = Color::FromHex(0x3FD982);
+        Color floatingTime = Color::FromHex(0x4FE3FF);
+        Color floatingScore = Color::FromHex(0xFFD34D);
+        // the night-violet ground, top of its gradient
+        Color groundTop = Color::FromHex(0x2B0F47);
+        // and bottom
+        Color groundBottom = Color::FromHex(0x140D33);
+        // the one surface level inside a card: a row, a field, a chip
+        Color surface = Color::FromHex(0x100B2E);
     } colors;
 
     // Text sizes in reference units (1080 x 1920).

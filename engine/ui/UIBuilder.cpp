@@ -70,9 +70,11 @@ RectTransform& UIBuilder::Stack(RectTransform& parent, const StackSpec& spec, bo
     group->SetPadding(spec.padding);
     group->SetChildAlignment(spec.align);
     group->SetChildControlSize(true, true);
-    // A stack covers its parent unless a layout group above places it.
+    // A stack covers its parent unless a layout group above places it. Its flexibility is
+    // stated on both axes: a group that expands its children would otherwise claim its
+    // parent's surplus on the cross axis (a row in a column would grow taller).
     rt.Stretch();
-    Prefer(rt, spec.size, vertical ? -1.0f : spec.flexible, vertical ? spec.flexible : -1.0f);
+    Prefer(rt, spec.size, spec.flexible, spec.flexible);
     return rt;
 }
 
@@ -101,8 +103,9 @@ Text& UIBuilder::MakeText(RectTransform& parent, const std::string& name, const 
     if (spec.shrink)
         t.SetAutoShrink(size * _theme.type.shrinkFloor);
     t.SetRaycastTarget(spec.catchesTouches);
-    if (spec.size.x >= 0 || spec.size.y >= 0)
-        Prefer(rt, spec.size, -1, -1);
+    if (spec.size.x >= 0 || spec.size.y >= 0 || spec.flexible > 0)
+        Prefer(rt, spec.size, spec.flexible > 0 ? spec.flexible : -1.0f,
+               spec.flexible > 0 ? spec.flexible : -1.0f);
     return t;
 }
 

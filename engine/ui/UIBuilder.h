@@ -41,9 +41,10 @@ struct LabelSpec {
     std::optional<Color> color{};  // default: text (captions: mutedText)
     TextAnchor align = TextAnchor::MiddleCenter;
     bool wrap = true;
-    bool shrink = true;    // shrink down to the theme's floor before wrapping
+    bool shrink = true;    // shrink down to the theme's floor when it does not fit
     Vector2 size{-1, -1};  // preferred size; negative: the text's own
     bool catchesTouches = false;
+    float flexible = 0;  // share of the parent's surplus (a title between two buttons: 1)
 };
 
 enum class ButtonKind : uint8_t {
@@ -129,8 +130,9 @@ struct CardSpec {
 // 5. What a screen's handlers and tests need is returned as a reference; keep it in the
 //    screen's View struct. The builder keeps nothing: every object it makes belongs to the
 //    scene, and the builder (and its theme) may go once the screen is built.
-// 6. A label that may not fit (German, Russian) shrinks down to the theme's floor, then wraps;
-//    boxes are designed for the longest language.
+// 6. A label wraps at its language's line breaks and, when it still does not fit its box
+//    (German, Russian), shrinks down to the theme's floor; boxes are designed for the longest
+//    language.
 //
 // Every spec has a `name` for the object it makes; left empty, the object is named after its
 // kind and term, so scene dumps and test loops find it.

@@ -4,7 +4,10 @@
 //   ui_gallery                          a window (540 x 960); click the language pill to switch
 //   ui_gallery --screenshot out.png     draws offscreen at 1080 x 1920 and saves a PNG
 //   options: --size WxH, --lang CODE, --frames N (frames before the screenshot),
-//            --seconds S (close the window after S seconds), --software
+//            --seconds S (close the window after S seconds), --software,
+//            --page widgets (open on the platform's widgets), --cutout PX (a display cutout
+//            of PX pixels at the top, as a phone with a notch reports it),
+//            --open drawer|keyboard|busy (widgets page: show one in its other state)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +22,13 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/ui/widgets/ButtonBlueWithSpinner.h"
+#include "platform/ui/widgets/KeyboardDummy.h"
+#include "platform/ui/widgets/SlideVertical.h"
 #include "tools/gallery/GalleryScene.h"
 #include "tools/gallery/GalleryTerms.h"
 #include "tools/gallery/GalleryTicker.h"
+#include "tools/gallery/GalleryWidgets.h"
 
 namespace {
 
@@ -32,6 +39,9 @@ struct Args {
     int frames = 90;
     double seconds = 0.0;
     bool software = false;
+    bool widgets = false;
+    float cutout = 0.0f;
+    std::string open;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -47,6 +57,24 @@ bool Parse(int argc, char** argv, Args& a) {
             a.language = v;
         } else if (k == "--frames" && (v = value())) {
             a.frames = std::max(1, std::atoi(v));
+        } else if (k == "--page" && (v = value())) {
+            if (std::string(v) != "widgets" && std::string(v) != "engine") {
+                std::fprintf(stderr, "ui_gallery: --page wants widgets or engine\n");
+                return false;
+            }
+            a.widgets = std::string(v) == "widgets";
+        } else if (k == "--cutout" && (v = value())) {
+            a.cutout = static_cast<float>(std::atof(v));
+            if (!(a.cutout >= 0.0f && a.cutout < 1000.0f)) {
+                std::fprintf(stderr, "ui_gallery: --cutout wants pixels from 0 to 999\n");
+                return false;
+            }
+        } else if (k == "--open" && (v = value())) {
+            a.open = v;
+            if (a.open != "drawer" && a.open != "keyboard" && a.open != "busy") {
+                std::fprintf(stderr, "ui_gallery: --open wants drawer, keyboard or busy\n");
+                return false;
+            }
         } else if (k == "--seconds" && (v = value())) {
             a.seconds = std::atof(v);
         } else if (k == "--size" && (v = value())) {
@@ -59,7 +87,8 @@ bool Parse(int argc, char** argv, Args& a) {
             std::fprintf(
                 stderr,
                 "usage: ui_gallery [--screenshot FILE.png] [--size WxH] [--lang CODE] [--frames N] "
-                "[--seconds S] [--software]\n");
+                "[--seconds S] [--software] [--page widgets|engine] [--cutout PX] "
+                "[--open drawer|keyboard|busy]\n");
             return false;
         }
     }
@@ -104,7 +133,16 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Engine engine(clock);
     gallery::GalleryHandles handles;
+    handles.widgets.cutout.heightPixels = args.cutout;
     gallery::BuildGallery(engine.GetScene(), ui, terms, handles);
+    if (args.widgets)
+        gallery::ShowWidgetsPage(handles, true);
+    if (args.open == "drawer")
+        handles.widgets.drawer->Open(true);
+    else if (args.open == "keyboard")
+        handles.widgets.keyboard->Toggle();
+    else if (args.open == "busy")
+        handles.widgets.busy->SetLoading(true);
     SdlFrontend frontend(engine, ui, window, fonts);
 
     if (offscreen) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -176,7 +177,9 @@ void BuildButtons(UIBuilder& b, RectTransform& root, GalleryHandles& h) {
     ring.Stretch();
     Paint(b, ring, Palette::kTeal, ProceduralSprites::RoundedOutline(40, 3))
         .SetRaycastTarget(false);
-    PillLabel(b, outline, "HOW IT WORKS", 30, Palette::kTeal);
+    PillLabel(b, outline, "", 30, Palette::kTeal).SetTerm("widget_gallery_title");
+    h.widgetsButton = &outline;
+    outline.onClick().Subscribe([&h] { ShowWidgetsPage(h, true); });
 
     Button& busy = Pill(b, card, "Busy", x, 280, w, 80, Palette::kBlue, Color::FromHex(0x6E8BFF));
     RectTransform& busyRt = RectTransform::Of(busy.gameObject());
@@ -481,6 +484,7 @@ void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles&
     const Theme theme;
     UIBuilder b(scene, theme);
     RectTransform& root = RectTransform::Create(scene, "Gallery");
+    h.galleryRoot = &root.gameObject();
     h.canvas = &root.gameObject().AddComponent<Canvas>(ui);
     root.gameObject().AddComponent<GraphicRaycaster>();
 
@@ -509,6 +513,27 @@ void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles&
     BuildInputs(b, page, h);
     BuildEffects(b, page, h);
     BuildLanguages(b, page, h);
+
+    // The platform's widgets read the shipped theme and UI settings; a tree without them
+    // still shows the page, in the built-in values.
+    const std::string assets = NUMBRAWL_ASSET_DIR;
+    try {
+        h.widgets.theme = Theme::LoadFile(assets + "/" + std::string(Theme::kFileName));
+        h.widgets.settings = kavo::UISettings::LoadFile(
+            assets + "/" + std::string(kavo::UISettings::kFileName), h.widgets.theme);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("gallery: ") + e.what() + "; showing the built-in look");
+        h.widgets.settings = kavo::UISettings::FromTheme(h.widgets.theme);
+    }
+    h.widgets.settings.BuildInstanceMaterials();
+    BuildWidgetsPage(scene, ui, h.widgets);
+    h.widgets.backButton->onClick().Subscribe([&h] { ShowWidgetsPage(h, false); });
+}
+
+void ShowWidgetsPage(GalleryHandles& h, bool show) {
+    // One page at a time: an inactive page's canvas neither draws nor takes touches.
+    h.galleryRoot->SetActive(!show);
+    h.widgets.canvas->gameObject().SetActive(show);
 }
 
 }  // namespace gallery

@@ -1,5 +1,7 @@
 #include "tools/gallery/GalleryTerms.h"
 
+#include <filesystem>
+
 namespace gallery {
 
 using namespace engine;  // the gallery shows the engine's widgets
@@ -22,7 +24,11 @@ const std::array<LanguageSample, 12>& LanguageSamples() {
     return samples;
 }
 
-GalleryTerms::GalleryTerms(std::string language) : language_(std::move(language)) {
+GalleryTerms::GalleryTerms(std::string language)
+    : language_(std::move(language)),
+      shipped_(Localisation::LoadFolder(std::filesystem::path(NUMBRAWL_ASSET_DIR) / "i18n")) {
+    if (Localisation::IsKnownLanguage(language_))
+        shipped_.SetLanguage(language_);
     for (const LanguageSample& s : LanguageSamples()) {
         tables_[s.code]["sample_sentence"] = s.sentence;
         tables_[s.code]["language_name"] = s.nativeName;
@@ -51,13 +57,15 @@ std::string GalleryTerms::TermText(std::string_view term) const {
         if (it != t->second.end())
             return it->second;
     }
-    return std::string(term);
+    return shipped_.TermText(term);
 }
 
 void GalleryTerms::SetLanguage(std::string code) {
     if (code == language_)
         return;
     language_ = std::move(code);
+    if (Localisation::IsKnownLanguage(language_))
+        shipped_.SetLanguage(language_);
     changed_.Invoke();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/TermSource.h"
+#include "engine/services/Localisation.h"
 
 namespace gallery {
 
@@ -20,8 +21,9 @@ struct LanguageSample {
 // The twelve languages the game ships, in the order the gallery lists them.
 const std::array<LanguageSample, 12>& LanguageSamples();
 
-// A small in-memory term source for the gallery: a few terms in every language, and a
-// language that can be switched (Next cycles through the twelve).
+// The gallery's term source: a few terms of its own in every language, then the game's term
+// tables (assets/i18n, where the platform's widget terms live), and a language that can be
+// switched (Next cycles through the twelve).
 class GalleryTerms final : public ITermSource {
   public:
     explicit GalleryTerms(std::string language = "en");
@@ -38,6 +40,7 @@ class GalleryTerms final : public ITermSource {
   private:
     std::string language_;
     std::map<std::string, std::map<std::string, std::string>> tables_;  // language -> term -> text
+    engine::Localisation shipped_;
     Event<> changed_;
 };
 

@@ -12,8 +12,8 @@ namespace kavo {
 // A stand-in for the on-screen keyboard where there is none (the desktop, the gallery): a
 // picture that slides up from the bottom edge when toggled and reports its height as a phone's
 // keyboard would. On a device it removes itself at start, so it can never act there. The
-// picture's rectangle is on its object or below it; it covers `screenShare` of the screen's
-// height when fully open.
+// picture's rectangle is on its object or below it, anchored at the screen's bottom with its
+// pivot on its own bottom edge; it covers `screenShare` of the screen's height when open.
 class KeyboardDummy final : public engine::Component, public ISoftKeyboard {
   public:
     KeyboardDummy(engine::RectTransform& picture, float screenShare, bool onDevice,

@@ -45,13 +45,14 @@ void KeyboardSlide::Update() {
         }
     }
 
-    // The target's bottom edge, measured up from the bottom of the content at rest. The
-    // content's own lift is taken out, so the goal does not chase itself.
+    // The target's bottom edge, measured up from the content's bottom edge in the content's
+    // own space: the target moves with the content, so the height does not change as the
+    // content lifts and the goal stays put.
     engine::RectTransform& target = *_rectsTarget[static_cast<size_t>(_indexTarget)];
     const engine::Rect tr = target.rect();
     const engine::Vector3 world = target.TransformPoint({tr.center().x, tr.yMin(), 0.0f});
     const engine::Vector3 local = _rectTransform.InverseTransformPoint(world);
-    float y = local.y - _rectTransform.rect().yMin() + _rectTransform.anchoredPosition().y;
+    float y = local.y - _rectTransform.rect().yMin();
     y = std::max(y, _settings.KeyboardOffset);
     const float goal = std::max(_settings.KeyboardOffset + (h - y), 0.0f);
 

@@ -6,6 +6,10 @@
 namespace kavo {
 
 void SlideDrag::Awake() {
+    Find();
+}
+
+void SlideDrag::Find() {
     for (engine::GameObject* o = &gameObject(); o != nullptr && _slide == nullptr;
          o = o->Parent()) {
         for (const auto& c : o->Components()) {
@@ -18,6 +22,8 @@ void SlideDrag::Awake() {
 }
 
 void SlideDrag::OnBeginDrag(engine::PointerEventData& e) {
+    if (_slide == nullptr)
+        Find();  // a slider added after this object awoke
     if (_slide != nullptr)
         _slide->BeginDrag(e);
 }

@@ -8,7 +8,8 @@ namespace kavo {
 class Slide;
 
 // Hands the drags of the pointer on this object to the nearest slider above it (or on it),
-// found at creation; without one the drags go nowhere.
+// found at creation (or at the first drag, for a slider added later); without one the drags
+// go nowhere.
 class SlideDrag final : public engine::Component,
                         public engine::IBeginDragHandler,
                         public engine::IDragHandler,
@@ -24,6 +25,8 @@ class SlideDrag final : public engine::Component,
     void Awake() override;
 
   private:
+    void Find();
+
     Slide* _slide = nullptr;
 };
 

@@ -45,6 +45,9 @@ int SlideHorizontal::PageAt(float x, float panelWidth, size_t pages) {
 void SlideHorizontal::Update() {
     if (_settings == nullptr || _rectTransform == nullptr)
         return;
+    // The panel may change its width (a window resized, a first layout): drags are held
+    // between the targets of the width in use.
+    UpdateTargets();
     _closestPageIndex = PageAt(Position().x, Panel().Size().x, _pages.size());
     for (size_t i = 0; i < _pageDots.size(); ++i) {
         engine::Graphic* dot = _pageDots[i];

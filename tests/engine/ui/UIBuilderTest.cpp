@@ -85,6 +85,17 @@ TEST_F(UIBuilderTest, RowPlacesChildrenLeftToRight) {
     EXPECT_FLOAT_EQ(cb[2].x - cb[0].x, 300.0f);
 }
 
+TEST_F(UIBuilderTest, AFlexibleTitleTakesTheRowsRoomBetweenItsButtons) {
+    auto& row = kit.Row(*canvasRect, {.spacing = 0, .size = {-1, 120}});
+    Button& back = kit.Button(row, {.icon = "<", .kind = ButtonKind::Plain, .size = {120, 120}});
+    Text& title = kit.Label(row, "title", {.flexible = 1});
+    Button& action = kit.Button(row, {.icon = ">", .kind = ButtonKind::Plain, .size = {120, 120}});
+    Frame();
+    EXPECT_FLOAT_EQ(RectTransform::Of(title.gameObject()).Size().x, 1080.0f - 240.0f);
+    EXPECT_FLOAT_EQ(RectTransform::Of(action.gameObject()).GetWorldCorners()[2].x, 1080.0f);
+    EXPECT_FLOAT_EQ(RectTransform::Of(back.gameObject()).GetWorldCorners()[0].x, 0.0f);
+}
+
 TEST(ThemeTest, ShippedThemeReadsAndHoldsTheGamePalette) {
     const Theme t =
         Theme::LoadFile(std::string(NUMBRAWL_ASSET_DIR) + "/" + std::string(Theme::kFileName));
@@ -95,6 +106,15 @@ TEST(ThemeTest, ShippedThemeReadsAndHoldsTheGamePalette) {
     EXPECT_TRUE(t.ColorByName("tryAgainFill", c));
     EXPECT_EQ(c, t.colors.tryAgainFill);
     EXPECT_FALSE(t.ColorByName("nope", c));
+    // A theme made in code (tools, house ads) looks like the shipped one.
+    const Theme built;
+    for (const char* role : {"text", "mutedText", "accent", "clockRing", "tryAgainFill", "card",
+                             "groundTop", "groundBottom", "surface", "warningFill"}) {
+        Color shipped, inCode;
+        ASSERT_TRUE(t.ColorByName(role, shipped));
+        ASSERT_TRUE(built.ColorByName(role, inCode));
+        EXPECT_EQ(shipped, inCode) << role;
+    }
 }
 
 TEST(ThemeTest, FaultsNameTheKey) {
