@@ -20,9 +20,11 @@ PanelKit::Frame PanelKit::PanelFrame(const std::string& name, const PanelSpec& s
     rt.Stretch();
     rt.gameObject().AddComponent<engine::CanvasGroup>();
     const float top = spec.header ? kHeaderHeight : 0;
-    auto& header = _ui.Place("Header", rt, {0.5f, 1}, {1080 - 2 * t.spacing.margin, kHeaderHeight},
-                             {0, -kHeaderHeight * 0.5f});
+    // A band along the top edge, the theme's margin in from the sides.
+    auto& header = _ui.Node("Header", &rt);
     header.SetAnchors({0, 1}, {1, 1});
+    header.SetPivot({0.5f, 1});
+    header.SetAnchoredPosition({0, 0});
     header.SetSizeDelta({-2 * t.spacing.margin, kHeaderHeight});
     if (spec.header && !spec.titleTerm.empty()) {
         auto& titleRt = _ui.Fill("Title", header, 150, 0, 150, 0);
