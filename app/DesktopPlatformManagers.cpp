@@ -34,6 +34,7 @@
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/UIAnalyticsLink.h"
+#include "platform/ui/widgets/IDisplayCutout.h"
 #include "platform/ui/widgets/UISettings.h"
 
 struct DesktopPlatformManagers::Parts {
@@ -53,6 +54,7 @@ struct DesktopPlatformManagers::Parts {
     kavo::UISettings uiSettings;
     std::optional<engine::Localisation> terms;
     std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
+    kavo::DesktopDisplayCutout cutout;
     bool languageChosen = false;
 };
 
@@ -189,6 +191,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.restAPI = platform.restAPI;
         ui.facade = facade;
         ui.device = p.options.device;
+        ui.cutout = &p.cutout;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and

@@ -5,6 +5,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/ui/widgets/CutoutResize.h"
 
 namespace kavo {
 
@@ -20,8 +21,11 @@ PanelKit::Frame PanelKit::PanelFrame(const std::string& name, const PanelSpec& s
     rt.Stretch();
     rt.gameObject().AddComponent<engine::CanvasGroup>();
     const float top = spec.header ? kHeaderHeight : 0;
+    auto& safe = _ui.Fill("SafeArea", rt);
+    if (_cutout != nullptr)
+        safe.gameObject().AddComponent<CutoutResize>(*_cutout, false);
     // A band along the top edge, the theme's margin in from the sides.
-    auto& header = _ui.Node("Header", &rt);
+    auto& header = _ui.Node("Header", &safe);
     header.SetAnchors({0, 1}, {1, 1});
     header.SetPivot({0.5f, 1});
     header.SetAnchoredPosition({0, 0});
@@ -37,7 +41,7 @@ PanelKit::Frame PanelKit::PanelFrame(const std::string& name, const PanelSpec& s
         title.SetRaycastTarget(false);
     }
     auto& bodyHolder =
-        _ui.Fill("BodyArea", rt, t.spacing.margin, t.spacing.margin, t.spacing.margin, top);
+        _ui.Fill("BodyArea", safe, t.spacing.margin, t.spacing.margin, t.spacing.margin, top);
     auto& body = _ui.Column(bodyHolder, {.name = "Body"});
     return {rt, body, header};
 }

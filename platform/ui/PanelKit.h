@@ -15,6 +15,7 @@ class Text;
 
 namespace kavo {
 
+class IDisplayCutout;
 class Panel;
 class PopUp;
 
@@ -24,7 +25,8 @@ class PopUp;
 // 1. A panel is a full-screen object with its Panel component, a header and a body. The
 //    header has back on the left, the title (a term) in the middle and room on the right;
 //    the body is a column below it with the theme's margin at the sides. The panel's main
-//    action goes at the bottom, within a thumb's reach (MainAction).
+//    action goes at the bottom, within a thumb's reach (MainAction). Header and body sit in
+//    a safe area that keeps clear of the display cutout; the backdrop runs under it.
 // 2. Everything the panel, its handler and the automated test loop need is kept in the
 //    panel's View struct, filled while the panel is declared; nothing is looked up by name
 //    later and nothing is copied into three places.
@@ -38,8 +40,10 @@ class PopUp;
 class PanelKit {
   public:
     // Borrows the builder and the root every panel and pop-up goes under (a canvas's
-    // rectangle); both must outlive the kit.
-    PanelKit(engine::UIBuilder& ui, engine::RectTransform& root) : _ui(ui), _root(root) {}
+    // rectangle); both must outlive the kit. The cutout (null: none) must outlive the panels.
+    PanelKit(engine::UIBuilder& ui, engine::RectTransform& root,
+             const IDisplayCutout* cutout = nullptr)
+        : _ui(ui), _root(root), _cutout(cutout) {}
 
     struct PanelSpec {
         std::string titleTerm{};
@@ -124,6 +128,7 @@ class PanelKit {
 
     engine::UIBuilder& _ui;
     engine::RectTransform& _root;
+    const IDisplayCutout* _cutout;
 };
 
 }  // namespace kavo

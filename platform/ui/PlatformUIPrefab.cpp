@@ -34,7 +34,7 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     canvasRt.gameObject().AddComponent<engine::GraphicRaycaster>();
 
     engine::UIBuilder ui(scene, *c.theme, c.assetFolder);
-    PanelKit kit(ui, canvasRt);
+    PanelKit kit(ui, canvasRt, c.cutout);
 
     // Drawing order is building order: the backdrop, the panels, then the pop-ups on top.
     PanelBackground& background = PanelBackground::Build(kit);

@@ -14,6 +14,7 @@ struct Theme;
 
 namespace kavo {
 
+class IDisplayCutout;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
@@ -45,6 +46,8 @@ struct PlatformUIContext {
     // The facade: told when the platform is shown and hidden, and the store page's package.
     KAVOPlatformManager* facade = nullptr;
     engine::Device* device = nullptr;
+    // The display cutout the panels keep clear of; null: none.
+    const IDisplayCutout* cutout = nullptr;
     // Above the game's canvases.
     int sortingOrder = 100;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
 #include "platform/ui/PopUpConfirmAddress.h"
+#include "platform/ui/widgets/IDisplayCutout.h"
 
 namespace kavo::testing {
 namespace {
@@ -21,9 +22,17 @@ engine::Vector2 Centre(const engine::Component& c) {
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
 }
 
+// A phone's notch.
+class FakeCutout final : public IDisplayCutout {
+  public:
+    float FirstCutoutHeightPixels() const override { return height; }
+    float height = 0;
+};
+
 class Screens : public engine::testing::UiFixture {
   public:
-    Screens() {
+    explicit Screens(float cutoutPixels = 0) {
+        cutout.height = cutoutPixels;
         settings = UISettings::FromTheme(theme);
         ui.SetTermSource(&terms);
         PlatformUIContext c;
@@ -32,6 +41,7 @@ class Screens : public engine::testing::UiFixture {
         c.settings = &settings;
         c.appVersion = "2.4.1";
         c.analytics = &analytics;
+        c.cutout = &cutout;
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         Frame();
     }
@@ -41,8 +51,26 @@ class Screens : public engine::testing::UiFixture {
     UISettings settings;
     engine::testing::MemoryTerms terms;
     RecordingAnalytics analytics;
+    FakeCutout cutout;
     PlatformUIParts parts;
 };
+
+TEST(PlatformScreens, APanelsHeaderKeepsClearOfTheDisplayCutout) {
+    for (float notch : {0.0f, 90.0f}) {
+        SCOPED_TRACE(notch);
+        Screens s(notch);
+        s.parts.panelManager->OpenPanel(PanelTypes::Sound, TransitionTypes::Immediate);
+        s.Frame(2);
+        const auto& back = engine::RectTransform::Of(s.parts.sound->GetView().back->gameObject());
+        const auto& panel = engine::RectTransform::Of(s.parts.sound->gameObject());
+        const float panelTop = panel.GetWorldCorners()[1].y;
+        const float backTop = back.GetWorldCorners()[1].y;
+        // The back button sits in the header, which starts below the notch.
+        EXPECT_LE(backTop, panelTop - notch);
+        EXPECT_GT(backTop, panelTop - notch - 200);
+        EXPECT_FLOAT_EQ(panelTop, 1920);  // the backdrop runs under the notch
+    }
+}
 
 TEST(PlatformScreens, TheSoundPanelShowsTheRunningVersionAndItsBackButtonGoesBack) {
     Screens s;
