@@ -329,6 +329,18 @@ TEST(UISettingsFile, ShippedFileReadsWithThemeRoles) {
     s.InstanceMaterials().ParticleO->SetAlpha(0.2f);  // fading the copy leaves the authored one
     EXPECT_FLOAT_EQ(s.materials.ParticleO->Alpha(), 1.0f);
 
+    // A panel's particles (inactive ones too) change over to the per-run copies.
+    engine::testing::UiFixture ui;
+    auto& holder = ui.kit.Fill("Particles", *ui.canvasRect);
+    auto& hidden = ui.kit.Fill("Hidden", holder);
+    engine::Image& spark = ui.kit.PictureOn(hidden, nullptr, Color::White());
+    spark.SetMaterial(s.materials.ParticleO);
+    engine::Image& plain = ui.kit.PictureOn(holder, nullptr, Color::White());
+    hidden.gameObject().SetActive(false);
+    s.SetInstanceMaterialsForRoot(holder.gameObject());
+    EXPECT_EQ(spark.material(), s.InstanceMaterials().ParticleO);
+    EXPECT_EQ(plain.material(), nullptr);
+
     const nlohmann::json shipped = nlohmann::json::parse(engine::SettingsReader::ReadFile(
         assets + "/" + std::string(UISettings::kFileName), "ui settings"));
     const std::pair<const char*, const char*> faults[] = {
