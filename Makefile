@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test run release-run devserver devserver-stop bench fuzz dev release clean
+.PHONY: deps test run release-run devserver devserver-stop bench fuzz dev release clean screenshots
 
 # What `make run` and `make devserver` need, and nothing more: the game, the kavo tool and the
 # devserver. Tests and benchmarks are built by `make test` and `make bench`.
@@ -41,6 +41,11 @@ devserver: release-run
 
 devserver-stop:
 	@scripts/devserver stop
+
+# Every platform panel and pop-up in every language at both sizes, with a contact sheet:
+# build/screenshots/index.html.
+screenshots: release-run
+	@SDL_VIDEODRIVER=dummy build/release/app/numbrawl --screenshots build/screenshots
 
 # Builds the optimised build and runs every benchmark.
 bench: release

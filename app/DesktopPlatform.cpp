@@ -41,6 +41,11 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     host.appVersion = device->AppVersion();
     host.uniqueID = uniqueID;
     host.systemLanguage = [device] { return device->SystemLanguage(); };
+    // The player's language choice shows the platform's screens in that language.
+    host.setLanguage = [&p](std::string_view code) {
+        if (p.managers_)
+            p.managers_->SetLanguage(code);
+    };
     host.pingChinaUrl = settings.ping_china_url;
     host.pingChinaEchoUrl = settings.ping_china_echo_url;
     // The managers are made right after the host, before the game can load the platform.
@@ -59,6 +64,8 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     managers.storageKeys = keys;
     managers.uniqueID = uniqueID;
     managers.seed = options.seed;
+    managers.device = device;
+    managers.assetFolder = options.assetFolder;
     auto made = DesktopPlatformManagers::Create(*p.host_, settings, std::move(managers));
     if (!made)
         return engine::Failure{made.Error()};

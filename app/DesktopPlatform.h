@@ -54,6 +54,9 @@ class DesktopPlatform {
         std::string appVersion;
         // Seeds the house ads' choices.
         uint64_t seed = 0;
+        // The theme, UI settings and term tables of the platform's screens; empty: the
+        // built-in theme and no term tables.
+        std::string assetFolder;
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the

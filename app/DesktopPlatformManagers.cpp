@@ -1,10 +1,15 @@
 #include "DesktopPlatformManagers.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/DataFolder.h"
+#include "engine/services/Device.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UIRoot.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
 #include "platform/account/ProtectedPreferences.h"
@@ -12,6 +17,7 @@
 #include "platform/ads/HouseAdSdk.h"
 #include "platform/ads/HouseAdSettings.h"
 #include "platform/analytics/DesktopAnalytics.h"
+#include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformSettings.h"
@@ -22,7 +28,14 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/PlatformEventResponseManager.h"
+#include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/UIAnalyticsLink.h"
+#include "platform/ui/widgets/IDisplayCutout.h"
+#include "platform/ui/widgets/UISettings.h"
 
 struct DesktopPlatformManagers::Parts {
     Options options;
@@ -36,7 +49,41 @@ struct DesktopPlatformManagers::Parts {
     // Credits that got no answer, kept until the back end answers them.
     std::optional<kavo::PendingCreditStore> pendingCredits;
     std::unique_ptr<kavo::TokensManager> tokens;
+    // The look of the platform's screens and their words.
+    engine::Theme theme;
+    kavo::UISettings uiSettings;
+    std::optional<engine::Localisation> terms;
+    std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
+    kavo::DesktopDisplayCutout cutout;
+    bool languageChosen = false;
 };
+
+namespace {
+
+// The term table for a system locale ("de_DE", "pt-BR", "zh-Hant-TW"): the exact code, else
+// the one of the same language, else English.
+std::string LanguageFor(std::string locale) {
+    for (char& ch : locale) {
+        if (ch == '_')
+            ch = '-';
+    }
+    if (engine::Localisation::IsKnownLanguage(locale))
+        return locale;
+    const std::string lang = locale.substr(0, locale.find('-'));
+    if (lang == "zh") {
+        const bool traditional = locale.find("Hant") != std::string::npos ||
+                                 locale.find("TW") != std::string::npos ||
+                                 locale.find("HK") != std::string::npos;
+        return traditional ? "zh-TW" : "zh-CN";
+    }
+    for (std::string_view code : engine::Localisation::kLanguageCodes) {
+        if (code.substr(0, code.find('-')) == lang)
+            return std::string(code);
+    }
+    return "en";
+}
+
+}  // namespace
 
 engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers::Create(
     kavo::KAVOPlatformHost& host, const kavo::PlatformSettings& settings, Options options) {
@@ -54,13 +101,38 @@ engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers
                                                                   host.Http(), auth.Value());
     parts->protectedPrefs = std::make_unique<kavo::ProtectedPreferences>(
         *parts->options.prefs, parts->options.storageKeys);
+    const std::string& assets = parts->options.assetFolder;
+    try {
+        if (!assets.empty()) {
+            parts->theme =
+                engine::Theme::LoadFile(assets + "/" + std::string(engine::Theme::kFileName));
+            parts->uiSettings = kavo::UISettings::LoadFile(
+                assets + "/" + std::string(kavo::UISettings::kFileName), parts->theme);
+            parts->terms.emplace(engine::Localisation::LoadFolder(assets + "/i18n"));
+        } else {
+            parts->uiSettings = kavo::UISettings::FromTheme(parts->theme);
+        }
+    } catch (const std::exception& e) {
+        return engine::Failure{std::string(e.what())};
+    }
     return std::unique_ptr<DesktopPlatformManagers>(new DesktopPlatformManagers(std::move(parts)));
 }
 
 DesktopPlatformManagers::DesktopPlatformManagers(std::unique_ptr<Parts> parts)
     : parts_(std::move(parts)) {}
 
-DesktopPlatformManagers::~DesktopPlatformManagers() = default;
+DesktopPlatformManagers::~DesktopPlatformManagers() {
+    if (parts_->terms && parts_->options.ui != nullptr &&
+        parts_->options.ui->TermSource() == &*parts_->terms)
+        parts_->options.ui->SetTermSource(nullptr);
+}
+
+void DesktopPlatformManagers::SetLanguage(std::string_view code) {
+    if (!parts_->terms || code.empty())
+        return;
+    if (parts_->terms->SetLanguage(code))
+        parts_->languageChosen = true;
+}
 
 void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     Parts& p = *parts_;
@@ -105,5 +177,36 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         kavo::TokensManager* tokens = p.tokens.get();
         platform.networkStatus->ConnectionBack().Subscribe(
             [tokens] { tokens->OnConnectionBack(); });
+    }
+
+    if (p.terms && p.options.ui != nullptr) {
+        p.terms->SetLanguage(LanguageFor(
+            p.options.device != nullptr ? p.options.device->SystemLanguage() : std::string("en")));
+        p.options.ui->SetTermSource(&*p.terms);
+    }
+    if (p.options.ui != nullptr) {
+        p.uiAnalytics = std::make_unique<kavo::UIAnalyticsLink>(p.analytics->Events());
+        kavo::PlatformUIContext ui;
+        ui.ui = p.options.ui;
+        ui.theme = &p.theme;
+        ui.settings = &p.uiSettings;
+        ui.assetFolder = p.options.assetFolder;
+        ui.appVersion = p.options.device != nullptr ? p.options.device->AppVersion() : "";
+        ui.userData = &user;
+        ui.analytics = p.uiAnalytics.get();
+        ui.restAPI = platform.restAPI;
+        ui.facade = facade;
+        ui.device = p.options.device;
+        ui.cutout = &p.cutout;
+        kavo::PlatformUIParts screens =
+            kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
+        // The ends of the account requests reach the sign-in panel that waits for them, and
+        // new numbers reach the panels that show them.
+        if (platform.responseHandler != nullptr) {
+            platform.responseHandler->SetPanelManager(screens.panelManager);
+            platform.responseHandler->SetPlatformEventResponseManager(screens.responses);
+        }
+        if (auth.authentication != nullptr)
+            auth.authentication->SetPlatformEventResponseManager(screens.responses);
     }
 }

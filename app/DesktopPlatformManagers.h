@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/services/Result.h"
 #include "engine/services/StorageKeys.h"
 
 namespace engine {
 class DataFolder;
+class Device;
 class Engine;
 class IClock;
 class Prefs;
@@ -29,8 +31,9 @@ struct KAVOPlatformParts;
 
 // The platform's managers that the desktop build adds to the facade when the game loads the
 // platform: sign-in against the identity service, analytics into the data folder, house ads
-// and the token events. It owns what must outlive the scene; the app keeps it until the scene
-// has been torn down, and makes it after the platform host, whose HTTP service it uses.
+// the token events, and the platform's screens (panels and pop-ups). It owns what must outlive the
+// scene; the app keeps it until the scene has been torn down, and makes it after the platform host,
+// whose HTTP service it uses.
 class DesktopPlatformManagers {
   public:
     struct Options {
@@ -44,9 +47,15 @@ class DesktopPlatformManagers {
         std::function<std::string()> uniqueID;
         // Seeds the house ads' choices.
         uint64_t seed = 0;
+        // Opens the store page from the update pop-up; null: the button only closes it.
+        engine::Device* device = nullptr;
+        // The theme, the UI settings and the term tables of the platform's screens; empty:
+        // the built-in theme and no term tables.
+        std::string assetFolder;
     };
 
-    // Fails, naming the setting at fault, when the auth or house-ad settings do not read.
+    // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or
+    // the UI settings do not read.
     static engine::Result<std::unique_ptr<DesktopPlatformManagers>> Create(
         kavo::KAVOPlatformHost& host, const kavo::PlatformSettings& settings, Options options);
     ~DesktopPlatformManagers();
@@ -55,6 +64,9 @@ class DesktopPlatformManagers {
 
     // The host's addManagers step: builds and wires the managers under the platform's root.
     void AddManagers(kavo::KAVOPlatformParts& parts);
+    // The player's language choice (the account record's code) for the platform's screens;
+    // until one is made they follow the system's language.
+    void SetLanguage(std::string_view code);
 
   private:
     struct Parts;

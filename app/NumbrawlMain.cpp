@@ -50,6 +50,7 @@
 
 #include "DataFolderLock.h"
 #include "DesktopPlatform.h"
+#include "PanelScreenshots.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ constexpr const char* kUsage =
     "                [--mute]\n"
     "                [--settings FILE] [--key1 TEXT] [--key2 TEXT] [--data-dir DIR]\n"
     "                [--rest-domain URL] [--probe-url URL] [--probe-timeout S]\n"
-    "                [--digest-secret TEXT]\n";
+    "                [--digest-secret TEXT]\n"
+    "       numbrawl --screenshot FILE.png --panel NAME | --popup KIND [--lang CODE] [--size WxH]\n"
+    "       numbrawl --screenshots DIR   (every panel and pop-up, every language, two sizes)\n";
 
 // Which scene the program shows.
 enum class SceneChoice { Numbrawl, Demo, PlatformOnly };
@@ -74,6 +77,11 @@ struct Args {
     bool platformLog = false;
     bool noPlatform = false;
     bool mute = false;
+    // A platform panel or pop-up instead of the play screen.
+    std::string panel;
+    std::string popup;
+    std::string language = "en";
+    std::string screenshotsDir;
 };
 
 // Takes the game's own flags out of `rest`; false (with a message) on a bad one.
@@ -108,6 +116,14 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
                 std::fprintf(stderr, "numbrawl: --scene wants numbrawl, demo or platform-only\n");
                 return false;
             }
+        } else if (flag == "--panel" && (v = value())) {
+            args.panel = *v;
+        } else if (flag == "--popup" && (v = value())) {
+            args.popup = *v;
+        } else if (flag == "--lang" && (v = value())) {
+            args.language = *v;
+        } else if (flag == "--screenshots" && (v = value())) {
+            args.screenshotsDir = *v;
         } else if (flag == "--platform-log") {
             args.platformLog = true;
         } else if (flag == "--no-platform") {
@@ -118,7 +134,8 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         } else if (flag == "--screenshot" || flag == "--frames" || flag == "--seconds" ||
-                   flag == "--size" || flag == "--scene") {
+                   flag == "--size" || flag == "--scene" || flag == "--panel" ||
+                   flag == "--popup" || flag == "--lang" || flag == "--screenshots") {
             std::fprintf(stderr, "numbrawl: %s needs a value\n%s", flag.c_str(), kUsage);
             return false;
         } else {
@@ -199,6 +216,30 @@ std::optional<int> ReadSetup(int argc, char** argv, Setup& setup) {
     setup.questions = Numbrawl::QuestionsSettings::LoadFile(
         setup.assets + "/" + std::string(Numbrawl::QuestionsSettings::kFileName));
     return std::nullopt;
+}
+
+// A platform panel or pop-up (or all of them) drawn with sample data instead of the game.
+bool WantsPanelPictures(const Args& args) {
+    return !args.panel.empty() || !args.popup.empty() || !args.screenshotsDir.empty();
+}
+
+int SavePanelPictures(const Setup& setup) {
+    PanelShotOptions shot;
+    shot.assets = setup.assets;
+    shot.file = setup.args.screenshot;
+    shot.panel = setup.args.panel;
+    shot.popup = setup.args.popup;
+    shot.language = setup.args.language;
+    if (setup.args.width > 0) {
+        shot.width = setup.args.width;
+        shot.height = setup.args.height;
+    }
+    shot.allFolder = setup.args.screenshotsDir;
+    if (shot.allFolder.empty() && shot.file.empty()) {
+        std::fprintf(stderr, "numbrawl: --panel and --popup need --screenshot FILE.png\n");
+        return 2;
+    }
+    return RunPanelScreenshots(shot);
 }
 
 // Decides what runs: offscreen or in a window, with or without the platform, at what size.
@@ -339,6 +380,8 @@ int Run(int argc, char** argv) {
     Setup setup;
     if (auto status = ReadSetup(argc, argv, setup))
         return *status;
+    if (WantsPanelPictures(setup.args))
+        return SavePanelPictures(setup);
     if (auto status = ChooseMode(setup))
         return *status;
 
@@ -381,10 +424,10 @@ int Run(int argc, char** argv) {
     CurlHttpTransport transport;
     std::unique_ptr<DesktopPlatform> platform;
     if (setup.withPlatform) {
-        auto made = DesktopPlatform::Create(setup.settings,
-                                            {engine, ui, transport, *store.prefs, clock, desktop},
-                                            {store.folder, LaunchArguments::FromMain(argc, argv),
-                                             NUMBRAWL_APP_VERSION, std::random_device{}()});
+        auto made = DesktopPlatform::Create(
+            setup.settings, {engine, ui, transport, *store.prefs, clock, desktop},
+            {store.folder, LaunchArguments::FromMain(argc, argv), NUMBRAWL_APP_VERSION,
+             std::random_device{}(), setup.assets});
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
             return 2;

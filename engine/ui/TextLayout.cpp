@@ -147,7 +147,9 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s, ITextM
         size_t segStart = breaks[i - 1], segEnd = breaks[i];
         size_t segTrim = TrimEnd(plain, segStart, segEnd);
         float segVisible = measure(segStart, segTrim);
-        if (wrap && lineStart < segStart && lineWidth + segVisible > s.maxWidth) {
+        // The line as it will be drawn, measured whole: shaping and kerning across the
+        // segments make the sum of their widths differ from the drawn width.
+        if (wrap && lineStart < segStart && measure(lineStart, segTrim) > s.maxWidth) {
             ranges.emplace_back(lineStart, segStart);
             lineStart = segStart;
             lineWidth = 0.0f;

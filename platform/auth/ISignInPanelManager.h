@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/auth/TransitionTypes.h"
+#include "platform/facade/TransitionTypes.h"
 #include "platform/facade/PanelTypes.h"
 
 namespace kavo {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -22,6 +23,8 @@
 #include "platform/auth/ISignInPanelManager.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/facade/KAVOPlatformManager.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/PopUpManager.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/support/DevServerProcess.h"
 #include "tests/support/TempFolder.h"
@@ -328,4 +331,34 @@ TEST_F(GameRoadTest, ASignUpStartsTheFirstTimeFunnelAndItsStepsAreWrittenOnce) {
 }
 
 }  // namespace
+TEST_F(GameRoadTest, AnOutdatedAppShowsTheUpdatePopUpAndTheGameIsNotToldThePlatformClosed) {
+    // The back end asks for a newer version than this installation's 1.0.0.
+    std::ifstream in(std::string(NUMBRAWL_ASSET_DIR) + "/devserver/seed.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string seed = text.str();
+    const std::string current = "\"versionAndroid\": \"1.0.0\"";
+    ASSERT_NE(seed.find(current), std::string::npos);
+    seed.replace(seed.find(current), current.size(), "\"versionAndroid\": \"99.0.0\"");
+    const std::string seedPath = serverData_.Path() + "/outdated-seed.json";
+    std::ofstream(seedPath) << seed;
+    server_.Kill();
+    setenv("KAVO_DEVSERVER_SEED", seedPath.c_str(), 1);
+    const bool started = server_.Start();
+    unsetenv("KAVO_DEVSERVER_SEED");
+    ASSERT_TRUE(started);
+    SignInWithTool();
+
+    auto game = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path());
+    auto* popUps = dynamic_cast<kavo::PopUpManager*>(game->Facade().GetPopUpManager());
+    auto* panels = dynamic_cast<kavo::PanelManager*>(game->Facade().GetPanelManager());
+    ASSERT_TRUE(popUps != nullptr && panels != nullptr) << "the app did not wire its screens";
+    ASSERT_TRUE(game->RunUntil([&] { return popUps->UpgradePopUpOpen(); }))
+        << "the update pop-up did not show";
+    game->RunFor(1.0);
+    EXPECT_TRUE(popUps->UpgradePopUpOpen());
+    EXPECT_TRUE(panels->IsPlatformOpen());
+    EXPECT_TRUE(panels->OpenPanels().empty());
+}
+
 }  // namespace e2e

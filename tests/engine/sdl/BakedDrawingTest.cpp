@@ -12,13 +12,13 @@
 
 #include "SdlTestSupport.h"
 #include "engine/core/Random.h"
-#include "engine/sdl/gallery/GalleryTicker.h"
 #include "engine/services/Culture.h"
 #include "engine/services/MemoryPrefs.h"
 #include "game/ButtonAnswer.h"
 #include "game/Encryption.h"
 #include "game/GameManager.h"
 #include "game/GamePrefabs.h"
+#include "tools/gallery/GalleryTicker.h"
 
 namespace engine {
 namespace {

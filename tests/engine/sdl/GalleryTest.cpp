@@ -6,13 +6,17 @@
 #include <string>
 
 #include "SdlTestSupport.h"
-#include "engine/sdl/gallery/GalleryTicker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "platform/ui/widgets/ButtonBlueWithSpinner.h"
+#include "platform/ui/widgets/KeyboardDummy.h"
+#include "platform/ui/widgets/SlideHorizontal.h"
+#include "platform/ui/widgets/SlideVertical.h"
+#include "tools/gallery/GalleryTicker.h"
 
 namespace engine {
 namespace {
@@ -321,6 +325,50 @@ TEST_F(SdlEvents, EveryWidgetAnswersTouch) {
     rig.Step(120);
     EXPECT_NEAR(rig.handles.languages->content()->anchoredPosition().y, 0.0f,
                 1.0f);  // springs back
+}
+
+TEST_F(SdlEvents, PlatformWidgetsPageAnswersTouch) {
+    rig.Step(2);
+    auto tap = [&](GameObject& o) {
+        Finger(SDL_FINGERDOWN, GalleryRig::Centre(o));
+        Finger(SDL_FINGERUP, GalleryRig::Centre(o));
+        rig.Step(1);
+    };
+    gallery::WidgetHandles& w = rig.handles.widgets;
+    tap(rig.handles.widgetsButton->gameObject());
+    EXPECT_TRUE(w.canvas->gameObject().activeSelf());
+    EXPECT_FALSE(rig.handles.galleryRoot->activeSelf());
+
+    // A finger flings the pages one page on; the dots follow.
+    const Vector2 pages = GalleryRig::Centre(w.pages->gameObject());
+    Finger(SDL_FINGERDOWN, pages);
+    for (int i = 1; i <= 4; ++i) {
+        Finger(SDL_FINGERMOTION, pages - Vector2(40.0f * i, 0));
+        rig.Step(1);
+    }
+    Finger(SDL_FINGERUP, pages - Vector2(160, 0));
+    rig.Step(60);
+    EXPECT_EQ(w.pages->TargetIndex(), 1);
+    EXPECT_EQ(w.pages->ClosestPageIndex(), 1);
+
+    // The drawer's header opens it; the keyboard button raises the stand-in keyboard.
+    tap(w.drawerHeader->gameObject());
+    rig.Step(60);
+    EXPECT_TRUE(w.drawer->IsOpenTarget());
+    tap(w.drawerHeader->gameObject());
+    rig.Step(60);
+    EXPECT_FALSE(w.drawer->IsOpenTarget());
+    tap(w.keyboardButton->gameObject());
+    rig.Step(30);
+    EXPECT_TRUE(w.keyboard->IsVisible());
+
+    // The busy button spins and takes no second tap; back shows the engine's widgets.
+    tap(w.busyButton->gameObject());
+    EXPECT_TRUE(w.busy->IsLoading());
+    EXPECT_FALSE(w.busyButton->interactable());
+    tap(w.backButton->gameObject());
+    EXPECT_TRUE(rig.handles.galleryRoot->activeSelf());
+    EXPECT_FALSE(w.canvas->gameObject().activeSelf());
 }
 
 }  // namespace

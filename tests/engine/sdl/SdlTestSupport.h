@@ -10,11 +10,11 @@
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
-#include "engine/sdl/gallery/GalleryScene.h"
-#include "engine/sdl/gallery/GalleryTerms.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
+#include "tools/gallery/GalleryScene.h"
+#include "tools/gallery/GalleryTerms.h"
 
 namespace engine::testing {
 

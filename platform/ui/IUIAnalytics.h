@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/facade/PanelTypes.h"
+
+namespace kavo {
+
+// What the panels and pop-ups report to analytics: a panel that finished opening, a pop-up
+// shown and a pop-up hidden, by the pop-up's analytics name (the receiver adds "popup_" or
+// "popup_close_" and keeps the name within the service's length).
+class IUIAnalytics {
+  public:
+    virtual ~IUIAnalytics() = default;
+
+    virtual void RecordOpenPanel(PanelTypes panelType) = 0;
+    virtual void RecordOpenPopUp(std::string_view popUpName) = 0;
+    virtual void RecordClosedPopUp(std::string_view popUpName) = 0;
+};
+
+}  // namespace kavo

@@ -1,0 +1,11 @@
+#include "platform/ui/Layer.h"
+
+#include "engine/core/GameObject.h"
+
+namespace kavo {
+
+void Layer::InitializeWithData(const TransactionData& /*transactionData*/) {
+    gameObject().SetActive(true);
+}
+
+}  // namespace kavo

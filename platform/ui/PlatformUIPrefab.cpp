@@ -1,0 +1,98 @@
+#include "platform/ui/PlatformUIPrefab.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBuilder.h"
+#include "platform/core/OpenAppStore.h"
+#include "platform/facade/KAVOPlatformManager.h"
+#include "platform/ui/PanelBackground.h"
+#include "platform/ui/PanelKit.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelSound.h"
+#include "platform/ui/PanelSoundPlatformEvents.h"
+#include "platform/ui/PlatformEventResponseManager.h"
+#include "platform/ui/PlatformUIController.h"
+#include "platform/ui/PopUpConfirmAddress.h"
+#include "platform/ui/PopUpManager.h"
+#include "platform/ui/PopUpOneButton.h"
+#include "platform/ui/PopUpTwoButton.h"
+#include "platform/ui/PopUpUpdateApp.h"
+
+namespace kavo {
+
+PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent,
+                                const PlatformUIContext& c) {
+    PlatformUIParts parts;
+    auto& canvasRt = engine::RectTransform::Create(scene, "PlatformCanvas");
+    if (parent != nullptr)
+        canvasRt.gameObject().SetParent(parent);
+    parts.canvas = &canvasRt.gameObject().AddComponent<engine::Canvas>(*c.ui);
+    parts.canvas->SetSortingOrder(c.sortingOrder);
+    canvasRt.gameObject().AddComponent<engine::GraphicRaycaster>();
+
+    engine::UIBuilder ui(scene, *c.theme, c.assetFolder);
+    PanelKit kit(ui, canvasRt, c.cutout);
+
+    // Drawing order is building order: the backdrop, the panels, then the pop-ups on top.
+    PanelBackground& background = PanelBackground::Build(kit);
+    parts.sound = &PanelSound::Build(kit, c.appVersion);
+    parts.panels = {&background, parts.sound};
+
+    parts.oneButton = &PopUpOneButton::Build(kit);
+    parts.twoButton = &PopUpTwoButton::Build(kit);
+    parts.confirmAddress = &PopUpConfirmAddress::Build(kit);
+    parts.updateApp = &PopUpUpdateApp::Build(kit);
+    if (c.device != nullptr) {
+        engine::Device* device = c.device;
+        KAVOPlatformManager* facade = c.facade;
+        parts.updateApp->SetStoreOpener([device, facade] {
+            return OpenAppStore::Open("", facade != nullptr ? facade->AndroidAppPackage() : "",
+                                      *device);
+        });
+    }
+
+    engine::GameObject& managers = canvasRt.gameObject();
+    parts.panelManager = &managers.AddComponent<PanelManager>();
+    parts.popUpManager = &managers.AddComponent<PopUpManager>();
+    parts.responses = &managers.AddComponent<PlatformEventResponseManager>();
+    parts.controller = &managers.AddComponent<PlatformUIController>();
+
+    PanelManager& pm = *parts.panelManager;
+    pm.SetPanels(parts.panels);
+    pm.SetSettings(c.settings);
+    pm.SetPopUpManager(parts.popUpManager);
+    pm.SetUserData(c.userData);
+    pm.SetAnalytics(c.analytics);
+    if (KAVOPlatformManager* facade = c.facade) {
+        pm.SetPlatformCallbacks([facade] { facade->CallOnPlatformPanelsOpens(); },
+                                [facade] { facade->CallOnPlatformPanelsClosed(); });
+    }
+    PopUpManager& popUps = *parts.popUpManager;
+    popUps.SetPopUps({parts.oneButton, parts.twoButton, parts.confirmAddress, parts.updateApp});
+    popUps.SetPanelManager(parts.panelManager);
+    popUps.SetUserData(c.userData);
+    popUps.SetAnalytics(c.analytics);
+
+    auto& soundEvents =
+        parts.sound->gameObject().AddComponent<PanelSoundPlatformEvents>(*parts.sound);
+    parts.responses->SetCollaborators(
+        {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
+    parts.responses->SetPanelEventHandlers({&soundEvents});
+
+    if (KAVOPlatformManager* facade = c.facade) {
+        facade->SetPanelManager(parts.panelManager);
+        facade->SetPopUpManager(parts.popUpManager);
+        facade->SetPlatformUIController(parts.controller);
+    }
+    // The managers start at once, so the panels are closed and hidden before the first frame
+    // draws and the facade may open a pop-up straight away.
+    popUps.StartManager();
+    pm.StartManager();
+    parts.responses->InitializeHandlers();
+    return parts;
+}
+
+}  // namespace kavo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class Device;
+class GameObject;
+class Scene;
+class UIRoot;
+struct Theme;
+}  // namespace engine
+
+namespace kavo {
+
+class IDisplayCutout;
+class IUIAnalytics;
+class KAVOPlatformManager;
+class Panel;
+class PanelManager;
+class PanelSound;
+class PlatformEventResponseManager;
+class PlatformUIController;
+class PopUp;
+class PopUpConfirmAddress;
+class PopUpManager;
+class PopUpOneButton;
+class PopUpTwoButton;
+class PopUpUpdateApp;
+class RESTAPIConnector;
+class UserAccountData;
+struct UISettings;
+
+// What the platform's screens are built from. Everything referred to must outlive the scene.
+struct PlatformUIContext {
+    engine::UIRoot* ui = nullptr;
+    const engine::Theme* theme = nullptr;
+    UISettings* settings = nullptr;
+    std::string assetFolder;
+    std::string appVersion;
+    // Each may be null.
+    UserAccountData* userData = nullptr;
+    IUIAnalytics* analytics = nullptr;
+    RESTAPIConnector* restAPI = nullptr;
+    // The facade: told when the platform is shown and hidden, and the store page's package.
+    KAVOPlatformManager* facade = nullptr;
+    engine::Device* device = nullptr;
+    // The display cutout the panels keep clear of; null: none.
+    const IDisplayCutout* cutout = nullptr;
+    // Above the game's canvases.
+    int sortingOrder = 100;
+};
+
+// The platform's screens as built: all belong to the scene.
+struct PlatformUIParts {
+    engine::Canvas* canvas = nullptr;
+    PanelManager* panelManager = nullptr;
+    PopUpManager* popUpManager = nullptr;
+    PlatformEventResponseManager* responses = nullptr;
+    PlatformUIController* controller = nullptr;
+    std::vector<Panel*> panels;  // the backdrop first
+    PanelSound* sound = nullptr;
+    PopUpOneButton* oneButton = nullptr;
+    PopUpTwoButton* twoButton = nullptr;
+    PopUpConfirmAddress* confirmAddress = nullptr;
+    PopUpUpdateApp* updateApp = nullptr;
+};
+
+// Builds the platform's canvas with every panel and pop-up of this build, the panel and
+// pop-up managers, the handlers' response manager and the overlay controller, wired to each
+// other and to the context, under `parent` (a root when null). With a facade, the facade's
+// panel-manager, pop-up and overlay interfaces are set to the ones built here.
+PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent,
+                                const PlatformUIContext& context);
+
+}  // namespace kavo
