@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/facade/TransitionTypes.h"
 #include "platform/facade/PanelTypes.h"
+#include "platform/facade/TransitionTypes.h"
 
 namespace kavo {
 

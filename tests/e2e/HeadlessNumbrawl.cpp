@@ -57,7 +57,8 @@ HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::st
 
     auto platform =
         DesktopPlatform::Create(settings_, {engine_, ui_, transport_, *prefs_, clock_, device_},
-                                {dataDir, engine::LaunchArguments(), "1.0.0", /*seed*/ 7});
+                                {dataDir, engine::LaunchArguments(), "1.0.0", /*seed*/ 7,
+                                 Numbrawl::testing::AssetFolder()});
     if (!platform)
         throw std::runtime_error(platform.Error());
     platform_ = std::move(platform).Value();

@@ -190,7 +190,7 @@ class UiRig : public engine::testing::UiFixture {
 // Account data over an in-memory store.
 struct Account {
     engine::MemoryPrefs store;
-    StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
     ProtectedPreferences prefs{store, keys};
     UserAccountData user{prefs};
 };
