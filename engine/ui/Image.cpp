@@ -143,9 +143,13 @@ void Image::AddSliced(const DrawContext& ctx, DrawList& list, Color c) const {
     }
     uint32_t idx[54];
     size_t n = 0;
+    // A gradient keeps its textured centre: bands of a plain fill would not meet its edges.
+    const bool plainCentre = b.solidCentre && !gradient_ && xs[2] > xs[1] && ys[2] > ys[1];
     for (uint32_t j = 0; j < 3; ++j) {
         for (uint32_t i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f)
+                continue;
+            if (plainCentre && i == 1 && j == 1)
                 continue;
             uint32_t a = j * 4 + i, bb = a + 1, cc = a + 5, d = a + 4;
             const uint32_t q[6] = {a, d, cc, a, cc, bb};
@@ -154,6 +158,11 @@ void Image::AddSliced(const DrawContext& ctx, DrawList& list, Color c) const {
         }
     }
     list.AddTriangles(sprite_.get(), Blend(), v, 16, idx, n, ctx.clip);
+    if (plainCentre) {
+        const UIVertex centre[4] = {v[5], v[9], v[10], v[6]};  // bl, tl, tr, br
+        const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+        list.AddTriangles(nullptr, Blend(), centre, 4, quad, 6, ctx.clip);
+    }
 }
 
 void Image::AddRadial(const DrawContext& ctx, DrawList& list, Rect r, Color c) const {

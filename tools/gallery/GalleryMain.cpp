@@ -18,10 +18,10 @@
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
-#include "engine/sdl/gallery/GalleryScene.h"
-#include "engine/sdl/gallery/GalleryTerms.h"
-#include "engine/sdl/gallery/GalleryTicker.h"
 #include "engine/ui/UIRoot.h"
+#include "tools/gallery/GalleryScene.h"
+#include "tools/gallery/GalleryTerms.h"
+#include "tools/gallery/GalleryTicker.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "engine/sdl/gallery/GalleryTerms.h"
+#include "tools/gallery/GalleryTerms.h"
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 const std::array<LanguageSample, 12>& LanguageSamples() {
     static const std::array<LanguageSample, 12> samples = {{
@@ -67,4 +69,4 @@ void GalleryTerms::Next() {
     SetLanguage(all[(i + 1) % all.size()].code);
 }
 
-}  // namespace engine::gallery
+}  // namespace gallery

@@ -1,14 +1,8 @@
-#include "engine/sdl/gallery/GalleryScene.h"
+#include "tools/gallery/GalleryScene.h"
 
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/sdl/gallery/GalleryTerms.h"
-#include "engine/sdl/gallery/GalleryTicker.h"
-#include "engine/sdl/gallery/LinkTap.h"
-#include "engine/sdl/gallery/Pulse.h"
-#include "engine/sdl/gallery/Spin.h"
-#include "engine/sdl/gallery/SwitchKnob.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,13 +16,23 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SwitchKnob.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tools/gallery/GalleryTerms.h"
+#include "tools/gallery/GalleryTicker.h"
+#include "tools/gallery/LinkTap.h"
+#include "tools/gallery/Pulse.h"
+#include "tools/gallery/Spin.h"
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 namespace {
 
@@ -63,114 +67,91 @@ constexpr const char* kIconPlay = "\xEE\x80\xB7";      // U+E037
 constexpr const char* kIconBolt = "\xEE\xA8\x8B";      // U+EA0B
 constexpr const char* kIconTrophy = "\xEE\xA8\xA3";    // U+EA23
 
-class Builder {
-  public:
-    Builder(Scene& scene, UIRoot& ui) : scene_(scene), ui_(ui) {}
+// The gallery's own shapes, made with the UI builder. The gallery is a designed poster of
+// every widget, so its cards sit where the design puts them (absolute placement).
 
-    RectTransform& Node(const std::string& name, RectTransform& parent) {
-        return RectTransform::Create(scene_, name, &parent);
-    }
-    // Placed by its top-left corner, `x` right and `y` down from the parent's top-left.
-    RectTransform& At(const std::string& name, RectTransform& parent, float x, float y, float w,
-                      float h) {
-        RectTransform& rt = Node(name, parent);
-        rt.SetAnchors({0, 1}, {0, 1});
-        rt.SetPivot({0, 1});
-        rt.SetSizeDelta({w, h});
-        rt.SetAnchoredPosition({x, -y});
-        return rt;
-    }
-    Image& Fill(RectTransform& rt, Color c, SpritePtr sprite = nullptr) {
-        Image& img = rt.gameObject().AddComponent<Image>();
-        img.SetColor(c);
-        if (sprite) {
-            img.SetSprite(std::move(sprite));
-            img.SetType(Image::Type::Sliced);
-        }
-        return img;
-    }
-    Text& Label(RectTransform& rt, const std::string& text, float size, Color c,
-                FontFace face = FontFace::Regular, TextAnchor align = TextAnchor::MiddleLeft) {
-        Text& t = rt.gameObject().AddComponent<Text>();
-        t.SetText(text);
-        t.SetFontSize(size);
-        t.SetColor(c);
-        t.SetFace(face);
-        t.SetAlignment(align);
-        t.SetRaycastTarget(false);
-        return t;
-    }
-    Text& Icon(RectTransform& parent, const std::string& name, const char* glyph, float x, float y,
-               float size, Color c) {
-        RectTransform& rt = At(name, parent, x, y, size, size);
-        return Label(rt, glyph, size, c, FontFace::Icons, TextAnchor::MiddleCenter);
-    }
-    // A rounded panel with a soft shadow and a small title.
-    RectTransform& Card(RectTransform& parent, const std::string& title, float x, float y, float w,
-                        float h) {
-        RectTransform& shadow = At(title + " Shadow", parent, x - 28, y - 16, w + 56, h + 60);
-        Fill(shadow, Color(0, 0, 0, 0.45f), ProceduralSprites::SoftShadow(28, 28))
-            .SetRaycastTarget(false);
-        RectTransform& card = At(title, parent, x, y, w, h);
-        Image& bg = Fill(card, Palette::kCard, ProceduralSprites::RoundedRect(28));
-        bg.SetGradient(Color(0.92f, 0.92f, 0.96f, 1.0f), Color::White());
-        RectTransform& edge = Node("Edge", card);
-        edge.Stretch();
-        Fill(edge, Palette::kCardEdge.WithAlpha(0.8f), ProceduralSprites::RoundedOutline(28, 2))
-            .SetRaycastTarget(false);
-        RectTransform& heading = At("Title", card, 32, 22, w - 64, 40);
-        Text& t = Label(heading, title, 24, Palette::kMuted, FontFace::Bold);
-        t.SetWrap(false);
-        return card;
-    }
-    Button& Pill(RectTransform& parent, const std::string& name, float x, float y, float w, float h,
-                 Color fill, Color top) {
-        RectTransform& rt = At(name, parent, x, y, w, h);
-        Image& img = Fill(rt, fill, ProceduralSprites::RoundedRect(static_cast<int>(h / 2)));
-        img.SetGradient(fill, top);
-        Button& b = rt.gameObject().AddComponent<Button>();
-        b.SetTargetGraphic(&img);
-        b.SetPressScale(0.96f);
-        return b;
-    }
-    Text& PillLabel(Button& b, const std::string& text, float size, Color c) {
-        RectTransform& rt = Node("Label", RectTransform::Of(b.gameObject()));
-        rt.Stretch(16, 0, 16, 0);
-        Text& t = Label(rt, text, size, c, FontFace::Bold, TextAnchor::MiddleCenter);
-        t.SetWrap(false);
-        t.SetAutoShrink(size * 0.6f);
-        return t;
-    }
-    Scene& scene() { return scene_; }
-    UIRoot& ui() { return ui_; }
+// Paints `rt` with a colour, sliced when it has a sprite; it catches touches.
+Image& Paint(UIBuilder& b, RectTransform& rt, Color c, SpritePtr sprite = nullptr) {
+    const bool sliced = sprite != nullptr;
+    Image& img =
+        b.PictureOn(rt, std::move(sprite), c, sliced ? Image::Type::Sliced : Image::Type::Simple);
+    img.SetRaycastTarget(true);
+    return img;
+}
 
-  private:
-    Scene& scene_;
-    UIRoot& ui_;
-};
+// Text that wraps in its rectangle.
+Text& Write(UIBuilder& b, RectTransform& rt, const std::string& text, float size, Color c,
+            FontFace face = FontFace::Regular, TextAnchor align = TextAnchor::MiddleLeft) {
+    Text& t = b.TextOn(rt, text, size, face, c, align);
+    t.SetWrap(true);
+    return t;
+}
 
-void BuildHeader(Builder& b, RectTransform& root, GalleryTerms& terms, GalleryHandles& h) {
+Text& Icon(UIBuilder& b, RectTransform& parent, const std::string& name, const char* glyph, float x,
+           float y, float size, Color c) {
+    RectTransform& rt = b.At(name, parent, x, y, size, size);
+    return Write(b, rt, glyph, size, c, FontFace::Icons, TextAnchor::MiddleCenter);
+}
+
+// A rounded panel with a soft shadow and a small title.
+RectTransform& Card(UIBuilder& b, RectTransform& parent, const std::string& title, float x, float y,
+                    float w, float h) {
+    RectTransform& shadow = b.At(title + " Shadow", parent, x - 28, y - 16, w + 56, h + 60);
+    Paint(b, shadow, Color(0, 0, 0, 0.45f), ProceduralSprites::SoftShadow(28, 28))
+        .SetRaycastTarget(false);
+    RectTransform& card = b.At(title, parent, x, y, w, h);
+    Image& bg = Paint(b, card, Palette::kCard, ProceduralSprites::RoundedRect(28));
+    bg.SetGradient(Color(0.92f, 0.92f, 0.96f, 1.0f), Color::White());
+    RectTransform& edge = b.Fill("Edge", card);
+    Paint(b, edge, Palette::kCardEdge.WithAlpha(0.8f), ProceduralSprites::RoundedOutline(28, 2))
+        .SetRaycastTarget(false);
+    RectTransform& heading = b.At("Title", card, 32, 22, w - 64, 40);
+    Text& t = Write(b, heading, title, 24, Palette::kMuted, FontFace::Bold);
+    t.SetWrap(false);
+    return card;
+}
+
+Button& Pill(UIBuilder& b, RectTransform& parent, const std::string& name, float x, float y,
+             float w, float h, Color fill, Color top) {
+    RectTransform& rt = b.At(name, parent, x, y, w, h);
+    Image& img = Paint(b, rt, fill, ProceduralSprites::RoundedRect(static_cast<int>(h / 2)));
+    img.SetGradient(fill, top);
+    Button& button = rt.gameObject().AddComponent<Button>();
+    button.SetTargetGraphic(&img);
+    button.SetPressScale(0.96f);
+    return button;
+}
+
+Text& PillLabel(UIBuilder& b, Button& button, const std::string& text, float size, Color c) {
+    RectTransform& rt = b.Fill("Label", RectTransform::Of(button.gameObject()), 16, 0, 16, 0);
+    Text& t = Write(b, rt, text, size, c, FontFace::Bold, TextAnchor::MiddleCenter);
+    t.SetWrap(false);
+    t.SetAutoShrink(size * 0.6f);
+    return t;
+}
+
+void BuildHeader(UIBuilder& b, RectTransform& root, GalleryTerms& terms, GalleryHandles& h) {
     RectTransform& logo = b.At("Logo", root, 48, 52, 88, 88);
-    Image& logoBg = b.Fill(logo, Palette::kOrange, ProceduralSprites::RoundedRect(26));
+    Image& logoBg = Paint(b, logo, Palette::kOrange, ProceduralSprites::RoundedRect(26));
     logoBg.SetGradient(Palette::kOrange, Palette::kAmber);
-    b.Icon(logo, "Bolt", kIconBolt, 14, 14, 60, Color::White());
+    Icon(b, logo, "Bolt", kIconBolt, 14, 14, 60, Color::White());
 
     RectTransform& title = b.At("Title", root, 160, 44, 560, 64);
-    Text& titleText = b.Label(title, "", 56, Palette::kText, FontFace::Bold);
+    Text& titleText = Write(b, title, "", 56, Palette::kText, FontFace::Bold);
     titleText.SetTerm("gallery_title");
     titleText.SetWrap(false);
     RectTransform& subtitle = b.At("Subtitle", root, 162, 108, 600, 44);
-    h.subtitle = &b.Label(subtitle, "", 28, Palette::kSubtle);
+    h.subtitle = &Write(b, subtitle, "", 28, Palette::kSubtle);
     h.subtitle->SetTerm("sample_sentence");
     h.subtitle->SetWrap(false);
     h.subtitle->SetAutoShrink(16);
 
-    Button& lang = b.Pill(root, "Language", 752, 60, 280, 76, Color::FromHex(0x2A3674),
-                          Color::FromHex(0x34418A));
+    Button& lang = Pill(b, root, "Language", 752, 60, 280, 76, Color::FromHex(0x2A3674),
+                        Color::FromHex(0x34418A));
     RectTransform& langRt = RectTransform::Of(lang.gameObject());
-    b.Icon(langRt, "Globe", kIconLanguage, 22, 18, 40, Palette::kTeal);
+    Icon(b, langRt, "Globe", kIconLanguage, 22, 18, 40, Palette::kTeal);
     RectTransform& langLabel = b.At("Name", langRt, 72, 0, 190, 76);
-    Text& name = b.Label(langLabel, "", 30, Palette::kText, FontFace::Bold);
+    Text& name = Write(b, langLabel, "", 30, Palette::kText, FontFace::Bold);
     name.SetTerm("language_name");
     name.SetWrap(false);
     name.SetAutoShrink(18);
@@ -178,30 +159,31 @@ void BuildHeader(Builder& b, RectTransform& root, GalleryTerms& terms, GalleryHa
     h.languageButton = &lang;
 }
 
-void BuildButtons(Builder& b, RectTransform& root, GalleryHandles& h) {
-    RectTransform& card = b.Card(root, "BUTTONS", 40, 190, 490, 470);
+void BuildButtons(UIBuilder& b, RectTransform& root, GalleryHandles& h) {
+    RectTransform& card = Card(b, root, "BUTTONS", 40, 190, 490, 470);
     const float x = 40, w = 410;
-    Button& play = b.Pill(card, "Play", x, 80, w, 88, Palette::kOrange, Palette::kAmber);
+    Button& play = Pill(b, card, "Play", x, 80, w, 88, Palette::kOrange, Palette::kAmber);
     RectTransform& playRt = RectTransform::Of(play.gameObject());
-    b.Icon(playRt, "Icon", kIconPlay, 28, 20, 48, Color::White());
-    Text& playLabel = b.PillLabel(play, "", 38, Color::White());
+    Icon(b, playRt, "Icon", kIconPlay, 28, 20, 48, Color::White());
+    Text& playLabel = PillLabel(b, play, "", 38, Color::White());
     playLabel.SetTerm("play_btn");
     play.onClick().Subscribe([&h] { ++h.playClicks; });
     h.playButton = &play;
 
-    Button& outline = b.Pill(card, "How It Works", x, 184, w, 80, Palette::kWell, Palette::kWell);
+    Button& outline = Pill(b, card, "How It Works", x, 184, w, 80, Palette::kWell, Palette::kWell);
     RectTransform& outlineRt = RectTransform::Of(outline.gameObject());
-    RectTransform& ring = b.Node("Outline", outlineRt);
+    RectTransform& ring = b.Node("Outline", &outlineRt);
     ring.Stretch();
-    b.Fill(ring, Palette::kTeal, ProceduralSprites::RoundedOutline(40, 3)).SetRaycastTarget(false);
-    b.PillLabel(outline, "HOW IT WORKS", 30, Palette::kTeal);
+    Paint(b, ring, Palette::kTeal, ProceduralSprites::RoundedOutline(40, 3))
+        .SetRaycastTarget(false);
+    PillLabel(b, outline, "HOW IT WORKS", 30, Palette::kTeal);
 
-    Button& busy = b.Pill(card, "Busy", x, 280, w, 80, Palette::kBlue, Color::FromHex(0x6E8BFF));
+    Button& busy = Pill(b, card, "Busy", x, 280, w, 80, Palette::kBlue, Color::FromHex(0x6E8BFF));
     RectTransform& busyRt = RectTransform::Of(busy.gameObject());
-    Text& busyLabel = b.PillLabel(busy, "SIGN IN", 30, Color::White());
-    RectTransform& spinner = b.Node("Spinner", busyRt);
+    Text& busyLabel = PillLabel(b, busy, "SIGN IN", 30, Color::White());
+    RectTransform& spinner = b.Node("Spinner", &busyRt);
     spinner.Place({0.5f, 0.5f}, {52, 52});
-    Image& arc = b.Fill(spinner, Color::White());
+    Image& arc = Paint(b, spinner, Color::White());
     arc.SetSprite(ProceduralSprites::Ring(64, 8));
     arc.SetType(Image::Type::Filled);
     arc.SetFillMethod(Image::FillMethod::Radial360);
@@ -210,8 +192,8 @@ void BuildButtons(Builder& b, RectTransform& root, GalleryHandles& h) {
     spinner.gameObject().SetActive(false);
     h.busyButton = &busy;
 
-    Button& disabled = b.Pill(card, "Disabled", x, 376, w, 72, Palette::kOff, Palette::kOff);
-    b.PillLabel(disabled, "DISABLED", 28, Palette::kSubtle);
+    Button& disabled = Pill(b, card, "Disabled", x, 376, w, 72, Palette::kOff, Palette::kOff);
+    PillLabel(b, disabled, "DISABLED", 28, Palette::kSubtle);
     disabled.SetInteractable(false);
 
     auto& ticker = b.scene().CreateObject("Ticker").AddComponent<GalleryTicker>();
@@ -222,33 +204,33 @@ void BuildButtons(Builder& b, RectTransform& root, GalleryHandles& h) {
     h.ticker = &ticker;
 }
 
-Toggle& Switch(Builder& b, RectTransform& card, const std::string& name, const char* icon, float y,
-               bool on) {
+Toggle& Switch(UIBuilder& b, RectTransform& card, const std::string& name, const char* icon,
+               float y, bool on) {
     RectTransform& row = b.At(name, card, 32, y, 426, 64);
-    b.Icon(row, "Icon", icon, 0, 12, 40, Palette::kSubtle);
+    Icon(b, row, "Icon", icon, 0, 12, 40, Palette::kSubtle);
     RectTransform& label = b.At("Label", row, 60, 0, 220, 64);
-    b.Label(label, name, 32, Palette::kText);
+    Write(b, label, name, 32, Palette::kText);
     RectTransform& track = b.At("Track", row, 426 - 104, 8, 104, 48);
-    Image& trackImage = b.Fill(track, Palette::kOff, ProceduralSprites::RoundedRect(24));
+    Image& trackImage = Paint(b, track, Palette::kOff, ProceduralSprites::RoundedRect(24));
     Toggle& toggle = row.gameObject().AddComponent<Toggle>();
-    b.Fill(row, Color::Clear());  // the whole row takes the tap
-    RectTransform& knob = b.Node("Knob", track);
+    Paint(b, row, Color::Clear());  // the whole row takes the tap
+    RectTransform& knob = b.Node("Knob", &track);
     knob.Place({0.5f, 0.5f}, {40, 40});
-    b.Fill(knob, Color::White()).SetSprite(ProceduralSprites::Circle(64));
+    Paint(b, knob, Color::White()).SetSprite(ProceduralSprites::Circle(64));
     toggle.SetIsOnWithoutNotify(on);
     row.gameObject().AddComponent<SwitchKnob>(toggle, trackImage, knob, 56.0f, Palette::kTeal,
                                               Palette::kOff);
     return toggle;
 }
 
-void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
-    RectTransform& card = b.Card(root, "TOGGLES & LISTS", 40, 690, 490, 390);
+void BuildToggles(UIBuilder& b, RectTransform& root, GalleryHandles& h) {
+    RectTransform& card = Card(b, root, "TOGGLES & LISTS", 40, 690, 490, 390);
     h.soundToggle = &Switch(b, card, "Sound", kIconVolume, 70, true);
     h.musicToggle = &Switch(b, card, "Music", kIconMusic, 140, false);
 
     // Two tabs over a list: the history tab shows a scrolling list.
     RectTransform& tabs = b.At("Tabs", card, 32, 214, 426, 60);
-    b.Fill(tabs, Palette::kWell, ProceduralSprites::RoundedRect(30));
+    Paint(b, tabs, Palette::kWell, ProceduralSprites::RoundedRect(30));
     auto& group = tabs.gameObject().AddComponent<ToggleGroup>();
     const char* names[2] = {"Balance", "History"};
     const char* icons[2] = {kIconWallet, kIconHistory};
@@ -256,14 +238,14 @@ void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
     for (int i = 0; i < 2; ++i) {
         RectTransform& tab =
             b.At(names[i], tabs, 4.0f + 211.0f * static_cast<float>(i), 4, 207, 52);
-        b.Fill(tab, Color::Clear());
-        RectTransform& selected = b.Node("Selected", tab);
+        Paint(b, tab, Color::Clear());
+        RectTransform& selected = b.Node("Selected", &tab);
         selected.Stretch();
-        Image& sel = b.Fill(selected, Palette::kBlue, ProceduralSprites::RoundedRect(26));
+        Image& sel = Paint(b, selected, Palette::kBlue, ProceduralSprites::RoundedRect(26));
         sel.SetRaycastTarget(false);
-        b.Icon(tab, "Icon", icons[i], 30, 10, 32, Palette::kText);
+        Icon(b, tab, "Icon", icons[i], 30, 10, 32, Palette::kText);
         RectTransform& label = b.At("Label", tab, 70, 0, 130, 52);
-        b.Label(label, names[i], 26, Palette::kText, FontFace::Bold);
+        Write(b, label, names[i], 26, Palette::kText, FontFace::Bold);
         Toggle& t = tab.gameObject().AddComponent<Toggle>();
         t.SetGraphic(&sel);
         t.SetGroup(&group);
@@ -274,8 +256,8 @@ void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
 
     RectTransform& view = b.At("History", card, 32, 288, 426, 84);
     view.gameObject().AddComponent<RectMask>();
-    b.Fill(view, Color::Clear());
-    RectTransform& content = b.Node("Content", view);
+    Paint(b, view, Color::Clear());
+    RectTransform& content = b.Node("Content", &view);
     content.SetAnchors({0, 1}, {1, 1});
     content.SetPivot({0.5f, 1});
     content.SetSizeDelta({0, 0});
@@ -289,13 +271,13 @@ void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
                           "Payout sent  ·  12.5 i",      "+40 tokens  ·  Game played"};
     int i = 0;
     for (const char* r : rows) {
-        RectTransform& row = b.Node("Row " + std::to_string(i), content);
+        RectTransform& row = b.Node("Row " + std::to_string(i), &content);
         row.gameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 38);
-        b.Fill(row, i % 2 == 0 ? Palette::kWell : Palette::kWell.WithAlpha(0.5f),
-               ProceduralSprites::RoundedRect(12));
-        RectTransform& text = b.Node("Text", row);
+        Paint(b, row, i % 2 == 0 ? Palette::kWell : Palette::kWell.WithAlpha(0.5f),
+              ProceduralSprites::RoundedRect(12));
+        RectTransform& text = b.Node("Text", &row);
         text.Stretch(18, 0, 12, 0);
-        Text& t = b.Label(text, r, 24, i == 2 ? Palette::kAmber : Palette::kSubtle);
+        Text& t = Write(b, text, r, 24, i == 2 ? Palette::kAmber : Palette::kSubtle);
         t.SetWrap(false);
         ++i;
     }
@@ -304,23 +286,23 @@ void BuildToggles(Builder& b, RectTransform& root, GalleryHandles& h) {
     h.history = &scroll;
 }
 
-InputField& Field(Builder& b, RectTransform& card, const std::string& name, const char* icon,
+InputField& Field(UIBuilder& b, RectTransform& card, const std::string& name, const char* icon,
                   float y, const std::string& placeholder) {
     RectTransform& rt = b.At(name, card, 32, y, 426, 84);
-    Image& bg = b.Fill(rt, Palette::kWell, ProceduralSprites::RoundedRect(20));
-    RectTransform& edge = b.Node("Edge", rt);
+    Image& bg = Paint(b, rt, Palette::kWell, ProceduralSprites::RoundedRect(20));
+    RectTransform& edge = b.Node("Edge", &rt);
     edge.Stretch();
-    b.Fill(edge, Palette::kCardEdge, ProceduralSprites::RoundedOutline(20, 2))
+    Paint(b, edge, Palette::kCardEdge, ProceduralSprites::RoundedOutline(20, 2))
         .SetRaycastTarget(false);
-    b.Icon(rt, "Icon", icon, 22, 22, 40, Palette::kMuted);
+    Icon(b, rt, "Icon", icon, 22, 22, 40, Palette::kMuted);
     RectTransform& area = b.At("Text Area", rt, 78, 0, 290, 84);
     area.gameObject().AddComponent<RectMask>();
-    RectTransform& textRt = b.Node("Text", area);
+    RectTransform& textRt = b.Node("Text", &area);
     textRt.Stretch();
-    Text& text = b.Label(textRt, "", 32, Palette::kText);
-    RectTransform& phRt = b.Node("Placeholder", area);
+    Text& text = Write(b, textRt, "", 32, Palette::kText);
+    RectTransform& phRt = b.Node("Placeholder", &area);
     phRt.Stretch();
-    Text& ph = b.Label(phRt, placeholder, 32, Palette::kMuted);
+    Text& ph = Write(b, phRt, placeholder, 32, Palette::kMuted);
     ph.SetWrap(false);
     InputField& field = rt.gameObject().AddComponent<InputField>();
     field.SetTargetGraphic(&bg);
@@ -330,8 +312,8 @@ InputField& Field(Builder& b, RectTransform& card, const std::string& name, cons
     return field;
 }
 
-void BuildInputs(Builder& b, RectTransform& root, GalleryHandles& h) {
-    RectTransform& card = b.Card(root, "SIGN IN", 550, 190, 490, 390);
+void BuildInputs(UIBuilder& b, RectTransform& root, GalleryHandles& h) {
+    RectTransform& card = Card(b, root, "SIGN IN", 550, 190, 490, 390);
     h.email = &Field(b, card, "Email", kIconMail, 76, "E-mail");
     h.email->SetContentType(InputField::ContentType::EmailAddress);
     h.password = &Field(b, card, "Password", kIconLock, 176, "Password");
@@ -340,9 +322,9 @@ void BuildInputs(Builder& b, RectTransform& root, GalleryHandles& h) {
 
     RectTransform& passRt = RectTransform::Of(h.password->gameObject());
     RectTransform& eye = b.At("Reveal", passRt, 426 - 64, 14, 56, 56);
-    b.Fill(eye, Color::Clear());
-    Text& eyeIcon =
-        b.Label(eye, kIconVisible, 38, Palette::kSubtle, FontFace::Icons, TextAnchor::MiddleCenter);
+    Paint(b, eye, Color::Clear());
+    Text& eyeIcon = Write(b, eye, kIconVisible, 38, Palette::kSubtle, FontFace::Icons,
+                          TextAnchor::MiddleCenter);
     Button& reveal = eye.gameObject().AddComponent<Button>();
     reveal.SetTargetGraphic(&eyeIcon);
     InputField* password = h.password;
@@ -355,7 +337,7 @@ void BuildInputs(Builder& b, RectTransform& root, GalleryHandles& h) {
     h.revealButton = &reveal;
 
     RectTransform& rich = b.At("Terms", card, 32, 280, 426, 92);
-    Text& text = b.Label(rich, "", 26, Palette::kSubtle, FontFace::Regular, TextAnchor::UpperLeft);
+    Text& text = Write(b, rich, "", 26, Palette::kSubtle, FontFace::Regular, TextAnchor::UpperLeft);
     text.SetRichText(true);
     text.SetLineSpacing(1.1f);
     text.SetText(
@@ -366,57 +348,57 @@ void BuildInputs(Builder& b, RectTransform& root, GalleryHandles& h) {
     rich.gameObject().AddComponent<LinkTap>(text, [&h](const std::string&) { ++h.linkClicks; });
 }
 
-void BuildEffects(Builder& b, RectTransform& root, GalleryHandles& h) {
-    RectTransform& card = b.Card(root, "PROGRESS & EFFECTS", 550, 600, 490, 480);
+void BuildEffects(UIBuilder& b, RectTransform& root, GalleryHandles& h) {
+    RectTransform& card = Card(b, root, "PROGRESS & EFFECTS", 550, 600, 490, 480);
     // A progress bar: a rounded fill that grows from the left of its track.
     RectTransform& track = b.At("Bar", card, 32, 86, 330, 26);
-    b.Fill(track, Palette::kWell, ProceduralSprites::RoundedRect(13));
-    RectTransform& fill = b.Node("Fill", track);
+    Paint(b, track, Palette::kWell, ProceduralSprites::RoundedRect(13));
+    RectTransform& fill = b.Node("Fill", &track);
     fill.SetAnchors({0, 0}, {0.65f, 1});
     fill.SetOffsetMin({0, 0});
     fill.SetOffsetMax({0, 0});
-    Image& fillImage = b.Fill(fill, Palette::kTeal, ProceduralSprites::RoundedRect(13));
+    Image& fillImage = Paint(b, fill, Palette::kTeal, ProceduralSprites::RoundedRect(13));
     fillImage.SetGradient(Palette::kTeal, Color::FromHex(0x7CF5DF));
     RectTransform& pct = b.At("Percent", card, 372, 76, 90, 46);
     Text& pctText =
-        b.Label(pct, "65%", 30, Palette::kText, FontFace::Bold, TextAnchor::MiddleRight);
+        Write(b, pct, "65%", 30, Palette::kText, FontFace::Bold, TextAnchor::MiddleRight);
     pctText.SetWrap(false);
     h.ticker->barFill = &fill;
     h.ticker->barLabel = &pctText;
 
     // The ad countdown: a ring that empties clockwise around the seconds left.
     RectTransform& ringRt = b.At("Countdown", card, 40, 150, 150, 150);
-    b.Fill(ringRt, Palette::kWell).SetSprite(ProceduralSprites::Ring(192, 20));
-    RectTransform& arcRt = b.Node("Arc", ringRt);
+    Paint(b, ringRt, Palette::kWell).SetSprite(ProceduralSprites::Ring(192, 20));
+    RectTransform& arcRt = b.Node("Arc", &ringRt);
     arcRt.Stretch();
-    Image& arc = b.Fill(arcRt, Palette::kOrange);
+    Image& arc = Paint(b, arcRt, Palette::kOrange);
     arc.SetSprite(ProceduralSprites::Ring(192, 20));
     arc.SetType(Image::Type::Filled);
     arc.SetFillMethod(Image::FillMethod::Radial360);
-    RectTransform& seconds = b.Node("Seconds", ringRt);
+    RectTransform& seconds = b.Node("Seconds", &ringRt);
     seconds.Stretch();
     Text& secondsText =
-        b.Label(seconds, "3", 60, Palette::kText, FontFace::Bold, TextAnchor::MiddleCenter);
+        Write(b, seconds, "3", 60, Palette::kText, FontFace::Bold, TextAnchor::MiddleCenter);
     RectTransform& adLabel = b.At("Ad Label", card, 40, 306, 150, 40);
-    b.Label(adLabel, "AD IN", 24, Palette::kMuted, FontFace::Bold, TextAnchor::MiddleCenter);
+    Write(b, adLabel, "AD IN", 24, Palette::kMuted, FontFace::Bold, TextAnchor::MiddleCenter);
     h.ticker->ring = &arc;
     h.ticker->ringLabel = &secondsText;
 
     // A glowing orb: additive light that breathes, and sparks flying off it.
     RectTransform& orb = b.At("Orb", card, 230, 140, 230, 230);
-    RectTransform& glow = b.Node("Glow", orb);
+    RectTransform& glow = b.Node("Glow", &orb);
     glow.Place({0.5f, 0.5f}, {300, 300});
-    Image& glowImage = b.Fill(glow, Palette::kTeal);
+    Image& glowImage = Paint(b, glow, Palette::kTeal);
     glowImage.SetSprite(ProceduralSprites::Glow(256));
     glowImage.SetMaterial(std::make_shared<Material>("glow", BlendMode::Additive));
     glowImage.SetRaycastTarget(false);
     glow.gameObject().AddComponent<Pulse>(glowImage, 1.6f, 0.45f, 0.9f, 0.12f);
-    RectTransform& core = b.Node("Core", orb);
+    RectTransform& core = b.Node("Core", &orb);
     core.Place({0.5f, 0.5f}, {96, 96});
-    Image& coreImage = b.Fill(core, Color::FromHex(0xB8FFF2));
+    Image& coreImage = Paint(b, core, Color::FromHex(0xB8FFF2));
     coreImage.SetSprite(ProceduralSprites::Circle(128));
-    b.Icon(core, "Icon", kIconTrophy, 18, 18, 60, Color::FromHex(0x0E5E55));
-    RectTransform& sparksRt = b.Node("Sparks", orb);
+    Icon(b, core, "Icon", kIconTrophy, 18, 18, 60, Color::FromHex(0x0E5E55));
+    RectTransform& sparksRt = b.Node("Sparks", &orb);
     sparksRt.Place({0.5f, 0.5f}, {10, 10});
     auto& sparks = sparksRt.gameObject().AddComponent<ParticleSystem>();
     sparks.SetSprite(ProceduralSprites::Glow(48));
@@ -439,25 +421,25 @@ void BuildEffects(Builder& b, RectTransform& root, GalleryHandles& h) {
 
     // A coin that turns about its vertical axis: the turn shows as a changing width.
     RectTransform& coinSlot = b.At("Coin Slot", card, 40, 370, 84, 84);
-    RectTransform& coin = b.Node("Coin", coinSlot);
+    RectTransform& coin = b.Node("Coin", &coinSlot);
     coin.Place({0.5f, 0.5f}, {84, 84});  // turns about its own centre
-    Image& coinImage = b.Fill(coin, Palette::kGold);
+    Image& coinImage = Paint(b, coin, Palette::kGold);
     coinImage.SetSprite(ProceduralSprites::Circle(128));
-    RectTransform& coinMark = b.Node("K", coin);
+    RectTransform& coinMark = b.Node("K", &coin);
     coinMark.Stretch();
-    b.Label(coinMark, "K", 48, Color::FromHex(0x8A5A00), FontFace::Bold, TextAnchor::MiddleCenter);
+    Write(b, coinMark, "K", 48, Color::FromHex(0x8A5A00), FontFace::Bold, TextAnchor::MiddleCenter);
     coin.gameObject().AddComponent<Spin>(Vector3{0, 120, 0});
     RectTransform& coinText = b.At("Coin Label", card, 140, 370, 320, 84);
-    Text& balance = b.Label(coinText, "12,450 KAVO", 40, Palette::kGold, FontFace::Bold);
+    Text& balance = Write(b, coinText, "12,450 KAVO", 40, Palette::kGold, FontFace::Bold);
     balance.SetWrap(false);
 }
 
-void BuildLanguages(Builder& b, RectTransform& root, GalleryHandles& h) {
-    RectTransform& card = b.Card(root, "TWELVE LANGUAGES", 40, 1110, 1000, 770);
+void BuildLanguages(UIBuilder& b, RectTransform& root, GalleryHandles& h) {
+    RectTransform& card = Card(b, root, "TWELVE LANGUAGES", 40, 1110, 1000, 770);
     RectTransform& view = b.At("List", card, 24, 70, 952, 684);
     view.gameObject().AddComponent<RectMask>();
-    b.Fill(view, Color::Clear());
-    RectTransform& content = b.Node("Content", view);
+    Paint(b, view, Color::Clear());
+    RectTransform& content = b.Node("Content", &view);
     content.SetAnchors({0, 1}, {1, 1});
     content.SetPivot({0.5f, 1});
     content.SetSizeDelta({0, 0});
@@ -468,20 +450,20 @@ void BuildLanguages(Builder& b, RectTransform& root, GalleryHandles& h) {
         ContentSizeFitter::Fit::Unconstrained, ContentSizeFitter::Fit::PreferredSize);
     const auto& samples = LanguageSamples();
     for (size_t i = 0; i < samples.size(); ++i) {
-        RectTransform& row = b.Node(std::string("Row ") + samples[i].code, content);
+        RectTransform& row = b.Node(std::string("Row ") + samples[i].code, &content);
         row.gameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 53);
-        b.Fill(row, i % 2 == 0 ? Palette::kWell.WithAlpha(0.7f) : Color::Clear(),
-               ProceduralSprites::RoundedRect(14));
+        Paint(b, row, i % 2 == 0 ? Palette::kWell.WithAlpha(0.7f) : Color::Clear(),
+              ProceduralSprites::RoundedRect(14));
         RectTransform& chip = b.At("Code", row, 10, 9, 104, 35);
-        b.Fill(chip, Color::FromHex(0x26316A), ProceduralSprites::RoundedRect(17));
-        RectTransform& chipText = b.Node("Text", chip);
+        Paint(b, chip, Color::FromHex(0x26316A), ProceduralSprites::RoundedRect(17));
+        RectTransform& chipText = b.Node("Text", &chip);
         chipText.Stretch();
-        b.Label(chipText, samples[i].code, 20, Palette::kTeal, FontFace::Bold,
-                TextAnchor::MiddleCenter)
+        Write(b, chipText, samples[i].code, 20, Palette::kTeal, FontFace::Bold,
+              TextAnchor::MiddleCenter)
             .SetWrap(false);
-        RectTransform& sentence = b.Node("Sentence", row);
+        RectTransform& sentence = b.Node("Sentence", &row);
         sentence.Stretch(134, 0, 16, 0);
-        Text& t = b.Label(sentence, samples[i].sentence, 31, Palette::kText);
+        Text& t = Write(b, sentence, samples[i].sentence, 31, Palette::kText);
         t.SetLanguageOverride(samples[i].code);
         t.SetWrap(false);
         t.SetAutoShrink(20);
@@ -496,26 +478,27 @@ void BuildLanguages(Builder& b, RectTransform& root, GalleryHandles& h) {
 
 void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles& h) {
     Scene::BuildScope scope(scene);
-    Builder b(scene, ui);
+    const Theme theme;
+    UIBuilder b(scene, theme);
     RectTransform& root = RectTransform::Create(scene, "Gallery");
     h.canvas = &root.gameObject().AddComponent<Canvas>(ui);
     root.gameObject().AddComponent<GraphicRaycaster>();
 
-    RectTransform& background = b.Node("Background", root);
+    RectTransform& background = b.Node("Background", &root);
     background.Stretch();
-    b.Fill(background, Color::White())
+    Paint(b, background, Color::White())
         .SetGradient(Palette::kBackgroundBottom, Palette::kBackgroundTop);
     // Two soft lights behind the cards.
     for (int i = 0; i < 2; ++i) {
-        RectTransform& light = b.Node("Light", background);
+        RectTransform& light = b.Node("Light", &background);
         light.Place(i == 0 ? Vector2{0.1f, 0.85f} : Vector2{0.95f, 0.35f}, {1100, 1100});
-        Image& img = b.Fill(
-            light, i == 0 ? Color::FromHex(0x6A4CFF, 0.35f) : Color::FromHex(0x1FB5A0, 0.25f));
+        Image& img = Paint(
+            b, light, i == 0 ? Color::FromHex(0x6A4CFF, 0.35f) : Color::FromHex(0x1FB5A0, 0.25f));
         img.SetSprite(ProceduralSprites::Glow(256));
         img.SetRaycastTarget(false);
     }
     // The content keeps to the reference width, centred, whatever the window's shape.
-    RectTransform& page = b.Node("Page", root);
+    RectTransform& page = b.Node("Page", &root);
     page.SetAnchors({0.5f, 0}, {0.5f, 1});
     page.SetPivot({0.5f, 0.5f});
     page.SetSizeDelta({1080, 0});
@@ -528,4 +511,4 @@ void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles&
     BuildLanguages(b, page, h);
 }
 
-}  // namespace engine::gallery
+}  // namespace gallery

@@ -15,7 +15,9 @@ class Toggle;
 class UIRoot;
 }  // namespace engine
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 class GalleryTerms;
 class GalleryTicker;
@@ -48,4 +50,4 @@ struct GalleryHandles {
 // and updated by the widgets' handlers (click counts), so it must outlive the scene's objects.
 void BuildGallery(Scene& scene, UIRoot& ui, GalleryTerms& terms, GalleryHandles& handles);
 
-}  // namespace engine::gallery
+}  // namespace gallery

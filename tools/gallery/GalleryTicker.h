@@ -9,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 // Drives the gallery's live values: the progress bar, the ad countdown ring, the busy
 // button's spinner. Every reference is a widget of the gallery that lives as long as it.
@@ -58,4 +60,4 @@ class GalleryTicker final : public Component {
     double frozenAt_ = -1.0;
 };
 
-}  // namespace engine::gallery
+}  // namespace gallery

@@ -7,7 +7,9 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Text.h"
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 // Turns clicks on a rich text into link clicks: calls `onLink` with the id of the link under
 // the pointer, when there is one.
@@ -27,4 +29,4 @@ class LinkTap final : public Component, public IPointerClickHandler {
     std::function<void(const std::string&)> onLink_;
 };
 
-}  // namespace engine::gallery
+}  // namespace gallery

@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 // Turns its object at a steady rate about each axis (degrees per second).
 class Spin final : public Component {
@@ -22,4 +24,4 @@ class Spin final : public Component {
     Vector3 rate_;
 };
 
-}  // namespace engine::gallery
+}  // namespace gallery

@@ -6,7 +6,9 @@
 
 #include "engine/core/TermSource.h"
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 // One of the twelve languages: its code, its own name and the gallery's sample sentence.
 struct LanguageSample {
@@ -39,4 +41,4 @@ class GalleryTerms final : public ITermSource {
     Event<> changed_;
 };
 
-}  // namespace engine::gallery
+}  // namespace gallery

@@ -6,7 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine::gallery {
+namespace gallery {
+
+using namespace engine;  // the gallery shows the engine's widgets
 
 // Breathes: the graphic's alpha and the object's scale swing gently with a period.
 class Pulse final : public Component {
@@ -33,4 +35,4 @@ class Pulse final : public Component {
     float period_, minAlpha_, maxAlpha_, swing_;
 };
 
-}  // namespace engine::gallery
+}  // namespace gallery
