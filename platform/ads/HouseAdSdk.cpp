@@ -48,6 +48,11 @@ std::vector<HouseAdSdk::HouseAd> HouseAdSdk::DefaultAds() {
     };
 }
 
+void HouseAdSdk::SetAds(std::vector<HouseAd> ads) {
+    ads_ = ads.empty() ? DefaultAds() : std::move(ads);
+    nextAd_ = 0;
+}
+
 AdInfo HouseAdSdk::Info() const {
     return AdInfo{"house", "house-1"};
 }
@@ -125,7 +130,8 @@ void HouseAdSdk::ShowRewardedVideo() {
 
 void HouseAdSdk::Open(Shown kind) {
     engine::Scene& scene = this->scene();
-    const HouseAd& ad = ads_[nextAd_++ % ads_.size()];
+    // A copy: the list may be replaced while the ad is on screen.
+    const HouseAd ad = ads_[nextAd_++ % ads_.size()];
     showing_ = kind;
     closeRequested_ = false;
     shownSeconds_ = 0.0;
@@ -156,6 +162,11 @@ void HouseAdSdk::Open(Shown kind) {
         return label;
     };
     line("Sponsored", "AD", 36, {0, 860});
+    icon_ = nullptr;
+    if (ad.icon != nullptr) {
+        icon_ = &kit.PictureOn(kit.Centre("Icon", root, {360, 360}, {0, 560}), ad.icon,
+                               engine::Color::White());
+    }
     line("Title", ad.title, 110, {0, 260});
     line("Tagline", ad.tagline, 48, {0, 60});
     countdown_ = &line("Countdown", "", 44, {0, -700});
@@ -189,6 +200,7 @@ void HouseAdSdk::Close() {
     overlayCanvas_ = nullptr;
     closeButton_ = nullptr;
     countdown_ = nullptr;
+    icon_ = nullptr;
     showing_ = Shown::None;
     scene().Destroy(*overlay);
     if (kind == Shown::Interstitial) {
