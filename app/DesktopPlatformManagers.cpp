@@ -1,10 +1,13 @@
 #include "DesktopPlatformManagers.h"
 
+#include "SdlImageCacheCodec.h"
+
 #include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/DataFolder.h"
+#include "engine/ui/ProceduralSprites.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
 #include "platform/account/ProtectedPreferences.h"
@@ -15,14 +18,20 @@
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformSettings.h"
+#include "platform/crosspromo/CrossPromoInventory.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokenEventsManager.h"
 #include "platform/economy/TokensManager.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
+#include "platform/facade/SystemManager.h"
+#include "platform/imagecache/ImageDatabase.h"
+#include "platform/imagecache/ImageDownloader.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
+#include "platform/streaks/StreaksInventory.h"
 
 struct DesktopPlatformManagers::Parts {
     Options options;
@@ -36,7 +45,27 @@ struct DesktopPlatformManagers::Parts {
     // Credits that got no answer, kept until the back end answers them.
     std::optional<kavo::PendingCreditStore> pendingCredits;
     std::unique_ptr<kavo::TokensManager> tokens;
+    // The image cache in the data folder and the inventories that show its icons.
+    SdlImageCacheCodec imageCodec;
+    std::unique_ptr<kavo::ImageDatabase> images;
+    std::unique_ptr<kavo::StreaksInventory> streaks;
+    std::unique_ptr<kavo::CrossPromoInventory> crossPromo;
 };
+
+namespace {
+
+// The house ads show the maker's other games, as the cross-promotion lists them.
+std::vector<kavo::HouseAdSdk::HouseAd> HouseAdsOf(const kavo::CrossPromoInventory::Items& items) {
+    const std::vector<kavo::HouseAdSdk::HouseAd> looks = kavo::HouseAdSdk::DefaultAds();
+    std::vector<kavo::HouseAdSdk::HouseAd> ads;
+    for (const kavo::CrossPromoInventory::Item& item : items) {
+        const engine::Color background = looks[ads.size() % looks.size()].background;
+        ads.push_back({item.Title, item.Subtitle, background, item.Sprite});
+    }
+    return ads;
+}
+
+}  // namespace
 
 engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers::Create(
     kavo::KAVOPlatformHost& host, const kavo::PlatformSettings& settings, Options options) {
@@ -54,6 +83,12 @@ engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers
                                                                   host.Http(), auth.Value());
     parts->protectedPrefs = std::make_unique<kavo::ProtectedPreferences>(
         *parts->options.prefs, parts->options.storageKeys);
+    parts->images =
+        std::make_unique<kavo::ImageDatabase>(*parts->options.dataFolder, parts->imageCodec);
+    const engine::SpritePtr defaultIcon = engine::ProceduralSprites::RoundedRect(48);
+    parts->streaks = std::make_unique<kavo::StreaksInventory>(parts->images.get(), defaultIcon);
+    parts->crossPromo =
+        std::make_unique<kavo::CrossPromoInventory>(parts->images.get(), defaultIcon);
     return std::unique_ptr<DesktopPlatformManagers>(new DesktopPlatformManagers(std::move(parts)));
 }
 
@@ -61,6 +96,18 @@ DesktopPlatformManagers::DesktopPlatformManagers(std::unique_ptr<Parts> parts)
     : parts_(std::move(parts)) {}
 
 DesktopPlatformManagers::~DesktopPlatformManagers() = default;
+
+kavo::StreaksInventory& DesktopPlatformManagers::Streaks() {
+    return *parts_->streaks;
+}
+
+kavo::CrossPromoInventory& DesktopPlatformManagers::CrossPromo() {
+    return *parts_->crossPromo;
+}
+
+kavo::TokensManager* DesktopPlatformManagers::Tokens() {
+    return parts_->tokens.get();
+}
 
 void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     Parts& p = *parts_;
@@ -84,6 +131,17 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     kavo::BuildAds(*platform.root, {&sdk, facade, &user, platform.networkStatus,
                                     &p.analytics->Events(), p.options.uniqueID});
 
+    // The image cache downloads through the platform's HTTP; the streak replies and the
+    // start-up's cross-promotion list fill the inventories, which the house ads follow.
+    platform.root->AddComponent<kavo::ImageDownloader>(*p.images, p.host->Http());
+    if (platform.responseHandler != nullptr)
+        platform.responseHandler->SetStreaksInventory(p.streaks.get());
+    if (platform.systemManager != nullptr)
+        platform.systemManager->SetCrossPromoInventory(p.crossPromo.get());
+    p.crossPromo->Initialize(sdk);
+    p.crossPromo->InventoryUpdatedEventHandler.Subscribe(
+        [&sdk](const kavo::CrossPromoInventory::Items& items) { sdk.SetAds(HouseAdsOf(items)); });
+
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
 
@@ -96,7 +154,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     p.tokens = std::make_unique<kavo::TokensManager>(
         p.options.storageKeys, *p.protectedPrefs,
         kavo::TokensManager::Collaborators{facade, &user, /*cheatDetector*/ nullptr,
-                                           /*streaks*/ nullptr, &p.analytics->Events(),
+                                           p.streaks.get(), &p.analytics->Events(),
                                            p.pendingCredits ? &*p.pendingCredits : nullptr});
     facade->SetTokensManager(p.tokens.get());
     if (platform.networkStatus != nullptr) {

@@ -19,11 +19,14 @@ class UIRoot;
 namespace kavo {
 class AnalyticEvents;
 class AuthServiceClient;
+class CrossPromoInventory;
+class StreaksInventory;
 class DesktopAnalytics;
 class KAVOPlatformHost;
 class PlatformSettings;
 class ProtectedPreferences;
 class TokenEventsManager;
+class TokensManager;
 struct KAVOPlatformParts;
 }  // namespace kavo
 
@@ -55,6 +58,13 @@ class DesktopPlatformManagers {
 
     // The host's addManagers step: builds and wires the managers under the platform's root.
     void AddManagers(kavo::KAVOPlatformParts& parts);
+
+    // The play streaks and the maker's other games, with their icons from the image cache;
+    // they live as long as this.
+    kavo::StreaksInventory& Streaks();
+    kavo::CrossPromoInventory& CrossPromo();
+    // The tokens manager; null until the game has loaded the platform.
+    kavo::TokensManager* Tokens();
 
   private:
     struct Parts;
