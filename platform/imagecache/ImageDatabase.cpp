@@ -6,6 +6,7 @@
 #include "engine/services/DataFolder.h"
 #include "platform/imagecache/ImageDownloader.h"
 #include "platform/imagecache/ImageFileName.h"
+#include "platform/imagecache/ImageHeader.h"
 
 namespace kavo {
 
@@ -45,10 +46,15 @@ void ImageDatabase::LoadImages() {
             engine::Log::Info("Load Image:  " + name);
             auto bytes = _dataFolder.ReadFile(InFolder(file));
             std::string error;
-            std::shared_ptr<engine::PixelBuffer> image =
-                bytes ? _codec.Decode(bytes.Value(), &error) : nullptr;
-            if (!bytes)
+            std::shared_ptr<engine::PixelBuffer> image;
+            if (!bytes) {
                 error = bytes.Error();
+            } else if (auto size = ImageHeader::Dimensions(bytes.Value());
+                       !size || size->width > kMaxSidePixels || size->height > kMaxSidePixels) {
+                error = "not an icon's header";
+            } else {
+                image = _codec.Decode(bytes.Value(), &error);
+            }
             if (image == nullptr || image->width > kMaxSidePixels ||
                 image->height > kMaxSidePixels) {
                 // Damaged on disk: dropped, so that the next request fetches it again.

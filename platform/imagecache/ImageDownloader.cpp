@@ -6,20 +6,9 @@
 #include "engine/services/Http.h"
 #include "platform/imagecache/ImageDatabase.h"
 #include "platform/imagecache/ImageFileName.h"
+#include "platform/imagecache/ImageHeader.h"
 
 namespace kavo {
-
-namespace {
-
-// Only PNG and JPEG are icons; anything else (a page, a script, a vector picture) is not
-// handed to a decoder at all.
-bool LooksLikePicture(std::string_view body) {
-    static constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";
-    static constexpr std::string_view kJpeg = "\xFF\xD8\xFF";
-    return body.starts_with(kPng) || body.starts_with(kJpeg);
-}
-
-}  // namespace
 
 ImageDownloader::ImageDownloader(ImageDatabase& database, engine::Http& http, size_t maxBytes)
     : _database(database), _http(http), _maxBytes(maxBytes) {}
@@ -80,8 +69,17 @@ std::shared_ptr<engine::PixelBuffer> ImageDownloader::ImageOf(std::string_view b
                 std::to_string(_maxBytes);
         return nullptr;
     }
-    if (!LooksLikePicture(body)) {
+    // Only PNG and JPEG are icons; anything else (a page, a script, a vector picture) and a
+    // header declaring more pixels than an icon has are never handed to the decoder.
+    const std::optional<ImageHeader::Size> size = ImageHeader::Dimensions(body);
+    if (!size) {
         error = "the reply is not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (size->width > ImageDatabase::kMaxSidePixels ||
+        size->height > ImageDatabase::kMaxSidePixels) {
+        error = "the picture of " + std::to_string(size->width) + " x " +
+                std::to_string(size->height) + " pixels is not an icon";
         return nullptr;
     }
     std::shared_ptr<engine::PixelBuffer> image = _database.Codec().Decode(body, &error);

@@ -104,7 +104,7 @@ TEST_F(ImageCacheTest, DownloadsRunOneAtATimeInRequestOrder) {
     run.runner.Step(2);
     ASSERT_EQ(run.transport.PendingCount(), 1u);
     EXPECT_EQ(run.transport.Pending().url, "http://127.0.0.1/b");
-    run.transport.Reply(200, TinyImageCodec::Picture(1, 1, TinyImageCodec::kJpeg));
+    run.transport.Reply(200, TinyImageCodec::Picture(1, 1, TinyImageCodec::Kind::Jpeg));
     run.runner.Step(2);
     EXPECT_TRUE(run.database.HasSprite("a"));
     EXPECT_TRUE(run.database.HasSprite("b"));
@@ -119,13 +119,13 @@ TEST_F(ImageCacheTest, ARejectedReplyLeavesNoImageAndIsFetchedAgainLater) {
         long status;
         std::string body;
     };
-    const std::string hugePng =
-        std::string(TinyImageCodec::kPng) + std::string(64 * 1024 + 1, '\0');
+    const std::string hugePng = TinyImageCodec::Header(1, 1) + std::string(64 * 1024 + 1, '\0');
     const Case cases[] = {
         {"a page, not a picture", 200, "<html>not found</html>"},
         {"larger than the cap", 200, hugePng},
         {"a damaged picture", 200, TinyImageCodec::Picture(4, 4).substr(0, 30)},
         {"a picture too large to be an icon", 200, TinyImageCodec::Picture(1, 1)},
+        {"a small file declaring a huge picture", 200, TinyImageCodec::Header(30000, 30000)},
         {"an error status", 404, TinyImageCodec::Picture(1, 1)},
         {"a redirect", 302, ""},
     };
@@ -184,6 +184,8 @@ TEST_F(ImageCacheTest, DamagedFilesAreDeletedAndStrangersLeftAlone) {
     fs::create_directories(Images());
     std::ofstream(Images() / "good.jpg", std::ios::binary) << TinyImageCodec::Picture(1, 2);
     std::ofstream(Images() / "broken.jpg", std::ios::binary) << "half a picture";
+    std::ofstream(Images() / "cut.jpg", std::ios::binary)
+        << TinyImageCodec::Picture(2, 2, TinyImageCodec::Kind::Jpeg).substr(0, 20);
     std::ofstream(Images() / "notes.txt") << "not ours";
 
     AppRun run(temp_.Path());
@@ -191,6 +193,7 @@ TEST_F(ImageCacheTest, DamagedFilesAreDeletedAndStrangersLeftAlone) {
     EXPECT_FALSE(run.database.HasSprite("broken"));
     EXPECT_EQ(run.database.Images().size(), 1u);
     EXPECT_FALSE(fs::exists(Images() / "broken.jpg"));
+    EXPECT_FALSE(fs::exists(Images() / "cut.jpg"));
     EXPECT_TRUE(fs::exists(Images() / "notes.txt"));
     // Dropped from disk, it is fetched again when asked for.
     run.database.RequestDownload("http://127.0.0.1/broken.jpg");
