@@ -13,9 +13,9 @@ constexpr int kMaxApps = 64;
 }  // namespace
 
 engine::Color StreaksSettings::AppColor(int appIndex) const {
-    if (appIndex <= 0 || AppColors.empty())
+    if (appIndex < 0 || AppColors.empty())
         return ColorEmptyAppIcon;
-    return AppColors[static_cast<size_t>(appIndex - 1) % AppColors.size()];
+    return AppColors[static_cast<size_t>(appIndex) % AppColors.size()];
 }
 
 StreaksSettings StreaksSettings::FromJson(std::string_view text, std::string_view source,
@@ -26,13 +26,13 @@ StreaksSettings StreaksSettings::FromJson(std::string_view text, std::string_vie
     };
     engine::SettingsReader r(root, "", kWhat, source, names);
     StreaksSettings s;
-    // Written as an object "1", "2", ... so that each colour is named by its app index.
+    // Written as an object "0", "1", ... so that each colour is named by its app index.
     engine::SettingsReader apps = r.Object("AppColors");
-    for (int i = 1; i <= kMaxApps && apps.Has(std::to_string(i).c_str()); ++i)
+    for (int i = 0; i < kMaxApps && apps.Has(std::to_string(i).c_str()); ++i)
         s.AppColors.push_back(apps.ColorValue(std::to_string(i).c_str()));
     apps.Finish();
     if (s.AppColors.empty())
-        r.Fail("\"AppColors\" needs at least the colour of app \"1\"");
+        r.Fail("\"AppColors\" needs at least the colour of app index \"0\"");
     s.MaterialGlow = r.ColorValue("MaterialGlow");
     s.ColorEmptyAppIcon = r.ColorValue("ColorEmptyAppIcon");
     s.SpriteEmptyApp = r.String("SpriteEmptyApp");

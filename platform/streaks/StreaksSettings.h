@@ -15,7 +15,7 @@ namespace kavo {
 // The look and the counts of the streak views and the claim window, from
 // settings/streaks.json. Colours are written "#RRGGBB[AA]" or as a colour role of the theme.
 struct StreaksSettings {
-    // Colour per app index; index 1 is the first entry.
+    // Colour per app index, from index 0 (an app "x-3" has the fourth colour).
     std::vector<engine::Color> AppColors;
     engine::Color MaterialGlow;  // the glow added to claimed fills
     engine::Color ColorEmptyAppIcon;
@@ -30,7 +30,8 @@ struct StreaksSettings {
     engine::Color ColorViewButtonDefault;
     engine::Color ColorViewButtonDark;
 
-    // The colour of an app; indices past the list wrap round, 0 or less is the empty slot's.
+    // The colour of an app index; indices past the list wrap round, a negative one is the
+    // empty slot's.
     engine::Color AppColor(int appIndex) const;
 
     static constexpr std::string_view kFileName = "settings/streaks.json";

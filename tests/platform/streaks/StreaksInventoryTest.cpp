@@ -150,10 +150,11 @@ TEST(StreaksSettingsTest, TheShippedFileReadsAndAFaultNamesItsKey) {
     const std::string text = ShippedStreakSettings();
     ASSERT_FALSE(text.empty());
     StreaksSettings s = StreaksSettings::FromJson(text, "streaks.json", theme);
-    ASSERT_GE(s.AppColors.size(), 3u);
-    EXPECT_EQ(s.AppColor(1), s.AppColors[0]);
-    EXPECT_EQ(s.AppColor(static_cast<int>(s.AppColors.size()) + 1), s.AppColors[0]);
-    EXPECT_EQ(s.AppColor(0), s.ColorEmptyAppIcon);
+    ASSERT_GE(s.AppColors.size(), 4u);
+    // An app named "x-3" takes the fourth colour.
+    EXPECT_EQ(s.AppColor(StreaksInventory::ExtractAppIndexFromName("wordhop-3")), s.AppColors[3]);
+    EXPECT_EQ(s.AppColor(static_cast<int>(s.AppColors.size()) + 1), s.AppColors[1]);
+    EXPECT_EQ(s.AppColor(-1), s.ColorEmptyAppIcon);
     struct Broken {
         std::string from, to, key;
     };
