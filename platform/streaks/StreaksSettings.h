@@ -19,7 +19,7 @@ struct StreaksSettings {
     std::vector<engine::Color> AppColors;
     engine::Color MaterialGlow;  // the glow added to claimed fills
     engine::Color ColorEmptyAppIcon;
-    std::string SpriteEmptyApp;  // the empty slot's picture, relative to the asset folder
+    std::string SpriteEmptyApp;  // the empty slot's picture, in the art folder
     int TodayMinGames = 3;
     int TodayMaxPreviousClaims = 6;
     engine::Color ColorUnclaimedFill;
