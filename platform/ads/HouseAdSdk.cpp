@@ -49,8 +49,15 @@ std::vector<HouseAdSdk::HouseAd> HouseAdSdk::DefaultAds() {
 }
 
 void HouseAdSdk::SetAds(std::vector<HouseAd> ads) {
-    ads_ = ads.empty() ? DefaultAds() : std::move(ads);
-    nextAd_ = 0;
+    if (ads.empty())
+        ads = DefaultAds();
+    // New icons for the same games keep the turn; other games start again from the first.
+    const bool sameGames =
+        std::equal(ads.begin(), ads.end(), ads_.begin(), ads_.end(),
+                   [](const HouseAd& a, const HouseAd& b) { return a.title == b.title; });
+    ads_ = std::move(ads);
+    if (!sameGames)
+        nextAd_ = 0;
 }
 
 AdInfo HouseAdSdk::Info() const {

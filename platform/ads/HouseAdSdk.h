@@ -50,7 +50,8 @@ class HouseAdSdk final : public engine::Component, public IAdSdk {
     static std::vector<HouseAd> DefaultAds();
 
     // From now on the ads show these games (the maker's other games, with their icons), in
-    // turn; an empty list goes back to the default ads. An ad on screen keeps its game.
+    // turn; an empty list goes back to the default ads. An ad on screen keeps its game, and
+    // the same games with new icons keep their turn.
     void SetAds(std::vector<HouseAd> ads);
     // The game the next ad shows.
     const HouseAd& NextAd() const { return ads_[nextAd_ % ads_.size()]; }

@@ -124,6 +124,11 @@ TEST_F(HouseAdSdkTest, TheAdsShowTheGivenGamesWithTheirIcons) {
     Strings shown = titles();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Tile Stack"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Stack the tiles"), shown.end());
+    // The same games with another icon keep their turn; other games start from the first.
+    sdk.SetAds({{"Tile Stack", "Stack the tiles", {0.1f, 0.2f, 0.3f}, nullptr},
+                {"Word Hop", "One letter at a time", {0.3f, 0.2f, 0.1f}, icon}});
+    EXPECT_EQ(sdk.NextAd().title, "Word Hop");
+    EXPECT_EQ(sdk.NextAd().icon, icon);
     sdk.SetAds({});
     EXPECT_EQ(sdk.IconImage()->sprite(), icon);
     EXPECT_EQ(sdk.NextAd().title, HouseAdSdk::DefaultAds().front().title);
