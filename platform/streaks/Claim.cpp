@@ -63,6 +63,9 @@ Claim& Claim::Build(engine::UIBuilder& kit, engine::RectTransform& parent,
         {.name = "ClaimButton", .term = "streaks_claim_btn", .kind = engine::ButtonKind::Main});
     v.claim->onClick().Subscribe([&claim] { claim.ClaimReward(); });
     v.close->onClick().Subscribe([&claim] { claim.Close(); });
+    // The first of the views and the REST client to start initialises the inventory, which
+    // resets its listeners: so before listening.
+    inventory.Initialize(claim);
     claim._listening = inventory.InventoryUpdatedEventHandler.Subscribe(
         [&claim](const StreaksInventory::Items& items) { claim.OnInventoryUpdated(items); });
     claim.OnInventoryUpdated(inventory.GetItems());

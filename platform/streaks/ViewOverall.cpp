@@ -26,6 +26,9 @@ ViewOverall& ViewOverall::Build(engine::UIBuilder& kit, engine::RectTransform& p
     view._view.days = &kit.Column(grid, {.name = "Days", .spacing = 0});
     view._view.columns =
         &kit.Row(grid, {.name = "Columns", .align = engine::TextAnchor::UpperLeft});
+    // The first of the views and the REST client to start initialises the inventory, which
+    // resets its listeners: so before listening.
+    inventory.Initialize(view);
     view._listening = inventory.InventoryUpdatedEventHandler.Subscribe(
         [&view](const StreaksInventory::Items& items) { view.OnStreaksUpdatedEvent(items); });
     view.OnStreaksUpdatedEvent(inventory.GetItems());

@@ -42,6 +42,9 @@ ViewToday& ViewToday::Build(engine::UIBuilder& kit, engine::RectTransform& paren
     view._view.totalLength =
         &kit.Value(view._view.firstPrevious->rectTransform(), "0",
                    {.name = "TotalLength", .style = engine::Theme::TextStyle::Heading});
+    // The first of the views and the REST client to start initialises the inventory, which
+    // resets its listeners: so before listening.
+    inventory.Initialize(view);
     view._listening = inventory.InventoryUpdatedEventHandler.Subscribe(
         [&view](const StreaksInventory::Items& items) { view.OnStreaksUpdatedEvent(items); });
     view.OnStreaksUpdatedEvent(inventory.GetItems());

@@ -105,6 +105,19 @@ TEST_F(StreakViewsTest, TheTodayViewShowsEachAppAndTheHistoryBehindIt) {
         EXPECT_EQ(std::find(before.begin(), before.end(), &c.root->gameObject()), before.end());
 }
 
+// A view that starts before the REST client initialises the inventory itself, so the
+// client's later initialisation does not drop the view's listener.
+TEST(StreakViewsStartTest, AViewStartedFirstKeepsHearingTheInventory) {
+    StreaksSettings settings = Settings();
+    StreaksInventory inventory{nullptr, nullptr};
+    engine::testing::UiFixture fixture;
+    ViewToday& view = ViewToday::Build(fixture.kit, *fixture.canvasRect, inventory, settings, "");
+    auto& client = fixture.canvasRect->gameObject().AddComponent<engine::Component>();
+    inventory.Initialize(client);
+    inventory.UpdateInventory({App(1, 2, true), App(2, 1, true), App(3, 1, true), App(4, 1, true)});
+    EXPECT_EQ(view.Shown().size(), 4u);
+}
+
 TEST_F(StreakViewsTest, TheOverallViewGrowsEachFillToItsStreak) {
     ViewOverall& view =
         ViewOverall::Build(fixture.kit, *fixture.canvasRect, inventory, settings, "");
