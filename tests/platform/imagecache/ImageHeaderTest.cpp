@@ -21,8 +21,11 @@ TEST(ImageHeaderTest, ReadsTheDeclaredSizeOfPngAndJpegAndNothingElse) {
     };
     const std::string jpeg = TinyImageCodec::Header(640, 480, Kind::Jpeg);
     // An APP0 segment and fill bytes before the frame, as cameras write them.
-    const std::string withApp0 =
-        std::string("\xFF\xD8\xFF\xE0\x00\x04" "ab\xFF\xFF", 10) + jpeg.substr(2);
+    const std::string withApp0 = std::string(
+                                     "\xFF\xD8\xFF\xE0\x00\x04"
+                                     "ab\xFF\xFF",
+                                     10) +
+                                 jpeg.substr(2);
     const Case cases[] = {
         {"png", TinyImageCodec::Header(48, 1 << 20), 48, 1 << 20},
         {"jpeg", jpeg, 640, 480},
