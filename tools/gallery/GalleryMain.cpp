@@ -4,10 +4,13 @@
 //   ui_gallery                          a window (540 x 960); click the language pill to switch
 //   ui_gallery --screenshot out.png     draws offscreen at 1080 x 1920 and saves a PNG
 //   options: --size WxH, --lang CODE, --frames N (frames before the screenshot),
-//            --seconds S (close the window after S seconds), --software
+//            --seconds S (close the window after S seconds), --software,
+//            --streaks (the streak views and the claim window, in the game's term tables)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "engine/core/ApplicationShell.h"
@@ -18,10 +21,12 @@
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/services/Localisation.h"
 #include "engine/ui/UIRoot.h"
 #include "tools/gallery/GalleryScene.h"
 #include "tools/gallery/GalleryTerms.h"
 #include "tools/gallery/GalleryTicker.h"
+#include "tools/gallery/StreaksGallery.h"
 
 namespace {
 
@@ -32,6 +37,7 @@ struct Args {
     int frames = 90;
     double seconds = 0.0;
     bool software = false;
+    bool streaks = false;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -41,6 +47,8 @@ bool Parse(int argc, char** argv, Args& a) {
         const char* v = nullptr;
         if (k == "--software") {
             a.software = true;
+        } else if (k == "--streaks") {
+            a.streaks = true;
         } else if (k == "--screenshot" && (v = value())) {
             a.screenshot = v;
         } else if (k == "--lang" && (v = value())) {
@@ -59,7 +67,7 @@ bool Parse(int argc, char** argv, Args& a) {
             std::fprintf(
                 stderr,
                 "usage: ui_gallery [--screenshot FILE.png] [--size WxH] [--lang CODE] [--frames N] "
-                "[--seconds S] [--software]\n");
+                "[--seconds S] [--software] [--streaks]\n");
             return false;
         }
     }
@@ -99,12 +107,31 @@ int main(int argc, char** argv) {
     }
     FontLibrary fonts(FontSettings::FromEnvironment());
     gallery::GalleryTerms terms(args.language);
+    // The streak page shows the game's own terms, so it reads the game's tables. Declared
+    // before the engine: the page's views refer to its inventory until the scene is gone.
+    const char* assets = std::getenv("NUMBRAWL_ASSETS");
+    const std::string assetFolder = assets != nullptr ? assets : NUMBRAWL_ASSET_DIR;
+    std::optional<Localisation> gameTerms;
+    std::optional<gallery::StreaksGallery> streaks;
     UIRoot ui;
     ui.SetTermSource(&terms);
     SystemClock clock;
     Engine engine(clock);
     gallery::GalleryHandles handles;
-    gallery::BuildGallery(engine.GetScene(), ui, terms, handles);
+    if (args.streaks) {
+        try {
+            gameTerms.emplace(Localisation::LoadFolder(assetFolder + "/i18n"));
+            gameTerms->SetLanguage(args.language);
+            streaks.emplace(assetFolder);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ui_gallery: %s\n", e.what());
+            return 1;
+        }
+        ui.SetTermSource(&*gameTerms);
+        streaks->Build(engine.GetScene(), ui);
+    } else {
+        gallery::BuildGallery(engine.GetScene(), ui, terms, handles);
+    }
     SdlFrontend frontend(engine, ui, window, fonts);
 
     if (offscreen) {
