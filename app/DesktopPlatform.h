@@ -71,6 +71,7 @@ class DesktopPlatform {
     kavo::KAVOPlatformGameConnector::PlatformTemplate Template();
     kavo::KAVOPlatformHost& Host() { return *host_; }
     engine::Device& DeviceServices() { return *device_; }
+    DesktopPlatformManagers& Managers() { return *managers_; }
 
   private:
     DesktopPlatform() = default;

@@ -1,5 +1,7 @@
 #include "DesktopPlatformManagers.h"
 
+#include "SdlImageCacheCodec.h"
+
 #include <optional>
 #include <stdexcept>
 
@@ -8,6 +10,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/Device.h"
 #include "engine/services/Localisation.h"
+#include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/account/AuthServiceClient.h"
@@ -21,15 +24,20 @@
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformSettings.h"
+#include "platform/crosspromo/CrossPromoInventory.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokenEventsManager.h"
 #include "platform/economy/TokensManager.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
+#include "platform/facade/SystemManager.h"
+#include "platform/imagecache/ImageDatabase.h"
+#include "platform/imagecache/ImageDownloader.h"
 #include "platform/rest/NetworkStatus.h"
 #include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
+#include "platform/streaks/StreaksInventory.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
@@ -56,6 +64,11 @@ struct DesktopPlatformManagers::Parts {
     std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
     kavo::DesktopDisplayCutout cutout;
     bool languageChosen = false;
+    // The image cache in the data folder and the inventories that show its icons.
+    SdlImageCacheCodec imageCodec;
+    std::unique_ptr<kavo::ImageDatabase> images;
+    std::unique_ptr<kavo::StreaksInventory> streaks;
+    std::unique_ptr<kavo::CrossPromoInventory> crossPromo;
 };
 
 namespace {
@@ -81,6 +94,17 @@ std::string LanguageFor(std::string locale) {
             return std::string(code);
     }
     return "en";
+}
+
+// The house ads show the maker's other games, as the cross-promotion lists them.
+std::vector<kavo::HouseAdSdk::HouseAd> HouseAdsOf(const kavo::CrossPromoInventory::Items& items) {
+    const std::vector<kavo::HouseAdSdk::HouseAd> looks = kavo::HouseAdSdk::DefaultAds();
+    std::vector<kavo::HouseAdSdk::HouseAd> ads;
+    for (const kavo::CrossPromoInventory::Item& item : items) {
+        const engine::Color background = looks[ads.size() % looks.size()].background;
+        ads.push_back({item.Title, item.Subtitle, background, item.Sprite});
+    }
+    return ads;
 }
 
 }  // namespace
@@ -115,6 +139,12 @@ engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers
     } catch (const std::exception& e) {
         return engine::Failure{std::string(e.what())};
     }
+    parts->images =
+        std::make_unique<kavo::ImageDatabase>(*parts->options.dataFolder, parts->imageCodec);
+    const engine::SpritePtr defaultIcon = engine::ProceduralSprites::RoundedRect(48);
+    parts->streaks = std::make_unique<kavo::StreaksInventory>(parts->images.get(), defaultIcon);
+    parts->crossPromo =
+        std::make_unique<kavo::CrossPromoInventory>(parts->images.get(), defaultIcon);
     return std::unique_ptr<DesktopPlatformManagers>(new DesktopPlatformManagers(std::move(parts)));
 }
 
@@ -132,6 +162,18 @@ void DesktopPlatformManagers::SetLanguage(std::string_view code) {
         return;
     if (parts_->terms->SetLanguage(code))
         parts_->languageChosen = true;
+}
+
+kavo::StreaksInventory& DesktopPlatformManagers::Streaks() {
+    return *parts_->streaks;
+}
+
+kavo::CrossPromoInventory& DesktopPlatformManagers::CrossPromo() {
+    return *parts_->crossPromo;
+}
+
+kavo::TokensManager* DesktopPlatformManagers::Tokens() {
+    return parts_->tokens.get();
 }
 
 void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
@@ -156,6 +198,17 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     kavo::BuildAds(*platform.root, {&sdk, facade, &user, platform.networkStatus,
                                     &p.analytics->Events(), p.options.uniqueID});
 
+    // The image cache downloads through the platform's HTTP; the streak replies and the
+    // start-up's cross-promotion list fill the inventories, which the house ads follow.
+    platform.root->AddComponent<kavo::ImageDownloader>(*p.images, p.host->Http());
+    if (platform.responseHandler != nullptr)
+        platform.responseHandler->SetStreaksInventory(p.streaks.get());
+    if (platform.systemManager != nullptr)
+        platform.systemManager->SetCrossPromoInventory(p.crossPromo.get());
+    p.crossPromo->Initialize(sdk);
+    p.crossPromo->InventoryUpdatedEventHandler.Subscribe(
+        [&sdk](const kavo::CrossPromoInventory::Items& items) { sdk.SetAds(HouseAdsOf(items)); });
+
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
 
@@ -166,10 +219,11 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     } else {
         engine::Log::Error("Credits that get no answer cannot be kept: " + store.Error());
     }
-    // No cheat detector and no play streaks on the desktop.
+    // No cheat detector on the desktop.
     p.tokens = std::make_unique<kavo::TokensManager>(p.options.storageKeys, *p.protectedPrefs);
     p.tokens->SetFacade(facade);
     p.tokens->SetUserData(&user);
+    p.tokens->SetStreaks(p.streaks.get());
     p.tokens->SetAnalytics(&p.analytics->Events());
     p.tokens->SetPendingCredits(p.pendingCredits ? &*p.pendingCredits : nullptr);
     facade->SetTokensManager(p.tokens.get());

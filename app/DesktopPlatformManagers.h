@@ -21,11 +21,14 @@ class UIRoot;
 namespace kavo {
 class AnalyticEvents;
 class AuthServiceClient;
+class CrossPromoInventory;
+class StreaksInventory;
 class DesktopAnalytics;
 class KAVOPlatformHost;
 class PlatformSettings;
 class ProtectedPreferences;
 class TokenEventsManager;
+class TokensManager;
 struct KAVOPlatformParts;
 }  // namespace kavo
 
@@ -67,6 +70,13 @@ class DesktopPlatformManagers {
     // The player's language choice (the account record's code) for the platform's screens;
     // until one is made they follow the system's language.
     void SetLanguage(std::string_view code);
+
+    // The play streaks and the maker's other games, with their icons from the image cache;
+    // they live as long as this.
+    kavo::StreaksInventory& Streaks();
+    kavo::CrossPromoInventory& CrossPromo();
+    // The tokens manager; null until the game has loaded the platform.
+    kavo::TokensManager* Tokens();
 
   private:
     struct Parts;

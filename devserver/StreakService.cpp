@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "devserver/ApiError.h"
+#include "devserver/CreditService.h"
 #include "devserver/IsoTime.h"
+#include "devserver/JsonInput.h"
 #include "devserver/JsonWriter.h"
 #include "devserver/ProductCatalogue.h"
 #include "devserver/RequestContext.h"
@@ -95,9 +97,37 @@ void StreakService::List(RequestContext& ctx) {
     ctx.Reply(w.Take());
 }
 
+void StreakService::EnsureClaimTable() {
+    if (claimTableReady_)
+        return;
+    db_.Exec(
+        "CREATE TABLE IF NOT EXISTS streak_claims ("
+        " user_id INTEGER NOT NULL,"
+        " claim_id TEXT NOT NULL,"
+        " product_id INTEGER NOT NULL,"
+        " amount INTEGER NOT NULL,"
+        " claimed_at INTEGER NOT NULL,"
+        " PRIMARY KEY (user_id, claim_id))");
+    claimTableReady_ = true;
+}
+
 void StreakService::Claim(RequestContext& ctx) {
+    // Clients that name no claim are served as before: whatever is pending is claimed.
+    std::string claimId;
+    if (ctx.json && ctx.json->is_object() && JsonInput::Has(*ctx.json, "claimId"))
+        claimId = JsonInput::Text(*ctx.json, "claimId", 64);
+    if (!claimId.empty() && !CreditService::IsGamePlayId(claimId))
+        throw ApiError(400, "invalid_claim", "The claim id is not valid.");
     UserRow& user = ctx.User();
+    // Outside the claim's transaction: a refused claim rolls back, the table stays.
+    EnsureClaimTable();
     SqliteTransaction tx(db_);
+    if (!claimId.empty() &&
+        db_.Prepare("SELECT amount FROM streak_claims WHERE user_id = ?1 AND claim_id = ?2")
+            .BindAll(user.userId, claimId)
+            .OneInt()) {
+        throw ApiError(409, "already_claimed", "This streak reward was already claimed.");
+    }
     auto pending = db_.Prepare("SELECT pending FROM streaks WHERE user_id = ?1 AND product_id = ?2")
                        .BindAll(user.userId, ctx.product->id)
                        .OneInt()
@@ -108,6 +138,13 @@ void StreakService::Claim(RequestContext& ctx) {
     db_.Prepare("UPDATE streaks SET pending = 0 WHERE user_id = ?1 AND product_id = ?2")
         .BindAll(user.userId, ctx.product->id)
         .Run();
+    if (!claimId.empty()) {
+        db_.Prepare(
+               "INSERT INTO streak_claims (user_id, claim_id, product_id, amount, claimed_at) "
+               "VALUES (?1, ?2, ?3, ?4, ?5)")
+            .BindAll(user.userId, claimId, ctx.product->id, pending, ctx.nowMillis)
+            .Run();
+    }
     user.currentCredit += pending;
     users_.Save(user);
     tx.Commit();

@@ -14,7 +14,10 @@ struct RequestContext;
 
 // Play streaks per user and product. A play day is a UTC day (business time) with at least
 // one score credit; its first credit extends the streak (or starts a new one) and adds that
-// day's reward to the pending reward, which a claim turns into tokens.
+// day's reward to the pending reward, which a claim turns into tokens. A claim may carry a
+// claim ID (the game play ID's form): the client sends a claim that got no answer again with
+// the same ID, and a repeat is answered 409 "already_claimed" without claiming whatever became
+// pending since.
 // Every call needs the database lock.
 class StreakService {
   public:
@@ -39,12 +42,15 @@ class StreakService {
   private:
     void List(RequestContext& ctx);
     void Claim(RequestContext& ctx);
+    // The claim IDs already claimed; made on first use.
+    void EnsureClaimTable();
 
     SqliteDatabase& db_;
     UserStore& users_;
     const ProductCatalogue& products_;
     std::vector<int> rewards_;
     std::string iconBaseUrl_;
+    bool claimTableReady_ = false;
 };
 
 }  // namespace devserver

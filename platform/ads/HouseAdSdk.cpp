@@ -48,6 +48,18 @@ std::vector<HouseAdSdk::HouseAd> HouseAdSdk::DefaultAds() {
     };
 }
 
+void HouseAdSdk::SetAds(std::vector<HouseAd> ads) {
+    if (ads.empty())
+        ads = DefaultAds();
+    // New icons for the same games keep the turn; other games start again from the first.
+    const bool sameGames =
+        std::equal(ads.begin(), ads.end(), _ads.begin(), _ads.end(),
+                   [](const HouseAd& a, const HouseAd& b) { return a.title == b.title; });
+    _ads = std::move(ads);
+    if (!sameGames)
+        _nextAd = 0;
+}
+
 AdInfo HouseAdSdk::Info() const {
     return AdInfo{"house", "house-1"};
 }
@@ -125,7 +137,8 @@ void HouseAdSdk::ShowRewardedVideo() {
 
 void HouseAdSdk::Open(Shown kind) {
     engine::Scene& scene = this->scene();
-    const HouseAd& ad = _ads[_nextAd++ % _ads.size()];
+    // A copy: the list may be replaced while the ad is on screen.
+    const HouseAd ad = _ads[_nextAd++ % _ads.size()];
     _showing = kind;
     _closeRequested = false;
     _shownSeconds = 0.0;
@@ -156,6 +169,11 @@ void HouseAdSdk::Open(Shown kind) {
         return label;
     };
     line("Sponsored", "AD", 36, {0, 860});
+    _icon = nullptr;
+    if (ad.icon != nullptr) {
+        _icon = &kit.PictureOn(kit.Centre("Icon", root, {360, 360}, {0, 560}), ad.icon,
+                               engine::Color::White());
+    }
     line("Title", ad.title, 110, {0, 260});
     line("Tagline", ad.tagline, 48, {0, 60});
     _countdown = &line("Countdown", "", 44, {0, -700});
@@ -189,6 +207,7 @@ void HouseAdSdk::Close() {
     _overlayCanvas = nullptr;
     _closeButton = nullptr;
     _countdown = nullptr;
+    _icon = nullptr;
     _showing = Shown::None;
     scene().Destroy(*overlay);
     if (kind == Shown::Interstitial) {

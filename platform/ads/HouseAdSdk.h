@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Sprite.h"
 #include "platform/ads/HouseAdSettings.h"
 #include "platform/ads/IAdSdk.h"
 
@@ -16,6 +17,7 @@ namespace engine {
 class Button;
 class Canvas;
 class GameObject;
+class Image;
 class Text;
 class UIRoot;
 }  // namespace engine
@@ -35,6 +37,7 @@ class HouseAdSdk final : public engine::Component, public IAdSdk {
         std::string title;
         std::string tagline;
         engine::Color background;
+        engine::SpritePtr icon = nullptr;  // the game's icon above its title; none: the title alone
     };
 
     static constexpr int kTopSortingOrder = 32000;
@@ -45,6 +48,15 @@ class HouseAdSdk final : public engine::Component, public IAdSdk {
                std::vector<HouseAd> ads = DefaultAds());
 
     static std::vector<HouseAd> DefaultAds();
+
+    // From now on the ads show these games (the maker's other games, with their icons), in
+    // turn; an empty list goes back to the default ads. An ad on screen keeps its game, and
+    // the same games with new icons keep their turn.
+    void SetAds(std::vector<HouseAd> ads);
+    // The game the next ad shows.
+    const HouseAd& NextAd() const { return _ads[_nextAd % _ads.size()]; }
+    // The icon of the ad on screen, when it shows one.
+    engine::Image* IconImage() const { return _icon; }
 
     void SetListener(IAdSdkListener* listener) override { _listener = listener; }
     void ShouldTrackNetworkState(bool) override {}
@@ -102,6 +114,7 @@ class HouseAdSdk final : public engine::Component, public IAdSdk {
     engine::Canvas* _overlayCanvas = nullptr;
     engine::Button* _closeButton = nullptr;
     engine::Text* _countdown = nullptr;
+    engine::Image* _icon = nullptr;
 };
 
 }  // namespace kavo

@@ -28,6 +28,14 @@ engine::Result<PendingCreditStore> PendingCreditStore::Open(const std::filesyste
         " kept_order INTEGER NOT NULL)");
     if (!created.Ok())
         return engine::Failure{created.Error()};
+    engine::Status claims = db.Value().Execute(
+        "CREATE TABLE IF NOT EXISTS pending_claims ("
+        " claim_id TEXT PRIMARY KEY NOT NULL,"
+        " user_id INTEGER NOT NULL,"
+        " product_name TEXT NOT NULL,"
+        " kept_order INTEGER NOT NULL)");
+    if (!claims.Ok())
+        return engine::Failure{claims.Error()};
     return PendingCreditStore(std::move(db.Value()));
 }
 
@@ -80,6 +88,49 @@ std::vector<PendingCreditStore::Pending> PendingCreditStore::ForUser(int32_t use
     for (Pending& pending : All())
         if (pending.userId == userId)
             out.push_back(std::move(pending));
+    return out;
+}
+
+engine::Status PendingCreditStore::KeepClaim(int32_t userId, std::string_view productName,
+                                             std::string_view claimId) {
+    auto statement = _db.Prepare(
+        "INSERT OR REPLACE INTO pending_claims (claim_id, user_id, product_name, kept_order) "
+        "VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(kept_order), 0) + 1 FROM pending_claims))");
+    if (!statement.Ok())
+        return engine::Failure{statement.Error()};
+    statement.Value().Bind(1, claimId);
+    statement.Value().Bind(2, static_cast<int64_t>(userId));
+    statement.Value().Bind(3, productName);
+    if (statement.Value().Step() != SQLITE_DONE)
+        return engine::Failure{_db.LastError()};
+    return engine::Status();
+}
+
+engine::Status PendingCreditStore::DropClaim(std::string_view claimId) {
+    auto statement = _db.Prepare("DELETE FROM pending_claims WHERE claim_id = ?1");
+    if (!statement.Ok())
+        return engine::Failure{statement.Error()};
+    statement.Value().Bind(1, claimId);
+    if (statement.Value().Step() != SQLITE_DONE)
+        return engine::Failure{_db.LastError()};
+    return engine::Status();
+}
+
+std::vector<PendingCreditStore::PendingClaim> PendingCreditStore::ClaimsForUser(int32_t userId) {
+    std::vector<PendingClaim> out;
+    auto statement = _db.Prepare(
+        "SELECT claim_id, product_name FROM pending_claims WHERE user_id = ?1 ORDER BY "
+        "kept_order");
+    if (!statement.Ok())
+        return out;
+    statement.Value().Bind(1, static_cast<int64_t>(userId));
+    while (statement.Value().Step() == SQLITE_ROW) {
+        PendingClaim claim;
+        claim.userId = userId;
+        claim.claimId = std::string(statement.Value().ColumnText(0));
+        claim.productName = std::string(statement.Value().ColumnText(1));
+        out.push_back(std::move(claim));
+    }
     return out;
 }
 

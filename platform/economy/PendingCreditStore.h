@@ -15,7 +15,8 @@ namespace kavo {
 // Credit requests that got no answer from the back end, kept on the device until the back end
 // answers them, so that no credit is lost to a broken connection or a closed app. One row per
 // game play (the records of one request share its game play ID); the back end credits each
-// game play and event once, so sending a row again never credits twice.
+// game play and event once, so sending a row again never credits twice. Streak claims are kept
+// the same way, one row per claim, named by the claim's ID, which the back end claims once.
 //
 // Owns its SQLite connection. Main thread only.
 class PendingCreditStore {
@@ -26,7 +27,13 @@ class PendingCreditStore {
         std::vector<AddTokensData> records;
     };
 
-    // Opens (creating when missing) the table in the database file.
+    struct PendingClaim {
+        int32_t userId = 0;
+        std::string productName;
+        std::string claimId;
+    };
+
+    // Opens (creating when missing) the tables in the database file.
     static engine::Result<PendingCreditStore> Open(const std::filesystem::path& path);
 
     // Keeps the request of the user (the back end credits whoever sends it, so a request is
@@ -39,6 +46,14 @@ class PendingCreditStore {
     std::vector<Pending> All();
     // The kept requests of one user, oldest first.
     std::vector<Pending> ForUser(int32_t userId);
+
+    // Keeps a streak claim of the user that has not been answered yet.
+    engine::Status KeepClaim(int32_t userId, std::string_view productName,
+                             std::string_view claimId);
+    // The back end answered the claim.
+    engine::Status DropClaim(std::string_view claimId);
+    // The kept claims of one user, oldest first.
+    std::vector<PendingClaim> ClaimsForUser(int32_t userId);
 
   private:
     explicit PendingCreditStore(engine::SqliteDatabase db) : _db(std::move(db)) {}

@@ -295,6 +295,7 @@ void TokensManager::Settle(const std::string& gamePlayId, CreditOutcome outcome)
 void TokensManager::ResendPendingCredits() {
     if (_parts.pendingCredits == nullptr || _restAPI == nullptr || !CanRequestCredits())
         return;
+    ResendPendingClaims();
     for (PendingCreditStore::Pending& pending :
          _parts.pendingCredits->ForUser(_parts.userData->UserID())) {
         // A request refused for the sign-in token would be refused again until the renewal.
@@ -349,6 +350,7 @@ void TokensManager::HandleCreditRefusal(std::string_view responseData) {
 void TokensManager::CheckFailedTokensOnExpireAndRewardTokens() {
     // The requests refused for the sign-in token can go again now.
     _awaitingRenewal.clear();
+    _claimsAwaitingRenewal.clear();
     if (!_prevRequestTokenDataArr.empty() && _addTokensFailedFromExpiredToken) {
         _addTokensFailedFromExpiredToken = false;
         if (CanRequestCredits()) {
@@ -402,16 +404,88 @@ void TokensManager::ClaimStreakTokens() {
     if (!_parts.streaks->HasPendingAward(product) ||
         _parts.streaks->GetPendingAward(product) <= 0 || _restAPI == nullptr)
         return;
+    // One claim of a product at a time: the reward shows as pending until the back end has
+    // answered, and a second press must not become a second claim.
+    if (ClaimInFlight(product))
+        return;
+    const int32_t userId = _parts.userData != nullptr ? _parts.userData->UserID() : 0;
+    if (_parts.pendingCredits != nullptr) {
+        for (const PendingClaim& kept : _parts.pendingCredits->ClaimsForUser(userId)) {
+            if (kept.productName == product) {
+                SendClaim(kept);
+                return;
+            }
+        }
+    }
+    PendingClaim claim{userId, product, GamePlayTracker::GenerateRandomGamePlayID()};
+    if (_parts.pendingCredits != nullptr && _parts.userData != nullptr) {
+        engine::Status kept =
+            _parts.pendingCredits->KeepClaim(userId, claim.productName, claim.claimId);
+        if (!kept.Ok())
+            PlatformDebugConsole::PrintError("TokensManager: claim not kept: " + kept.Error());
+    }
+    SendClaim(claim);
+}
+
+bool TokensManager::ClaimInFlight(std::string_view productName) const {
+    return std::any_of(_claimsInFlight.begin(), _claimsInFlight.end(),
+                       [&](const PendingClaim& c) { return c.productName == productName; });
+}
+
+void TokensManager::SendClaim(const PendingClaim& claim) {
+    _claimsInFlight.push_back(claim);
+    const std::string id = claim.claimId;
+    // A call refused before sending reports at once, from inside this call.
     _restAPI->ClaimUserStreaks(
-        ClaimStreakBody{product},
-        [this](std::string_view body) { OnClaimStreakTokensSuccess(body); },
-        [this](std::string_view body) { OnClaimStreakTokensFailed(body); });
+        ClaimStreakBody{claim.productName, claim.claimId},
+        [this, id](std::string_view body) {
+            SettleClaim(id, CreditOutcome::Answered);
+            OnClaimStreakTokensSuccess(body);
+        },
+        [this, id](const CallFailure& failure) {
+            const CreditOutcome outcome = ClassifyFailure(failure);
+            SettleClaim(id, outcome);
+            OnClaimStreakTokensFailed(failure.body);
+            // Already claimed (or nothing left to claim): the streaks as they now stand.
+            if (outcome == CreditOutcome::Answered && _restAPI != nullptr)
+                _restAPI->GetUserStreaks();
+        });
+}
+
+void TokensManager::SettleClaim(const std::string& claimId, CreditOutcome outcome) {
+    std::erase_if(_claimsInFlight, [&](const PendingClaim& c) { return c.claimId == claimId; });
+    if (outcome == CreditOutcome::SignIn &&
+        std::find(_claimsAwaitingRenewal.begin(), _claimsAwaitingRenewal.end(), claimId) ==
+            _claimsAwaitingRenewal.end())
+        _claimsAwaitingRenewal.push_back(claimId);
+    if (outcome != CreditOutcome::Answered || _parts.pendingCredits == nullptr)
+        return;
+    engine::Status dropped = _parts.pendingCredits->DropClaim(claimId);
+    if (!dropped.Ok())
+        PlatformDebugConsole::PrintError("TokensManager: kept claim not dropped: " +
+                                         dropped.Error());
+}
+
+void TokensManager::ResendPendingClaims() {
+    for (const PendingClaim& kept :
+         _parts.pendingCredits->ClaimsForUser(_parts.userData->UserID())) {
+        if (ClaimInFlight(kept.productName) ||
+            std::find(_claimsAwaitingRenewal.begin(), _claimsAwaitingRenewal.end(), kept.claimId) !=
+                _claimsAwaitingRenewal.end())
+            continue;
+        PlatformDebugConsole::Print("Sending again the kept streak claim " + kept.claimId);
+        SendClaim(kept);
+    }
 }
 
 void TokensManager::OnClaimStreakTokensSuccess(std::string_view data) {
     PlatformDebugConsole::Print("OnClaimStreakTokensSuccess data " + std::string(data));
     if (_parts.facade != nullptr)
         _parts.facade->OnStreakTokensClaimed();
+    // The response handler has applied the new balance; the streaks show the day claimed
+    // once they are asked for again.
+    if (_restAPI != nullptr)
+        _restAPI->GetUserStreaks();
 }
 
 void TokensManager::OnClaimStreakTokensFailed(std::string_view data) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/economy/PendingCreditStore.h"
 #include "platform/facade/GamePlayTracker.h"
 #include "platform/facade/ITokensManager.h"
 #include "platform/facade/LevelGameCompletedData.h"
@@ -18,7 +19,6 @@ struct CallFailure;
 class ICheatDetector;
 class IPendingStreakAward;
 class KAVOPlatformManager;
-class PendingCreditStore;
 class ProtectedPreferences;
 class UserAccountData;
 
@@ -61,6 +61,9 @@ class TokensManager final : public ITokensManager {
     void CheckFailedTokensOnExpireAndRewardTokens() override;
     void SpendTokens(int32_t itemIndex) override;
     void SendKeptCredits() override { ResendPendingCredits(); }
+    // Claims the product's pending streak reward, once: the claim is kept until the back end
+    // answers it and sent again like a credit; while one is unanswered, pressing again sends
+    // that same claim instead of a new one.
     void ClaimStreakTokens();
     // The connection to the back end is back: sends the kept credit requests again.
     void OnConnectionBack() { ResendPendingCredits(); }
@@ -132,6 +135,11 @@ class TokensManager final : public ITokensManager {
     // body carries one) goes to the system manager, which may switch earning off.
     void HandleCreditRefusal(std::string_view responseData);
     bool InFlight(const std::string& gamePlayId) const;
+    using PendingClaim = PendingCreditStore::PendingClaim;
+    void SendClaim(const PendingClaim& claim);
+    void SettleClaim(const std::string& claimId, CreditOutcome outcome);
+    void ResendPendingClaims();
+    bool ClaimInFlight(std::string_view productName) const;
     bool AwaitingRenewal(const std::string& gamePlayId) const;
 
     // What the setters wire.
@@ -165,6 +173,9 @@ class TokensManager final : public ITokensManager {
     // Game play IDs of kept requests refused for the sign-in token in this run; sent again
     // only once the token has been renewed.
     std::vector<std::string> _awaitingRenewal;
+    // Streak claims sent and not yet answered, and kept ones refused for the sign-in token.
+    std::vector<PendingClaim> _claimsInFlight;
+    std::vector<std::string> _claimsAwaitingRenewal;
 };
 
 }  // namespace kavo

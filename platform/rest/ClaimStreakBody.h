@@ -8,14 +8,18 @@
 
 namespace kavo {
 
-// A claim of the pending play-streak reward of a product.
+// A claim of the pending play-streak reward of a product. `claimId` names one press of the
+// claim, so that a claim sent again after it got no answer is known to the back end as the
+// same claim (answered as already claimed) and never claims a later day's reward.
 struct ClaimStreakBody {
     std::string productName;
+    std::string claimId;
 
     static constexpr auto JsonFields() {
         using R = ClaimStreakBody;
         using engine::JsonField;
-        return std::tuple{JsonField("productName", &R::productName)};
+        return std::tuple{JsonField("productName", &R::productName),
+                          JsonField("claimId", &R::claimId)};
     }
 };
 

@@ -168,6 +168,12 @@ void RESTAPIConnector::ClaimUserStreaks(const ClaimStreakBody& claimStreakBody, 
          std::move(onSuccess), std::move(onError));
 }
 
+void RESTAPIConnector::ClaimUserStreaks(const ClaimStreakBody& claimStreakBody, Callback onSuccess,
+                                        FailureCallback onFailure) {
+    Post(REST::CLAIM_STREAK_TOKENS, engine::JsonRecordWriter::Write(claimStreakBody),
+         std::move(onSuccess), {}, std::move(onFailure));
+}
+
 void RESTAPIConnector::ConvertTokensToIOTA(const CreditConvertBody& body, Callback onSuccess,
                                            Callback onError) {
     Post(REST::CONVERT_TOKENS_IOTA, engine::JsonRecordWriter::Write(body), std::move(onSuccess),

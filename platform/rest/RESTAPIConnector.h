@@ -102,6 +102,9 @@ class RESTAPIConnector : public engine::Component {
                          Callback onErrorResponse = {});
     void ClaimUserStreaks(const ClaimStreakBody& claimStreakBody,
                           Callback onSuccessfulResponse = {}, Callback onErrorResponse = {});
+    // The same claim, telling a failure's caller whether the back end answered it.
+    void ClaimUserStreaks(const ClaimStreakBody& claimStreakBody, Callback onSuccessfulResponse,
+                          FailureCallback onFailure);
     void ConvertTokensToIOTA(const CreditConvertBody& body, Callback onSuccessfulResponse = {},
                              Callback onErrorResponse = {});
     void ConvertTokensToUSD(const CreditConvertBody& body, Callback onSuccessfulResponse = {},

@@ -104,6 +104,35 @@ TEST_F(StreakTest, LongStreaksStayAtTheLastReward) {
         EXPECT_EQ(reward, 100);
 }
 
+// A claim sent again after its answer was lost is the same claim: answered as already
+// claimed, even when a later day's reward has become pending since.
+TEST_F(StreakTest, ARepeatedClaimIsAnsweredAsAlreadyClaimedAndClaimsNothingMore) {
+    auto claim = [&](const std::string& id) {
+        return client_->Post("/v1/user/me/streak/claim",
+                             R"({"productName":"numbrawl-1","claimId":")" + id + R"("})");
+    };
+    At("2031-06-01T10:00:00.000Z");
+    Play();
+    const std::string first = NewGamePlayId();
+    ASSERT_EQ(claim(first).status, 200);
+    At("2031-06-02T10:00:00.000Z");
+    Play();  // day 2: its reward is pending
+    ASSERT_EQ(Streak()["user_pending_reward_amount"], 20);
+    Reply repeat = claim(first);
+    EXPECT_EQ(repeat.status, 409);
+    EXPECT_EQ(Json(repeat)["error"]["code"], "already_claimed") << repeat.body;
+    EXPECT_EQ(Streak()["user_pending_reward_amount"], 20);
+
+    // A new claim takes the new day; one with nothing pending is refused as before.
+    const int64_t before = Json(client_->Get("/v1/user/me"))["current_credit"];
+    Reply second = claim(NewGamePlayId());
+    ASSERT_EQ(second.status, 200) << second.body;
+    EXPECT_EQ(Json(second)["current_credit"], before + 20);
+    EXPECT_EQ(Json(claim(NewGamePlayId()))["error"]["code"], "nothing_to_claim");
+    for (const char* bad : {"../x", "short", "AAAAAAAA-bbbbbbbb-cccccccc-dddddddd"})
+        EXPECT_EQ(claim(bad).status, 400) << bad;
+}
+
 class ReferralTest : public ::testing::Test {
   protected:
     TestServer server_;

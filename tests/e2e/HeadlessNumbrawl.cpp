@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/DesktopPlatformManagers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -124,6 +125,18 @@ kavo::AuthenticationManager* HeadlessNumbrawl::Authentication() {
 
 kavo::FirebaseManager* HeadlessNumbrawl::Firebase() {
     return engine_.GetScene().FindObjectOfType<kavo::FirebaseManager>(true);
+}
+
+kavo::StreaksInventory& HeadlessNumbrawl::Streaks() {
+    return platform_->Managers().Streaks();
+}
+
+kavo::CrossPromoInventory& HeadlessNumbrawl::CrossPromo() {
+    return platform_->Managers().CrossPromo();
+}
+
+kavo::TokensManager* HeadlessNumbrawl::Tokens() {
+    return platform_->Managers().Tokens();
 }
 
 bool HeadlessNumbrawl::StartUpDone() const {

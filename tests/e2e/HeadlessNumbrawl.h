@@ -21,6 +21,9 @@
 
 namespace kavo {
 class AuthenticationManager;
+class CrossPromoInventory;
+class StreaksInventory;
+class TokensManager;
 class FirebaseManager;
 class HouseAdSdk;
 class KAVOPlatformManager;
@@ -86,6 +89,11 @@ class HeadlessNumbrawl {
     // The sign-in's two managers, as the platform built them; null before it is loaded.
     kavo::AuthenticationManager* Authentication();
     kavo::FirebaseManager* Firebase();
+    // The play streaks and the maker's other games, as the platform holds them.
+    kavo::StreaksInventory& Streaks();
+    kavo::CrossPromoInventory& CrossPromo();
+    // Null until the game has loaded the platform.
+    kavo::TokensManager* Tokens();
 
   private:
     void Tap(const engine::Component& onObject);

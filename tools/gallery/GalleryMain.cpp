@@ -8,9 +8,12 @@
 //            --page widgets (open on the platform's widgets), --cutout PX (a display cutout
 //            of PX pixels at the top, as a phone with a notch reports it),
 //            --open drawer|keyboard|busy (widgets page: show one in its other state)
+//            --streaks (the streak views and the claim window, in the game's term tables)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "engine/core/ApplicationShell.h"
@@ -21,6 +24,7 @@
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/services/Localisation.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/ui/widgets/ButtonBlueWithSpinner.h"
 #include "platform/ui/widgets/KeyboardDummy.h"
@@ -29,6 +33,7 @@
 #include "tools/gallery/GalleryTerms.h"
 #include "tools/gallery/GalleryTicker.h"
 #include "tools/gallery/GalleryWidgets.h"
+#include "tools/gallery/StreaksGallery.h"
 
 namespace {
 
@@ -42,6 +47,7 @@ struct Args {
     bool widgets = false;
     float cutout = 0.0f;
     std::string open;
+    bool streaks = false;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -51,6 +57,8 @@ bool Parse(int argc, char** argv, Args& a) {
         const char* v = nullptr;
         if (k == "--software") {
             a.software = true;
+        } else if (k == "--streaks") {
+            a.streaks = true;
         } else if (k == "--screenshot" && (v = value())) {
             a.screenshot = v;
         } else if (k == "--lang" && (v = value())) {
@@ -88,7 +96,7 @@ bool Parse(int argc, char** argv, Args& a) {
                 stderr,
                 "usage: ui_gallery [--screenshot FILE.png] [--size WxH] [--lang CODE] [--frames N] "
                 "[--seconds S] [--software] [--page widgets|engine] [--cutout PX] "
-                "[--open drawer|keyboard|busy]\n");
+                "[--open drawer|keyboard|busy] [--streaks]\n");
             return false;
         }
     }
@@ -128,21 +136,40 @@ int main(int argc, char** argv) {
     }
     FontLibrary fonts(FontSettings::FromEnvironment());
     gallery::GalleryTerms terms(args.language);
+    // The streak page shows the game's own terms, so it reads the game's tables. Declared
+    // before the engine: the page's views refer to its inventory until the scene is gone.
+    const char* assets = std::getenv("NUMBRAWL_ASSETS");
+    const std::string assetFolder = assets != nullptr ? assets : NUMBRAWL_ASSET_DIR;
+    std::optional<Localisation> gameTerms;
+    std::optional<gallery::StreaksGallery> streaks;
     UIRoot ui;
     ui.SetTermSource(&terms);
     SystemClock clock;
     Engine engine(clock);
     gallery::GalleryHandles handles;
-    handles.widgets.cutout.heightPixels = args.cutout;
-    gallery::BuildGallery(engine.GetScene(), ui, terms, handles);
-    if (args.widgets)
-        gallery::ShowWidgetsPage(handles, true);
-    if (args.open == "drawer")
-        handles.widgets.drawer->Open(true);
-    else if (args.open == "keyboard")
-        handles.widgets.keyboard->Toggle();
-    else if (args.open == "busy")
-        handles.widgets.busy->SetLoading(true);
+    if (args.streaks) {
+        try {
+            gameTerms.emplace(Localisation::LoadFolder(assetFolder + "/i18n"));
+            gameTerms->SetLanguage(args.language);
+            streaks.emplace(assetFolder);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ui_gallery: %s\n", e.what());
+            return 1;
+        }
+        ui.SetTermSource(&*gameTerms);
+        streaks->Build(engine.GetScene(), ui);
+    } else {
+        handles.widgets.cutout.heightPixels = args.cutout;
+        gallery::BuildGallery(engine.GetScene(), ui, terms, handles);
+        if (args.widgets)
+            gallery::ShowWidgetsPage(handles, true);
+        if (args.open == "drawer")
+            handles.widgets.drawer->Open(true);
+        else if (args.open == "keyboard")
+            handles.widgets.keyboard->Toggle();
+        else if (args.open == "busy")
+            handles.widgets.busy->SetLoading(true);
+    }
     SdlFrontend frontend(engine, ui, window, fonts);
 
     if (offscreen) {

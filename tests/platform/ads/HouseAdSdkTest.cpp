@@ -6,6 +6,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
@@ -93,6 +94,48 @@ TEST_F(HouseAdSdkTest, AnInterstitialLoadsAfterItsLatencyAndClosesOnlyAfterTwoSe
     EXPECT_EQ(events_.names,
               (Strings{"init", "int-ready", "int-opened", "int-shown", "int-closed"}));
     EXPECT_FALSE(sdk.IsInterstitialReady());
+}
+
+// The ads show the games they are given, in turn, each with its icon; an ad on screen keeps
+// its game when the list changes, and an empty list brings the default ads back.
+TEST_F(HouseAdSdkTest, TheAdsShowTheGivenGamesWithTheirIcons) {
+    HouseAdSdk& sdk = Make({1.0, 0.0, 0.0});
+    sdk.Init("key", AdSdkUnit::Interstitial);
+    auto icon =
+        engine::Sprite::FromPixels("tilestack-2", std::make_shared<engine::PixelBuffer>(2, 2));
+    sdk.SetAds({{"Tile Stack", "Stack the tiles", {0.1f, 0.2f, 0.3f}, icon},
+                {"Word Hop", "One letter at a time", {0.3f, 0.2f, 0.1f}, nullptr}});
+    auto titles = [&] {
+        Strings out;
+        for (engine::Text* t :
+             sdk.OverlayCanvas()->gameObject().GetComponentsInChildren<engine::Text>())
+            out.push_back(t->text());
+        return out;
+    };
+    auto show = [&] {
+        sdk.LoadInterstitial();
+        rig_.runner.Step(2);
+        sdk.ShowInterstitial();
+    };
+    show();
+    ASSERT_TRUE(sdk.Showing());
+    ASSERT_NE(sdk.IconImage(), nullptr);
+    EXPECT_EQ(sdk.IconImage()->sprite(), icon);
+    Strings shown = titles();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Tile Stack"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Stack the tiles"), shown.end());
+    // The same games with another icon keep their turn; other games start from the first.
+    sdk.SetAds({{"Tile Stack", "Stack the tiles", {0.1f, 0.2f, 0.3f}, nullptr},
+                {"Word Hop", "One letter at a time", {0.3f, 0.2f, 0.1f}, icon}});
+    EXPECT_EQ(sdk.NextAd().title, "Word Hop");
+    EXPECT_EQ(sdk.NextAd().icon, icon);
+    sdk.SetAds({});
+    EXPECT_EQ(sdk.IconImage()->sprite(), icon);
+    EXPECT_EQ(sdk.NextAd().title, HouseAdSdk::DefaultAds().front().title);
+    rig_.runner.StepSeconds(2.1);
+    sdk.CloseButton()->onClick().Invoke();
+    rig_.runner.Step(2);
+    EXPECT_EQ(sdk.IconImage(), nullptr);
 }
 
 TEST_F(HouseAdSdkTest, ARewardedVideoCountsDownFiveSecondsThenRewards) {

@@ -74,8 +74,22 @@ class TokensManagerTest : public ::testing::Test {
                     }
                     return engine::HttpResult::FromResponse(200, {}, "{}");
                 }
-                if (path == "/user/me/streak/claim")
+                if (path == "/user/me/streak/claim") {
                     claims.push_back(r.body);
+                    if (offline)
+                        return engine::HttpResult::ConnectionFailed("Connection refused");
+                    if (!claimReplies.empty()) {
+                        auto [status, body] = claimReplies.front();
+                        claimReplies.pop_front();
+                        return engine::HttpResult::FromResponse(
+                            status,
+                            engine::HttpHeaders(std::vector<engine::HttpHeaders::Entry>{
+                                {"Content-Type", "application/json"}}),
+                            body);
+                    }
+                }
+                if (path == "/user/me/streak")
+                    ++streakAsks;
                 if (path.rfind("/user/me/streak", 0) == 0)
                     return engine::HttpResult::FromResponse(200, {}, "[]");
                 return engine::HttpResult::FromResponse(200, {}, "{}");
@@ -134,6 +148,8 @@ class TokensManagerTest : public ::testing::Test {
     std::vector<std::string> spends;
     std::vector<std::string> claims;
     std::deque<std::pair<int, std::string>> creditReplies;
+    std::deque<std::pair<int, std::string>> claimReplies;
+    int streakAsks = 0;
 };
 
 TEST_F(TokensManagerTest, AGameCreditsItsScoreAndTheAdInOneRequest) {
@@ -642,6 +658,86 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreTokensCase{"HugeScore", std::numeric_limits<int64_t>::max(), 4.0f, 0, 100, 0},
         ScoreTokensCase{"FactorNotANumber", 12, std::numeric_limits<float>::quiet_NaN(), 3, 0, 0}),
     [](const auto& p) { return p.param.name; });
+
+// A streak claim that gets no answer is kept and sent again, always as the same claim, so the
+// back end claims it once and never takes a later day's reward for it.
+TEST_F(DurableCreditTest, AnUnansweredClaimIsKeptAndSentAgainAsTheSameClaim) {
+    streak.amount = 30;
+    offline = true;
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    ASSERT_EQ(claims.size(), 1u);
+    ASSERT_EQ(store->ClaimsForUser(rig.user.UserID()).size(), 1u);
+    EXPECT_NE(claims[0].find(store->ClaimsForUser(rig.user.UserID())[0].claimId),
+              std::string::npos);
+    // Pressed again while unanswered: the same claim, not a second one.
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[1], claims[0]);
+    // The app closes; the next run sends it again once the back end answers.
+    offline = false;
+    managed.reset();
+    store.reset();
+    store.emplace(PendingCreditStore::Open(path).Value());
+    pendingCredits = &*store;
+    const int asksBefore = streakAsks;
+    StartTokensManager();
+    ASSERT_EQ(claims.size(), 3u);
+    EXPECT_EQ(claims[2], claims[0]);
+    EXPECT_TRUE(store->ClaimsForUser(rig.user.UserID()).empty());
+    // The streaks are asked for again, so that the day shows as claimed.
+    EXPECT_GT(streakAsks, asksBefore);
+    // A new press after the answer is a new claim.
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    ASSERT_EQ(claims.size(), 4u);
+    EXPECT_NE(claims[3], claims[0]);
+}
+
+TEST_F(DurableCreditTest, AClaimIsDroppedOnlyOnceTheBackEndAnswersIt) {
+    struct Case {
+        int status;
+        std::string body;
+        bool kept;
+    };
+    const Case cases[] = {
+        {409, R"({"error":{"code":"already_claimed","message":"x"}})", false},
+        {409, R"({"error":{"code":"nothing_to_claim","message":"x"}})", false},
+        {500, R"({"error":{"code":"internal_error","message":"x"}})", true},
+        {502, "Bad Gateway", true},
+        {401, R"({"error":{"code":"","message":"Invalid firebase id token"}})", true},
+    };
+    streak.amount = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        claimReplies.push_back({c.status, c.body});
+        managed->ClaimStreakTokens();
+        rig.Step(3);
+        EXPECT_EQ(store->ClaimsForUser(rig.user.UserID()).size(), c.kept ? 1u : 0u);
+        // The kept one is answered before the next case.
+        if (c.kept) {
+            managed->CheckFailedTokensOnExpireAndRewardTokens();
+            rig.Step(3);
+            EXPECT_TRUE(store->ClaimsForUser(rig.user.UserID()).empty());
+        }
+    }
+}
+
+TEST_F(DurableCreditTest, AClaimRefusedForTheSignInWaitsForTheRenewal) {
+    streak.amount = 30;
+    claimReplies.push_back({401, R"({"error":{"code":"","message":"Invalid firebase id token"}})"});
+    managed->ClaimStreakTokens();
+    rig.Step(3);
+    managed->OnConnectionBack();
+    rig.Step(3);
+    EXPECT_EQ(claims.size(), 1u);
+    managed->CheckFailedTokensOnExpireAndRewardTokens();
+    rig.Step(3);
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[1], claims[0]);
+    EXPECT_TRUE(store->ClaimsForUser(rig.user.UserID()).empty());
+}
 
 }  // namespace
 }  // namespace kavo::testing

@@ -90,8 +90,12 @@ std::vector<CatalogueCase> Catalogue() {
          R"([{"productName":"p","gameName":"g","eventName":"hint","gamePlayId":"id2",)"
          R"("gamePlayTime":0,"score":1}])",
          "rest_spend_kavo_tokens"},
-        {"ClaimUserStreaks", [](R& a, Callback s, Callback e) { a.ClaimUserStreaks({"p"}, s, e); },
-         "POST", "/v1/user/me/streak/claim", R"({"productName":"p"})", "rest_claim_streak_tokens"},
+        {"ClaimUserStreaks",
+         [](R& a, Callback s, Callback e) {
+             a.ClaimUserStreaks({"p", "c"}, s, e);
+         },
+         "POST", "/v1/user/me/streak/claim", R"({"productName":"p","claimId":"c"})",
+         "rest_claim_streak_tokens"},
         {"ConvertTokensToIOTA",
          [](R& a, Callback s, Callback e) {
              a.ConvertTokensToIOTA({100, "p", "iota", 0.0001, 2e-7}, s, e);

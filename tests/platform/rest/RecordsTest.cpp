@@ -57,7 +57,8 @@ TEST(RequestRecords, WrittenInOrderWithEmptyTextsAsEmptyStrings) {
               R"({"amount":106500,"productName":"p","currency":"iota"})");
     EXPECT_EQ(JsonRecordWriter::Write(SendFriendReferralBody{"abcd-efgh", "p", "g"}),
               R"({"refCode":"abcd-efgh","productName":"p","gameName":"g"})");
-    EXPECT_EQ(JsonRecordWriter::Write(ClaimStreakBody{"p"}), R"({"productName":"p"})");
+    EXPECT_EQ(JsonRecordWriter::Write(ClaimStreakBody{"p", "c"}),
+              R"({"productName":"p","claimId":"c"})");
     EXPECT_EQ(JsonRecordWriter::Write(std::vector<AddTokensData>{{1, "p", "g", "ad", "id", 3, 1}}),
               R"([{"num":1,"productName":"p","gameName":"g","eventName":"ad","gamePlayId":"id",)"
               R"("gamePlayTime":3,"score":1}])");

@@ -97,14 +97,14 @@ TEST_F(WebRequesterTest, APostBodyIsSignedAsSent) {
     rig.SignInMember();
     int done = 0;
     rig.api->ClaimUserStreaks(
-        ClaimStreakBody{"numbrawl-1"}, [&](std::string_view) { ++done; },
+        ClaimStreakBody{"numbrawl-1", "c1"}, [&](std::string_view) { ++done; },
         [&](std::string_view) { ++done; });
     ASSERT_TRUE(WaitForCallbacks(done));
     auto r = server_.Received().at(0);
-    EXPECT_EQ(r.body, R"({"productName":"numbrawl-1"})");
+    EXPECT_EQ(r.body, R"({"productName":"numbrawl-1","claimId":"c1"})");
     EXPECT_EQ(r.Header("X-Kavo-Digest"), ExpectedDigest(r));
     EXPECT_TRUE(Logged(
-        R"(PostRequest _restType CLAIM_STREAK_TOKENS _bodyParamsJsonStr {"productName":"numbrawl-1"})"));
+        R"(PostRequest _restType CLAIM_STREAK_TOKENS _bodyParamsJsonStr {"productName":"numbrawl-1","claimId":"c1"})"));
     EXPECT_TRUE(Logged("PostRequest Success _restType CLAIM_STREAK_TOKENS"));
 }
 

@@ -1,0 +1,267 @@
+// Play streaks and the maker's other games, end to end: the icons the image cache downloads
+// from the devserver, and a streak claim through the tokens manager, with the back end killed
+// and started again. What the devserver served and credited is read from its access log and
+// its database.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HeadlessNumbrawl.h"
+#include "engine/ui/Image.h"
+#include "platform/account/UserAccountData.h"
+#include "platform/ads/HouseAdSdk.h"
+#include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/economy/PendingCreditStore.h"
+#include "platform/economy/TokensManager.h"
+#include "platform/facade/KAVOPlatformManager.h"
+#include "platform/imagecache/ImageDatabase.h"
+#include "platform/streaks/StreaksInventory.h"
+#include "tests/platform/LogCapture.h"
+#include "tests/support/DevServerProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tools/kavo/KavoTool.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMember = "tester@numbrawl.dev";
+constexpr const char* kMemberPassword = "numbrawl-test";
+constexpr const char* kCredit = "/v1/credit";
+constexpr const char* kClaim = "/v1/user/me/streak/claim";
+constexpr const char* kProduct = "numbrawl-1";
+// The seed's other games, as the cross-promotion lists them.
+const std::vector<std::string> kOtherIcons = {"tilestack-2", "wordhop-3"};
+
+class StreaksCrossPromoTest : public ::testing::Test {
+  protected:
+    StreaksCrossPromoTest() : server_(serverData_.Path()) {}
+
+    void SetUp() override { ASSERT_TRUE(server_.Start()) << "the devserver did not start"; }
+
+    void TearDown() override {
+        if (!HasFailure())
+            return;
+        std::cout << "--- platform log ---\n";
+        for (const std::string& line : logs_.Lines())
+            std::cout << line << "\n";
+        std::cout << "--- devserver access log ---\n";
+        for (const std::string& line : server_.AccessLog())
+            std::cout << line << "\n";
+    }
+
+    void SignInWithTool() {
+        const HeadlessNumbrawl::Environment environment(server_, appData_.Path());
+        std::ostringstream out, err;
+        kavo::KavoTool::Context context{out, err, Numbrawl::testing::AssetFolder(),
+                                        environment.Lookup()};
+        ASSERT_EQ(
+            kavo::KavoTool::WithAllCommands().Run(
+                {"auth", "signin", "--email", kMember, "--password", kMemberPassword}, context),
+            0)
+            << err.str();
+    }
+
+    std::unique_ptr<HeadlessNumbrawl> StartMember() {
+        auto game = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path());
+        EXPECT_TRUE(game->RunUntil([&] {
+            return game->StartUpDone() && game->User().UserID() > 0;
+        })) << "the member's start-up did not finish";
+        return game;
+    }
+
+    // Every other game of the cross-promotion shows its own icon.
+    static bool OtherIconsShown(HeadlessNumbrawl& game) {
+        const auto& items = game.CrossPromo().GetItems();
+        if (items.size() != kOtherIcons.size())
+            return false;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].Sprite == nullptr || items[i].Sprite->Name() != kOtherIcons[i])
+                return false;
+        return true;
+    }
+
+    int IconRequests(const std::string& icon) const {
+        return server_.CountRequests("GET", "/static/icons/" + icon + ".jpg", 200);
+    }
+
+    // Every file of the installation's data folder, relative to it.
+    std::set<std::string> AppFiles() const {
+        std::set<std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(appData_.Path()))
+            if (entry.is_regular_file())
+                out.insert(fs::relative(entry.path(), appData_.Path()).generic_string());
+        return out;
+    }
+
+    std::vector<kavo::PendingCreditStore::PendingClaim> KeptClaims(int32_t userId) {
+        auto store =
+            kavo::PendingCreditStore::Open(fs::path(appData_.Path()) / "pending-credits.db");
+        EXPECT_TRUE(store.Ok()) << store.Error();
+        return store.Ok() ? store.Value().ClaimsForUser(userId)
+                          : std::vector<kavo::PendingCreditStore::PendingClaim>{};
+    }
+
+    // Plays one game with its ad, so that today becomes a play day with a reward to claim,
+    // and waits for the streaks that show it. Returns the reward.
+    int32_t EarnAStreakDay(HeadlessNumbrawl& game) {
+        EXPECT_TRUE(game.PlayGameTo(6));
+        EXPECT_TRUE(game.WatchGameOverAd());
+        EXPECT_TRUE(game.RunUntil([&] { return game.Streaks().HasPendingAward(kProduct); }))
+            << "the streaks never showed a reward to claim";
+        return game.Streaks().GetPendingAward(kProduct);
+    }
+
+    const kavo::StreaksInventory::Item* OwnStreak(HeadlessNumbrawl& game) {
+        for (const auto& item : game.Streaks().GetItems())
+            if (item.Name == kProduct)
+                return &item;
+        return nullptr;
+    }
+
+    kavo::testing::LogCapture logs_;
+    testsupport::TempFolder serverData_{"numbrawl-e2e-server"};
+    testsupport::TempFolder appData_{"numbrawl-e2e-app"};
+    DevServerProcess server_;
+};
+
+TEST_F(StreaksCrossPromoTest, IconsAreDownloadedOnceOverTwoStartsAndShownInTheHouseAds) {
+    SignInWithTool();
+    {
+        auto game = StartMember();
+        ASSERT_TRUE(game->RunUntil([&] { return OtherIconsShown(*game); }))
+            << "the other games' icons were not downloaded";
+        for (const std::string& icon : kOtherIcons) {
+            EXPECT_EQ(IconRequests(icon), 1) << icon;
+            EXPECT_TRUE(AppFiles().count("Images/" + icon + ".jpg")) << icon;
+        }
+        // The house ads advertise the other games, with their icons.
+        ASSERT_NE(game->Ads(), nullptr);
+        EXPECT_EQ(game->Ads()->NextAd().title, "Tile Stack");
+        ASSERT_NE(game->Ads()->NextAd().icon, nullptr);
+        EXPECT_EQ(game->Ads()->NextAd().icon->Name(), "tilestack-2");
+        ASSERT_TRUE(game->PlayGameTo(3));
+        ASSERT_TRUE(game->WatchGameOverAd([&] {
+            ASSERT_NE(game->Ads()->IconImage(), nullptr);
+            EXPECT_EQ(game->Ads()->IconImage()->sprite()->Name(), "tilestack-2");
+        }));
+    }
+    // The second start loads them from the data folder and asks the devserver for none.
+    auto game = StartMember();
+    EXPECT_TRUE(OtherIconsShown(*game)) << "the second start did not show the kept icons";
+    game->RunFor(2.0);
+    for (const std::string& icon : kOtherIcons)
+        EXPECT_EQ(IconRequests(icon), 1) << icon;
+}
+
+TEST_F(StreaksCrossPromoTest, AMemberClaimsAStreakDayAndTheBalanceGrowsByItsRewardOnce) {
+    SignInWithTool();
+    auto game = StartMember();
+    const int32_t reward = EarnAStreakDay(*game);
+    ASSERT_GT(reward, 0);
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }));
+    game->RunFor(0.5);
+    const int64_t before = server_.CurrentCredit(kMember);
+    ASSERT_TRUE(game->RunUntil([&] { return game->User().CurrentTokens() == before; }));
+
+    ASSERT_NE(game->Tokens(), nullptr);
+    game->Tokens()->ClaimStreakTokens();
+    game->Tokens()->ClaimStreakTokens();  // a second press while the first is on its way
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kClaim, 200) == 1; }));
+    EXPECT_TRUE(game->RunUntil([&] { return game->User().CurrentTokens() == before + reward; }));
+    // The streaks are read again and show the day as claimed.
+    EXPECT_TRUE(game->RunUntil([&] {
+        const auto* own = OwnStreak(*game);
+        return own != nullptr && own->IsClaimed && !own->HasPendingReward;
+    }));
+    game->RunFor(2.0);
+    EXPECT_EQ(server_.CountRequests("POST", kClaim, 200), 1);
+    EXPECT_EQ(server_.CurrentCredit(kMember), before + reward);
+    EXPECT_TRUE(KeptClaims(game->User().UserID()).empty());
+}
+
+TEST_F(StreaksCrossPromoTest, AClaimLostWithTheBackEndArrivesOnceWhenItIsBack) {
+    SignInWithTool();
+    auto game = StartMember();
+    const int32_t reward = EarnAStreakDay(*game);
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }));
+    game->RunFor(0.5);
+    const int64_t before = server_.CurrentCredit(kMember);
+    const int32_t userId = game->User().UserID();
+
+    server_.Kill();
+    game->Tokens()->ClaimStreakTokens();
+    ASSERT_TRUE(game->RunUntil([&] { return KeptClaims(userId).size() == 1; }))
+        << "the claim that got no answer was not kept";
+    game->RunFor(2.0);
+
+    ASSERT_TRUE(server_.Start()) << "the devserver did not come back";
+    ASSERT_TRUE(
+        game->RunUntil([&] { return server_.CountRequests("POST", kClaim, 200) == 1; }, 30.0))
+        << "the kept claim was not sent again when the back end came back";
+    ASSERT_TRUE(game->RunUntil([&] { return KeptClaims(userId).empty(); }));
+    EXPECT_TRUE(game->RunUntil([&] { return game->User().CurrentTokens() == before + reward; }));
+    // Later connection checks find nothing more to send; a press now has nothing to claim.
+    game->Tokens()->ClaimStreakTokens();
+    game->RunFor(12.0);
+    EXPECT_EQ(server_.CountRequests("POST", kClaim, 200), 1);
+    EXPECT_EQ(server_.CurrentCredit(kMember), before + reward);
+}
+
+// Icons from elsewhere: one whose name could leave the image folder is never fetched, and a
+// 5 MB reply that is no picture is dropped. Both keep the default icon, and no file of theirs
+// is written anywhere.
+TEST_F(StreaksCrossPromoTest, AnIconOutsideTheNamingRulesOrA5MBNonImageKeepsTheDefaultIcon) {
+    httplib::Server icons;
+    std::atomic<int> hits{0};
+    icons.Get(R"(/icons/(.*))", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content(std::string(5 * 1024 * 1024, 'A'), "image/jpeg");
+    });
+    const int port = icons.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { icons.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/icons/";
+
+    SignInWithTool();
+    auto game = StartMember();
+    ASSERT_TRUE(game->RunUntil([&] { return OtherIconsShown(*game); }));
+    const std::set<std::string> filesBefore = AppFiles();
+    kavo::ICrossPromoInventory::Item junk{7, "Junk", "", base + "junk.jpg", "", "com.x.junk"};
+    kavo::ICrossPromoInventory::Item escape{
+        8, "Escape", "", base + "..%2F..%2F..%2Fescape.jpg", "", "com.x.escape"};
+    kavo::ICrossPromoInventory::Item dots{9, "Dots", "", base + "..", "", "com.x.dots"};
+    game->CrossPromo().UpdateInventory({junk, escape, dots});
+    const bool fetched = game->RunUntil([&] { return hits.load() == 1; });
+    game->RunFor(2.0);
+    icons.stop();
+    serving.join();
+
+    EXPECT_TRUE(fetched) << "the 5 MB reply was never asked for";
+    EXPECT_EQ(hits.load(), 1) << "only the 5 MB reply may be fetched, once";
+    const auto& items = game->CrossPromo().GetItems();
+    ASSERT_EQ(items.size(), 3u);
+    const engine::SpritePtr defaultIcon = items[0].Sprite;
+    ASSERT_NE(defaultIcon, nullptr);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.Sprite, defaultIcon) << item.Title;
+        EXPECT_EQ(game->CrossPromo().ExtractFileNameFromURL(item.IconUrl) == "junk",
+                  item.Title == "Junk");
+    }
+    EXPECT_FALSE(fs::exists(fs::path(appData_.Path()) / "Images" / "junk.jpg"));
+    EXPECT_EQ(AppFiles(), filesBefore);
+    EXPECT_FALSE(fs::exists(fs::path(appData_.Path()).parent_path() / "escape.jpg"));
+}
+
+}  // namespace
+}  // namespace e2e
