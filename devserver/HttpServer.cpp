@@ -1,13 +1,16 @@
 #include "devserver/HttpServer.h"
 
-// Boost 1.74 uses std::exchange without including <utility> itself.
+// Boost 1.74 uses std::exchange without including <utility> itself, and its scheduler
+// trips the optimiser's null-dereference warning once inlined.
 #include <utility>
-
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#pragma GCC diagnostic pop
 
 #include <array>
 #include <chrono>
