@@ -103,6 +103,7 @@ struct HttpServer::State {
     std::optional<asio::thread_pool> workers;
     std::vector<std::thread> ioThreads;
     bool running = false;
+    bool stopped = false;
 
     bool Admit(const std::string& address) {
         std::lock_guard<std::mutex> lock(countMutex);
@@ -492,7 +493,7 @@ int HttpServer::Bind(const std::string& address, int port) {
 
 void HttpServer::Start() {
     State& s = *state_;
-    if (s.running) {
+    if (s.running || s.stopped) {
         return;
     }
     s.running = true;
@@ -519,6 +520,7 @@ void HttpServer::Stop() {
         return;
     }
     s.running = false;
+    s.stopped = true;
     s.keepRunning.reset();
     s.io.stop();
     for (auto& thread : s.ioThreads) {

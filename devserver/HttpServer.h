@@ -67,7 +67,8 @@ class HttpServer {
     // Listens on `address` (a name or an IP literal) and `port` (0: a free one); returns
     // the port. Throws std::exception with a message when the address cannot be bound.
     int Bind(const std::string& address, int port);
-    // Serves on threads of its own until Stop().
+    // Serves on threads of its own until Stop(). A server serves once: it cannot start
+    // again after Stop().
     void Start();
     // Ends serving; handlers running now finish first. Safe to call more than once.
     void Stop();

@@ -258,5 +258,24 @@ TEST_F(HostileConnectionTest, HonestClientsAreServedWhileManyConnectionsAreHeld)
     }
 }
 
+TEST(ConnectionLimitTest, ConnectionsPastTheLimitAreClosedAtOnceAndTheRestServed) {
+    TestServer server([](devserver::DevServerSettings& s) { s.maxConnectionsPerAddress = 8; });
+    const int port = server.Server().Port();
+    std::vector<RawConnection> held;
+    for (int i = 0; i < 8; ++i) {
+        held.emplace_back(port);
+        ASSERT_TRUE(held.back().Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_EQ(held.back().ReadStatus(1500ms), 200) << "connection " << i;
+    }
+    RawConnection extra(port);
+    EXPECT_TRUE(extra.ClosedWithin(1500ms));
+    // A place that frees up is taken again.
+    held.pop_back();
+    std::this_thread::sleep_for(100ms);
+    RawConnection again(port);
+    ASSERT_TRUE(again.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_EQ(again.ReadStatus(1500ms), 200);
+}
+
 }  // namespace
 }  // namespace devtest
