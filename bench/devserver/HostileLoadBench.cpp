@@ -3,6 +3,7 @@
 // server drops them. The honest client sends signed GET /v1/system requests one after the
 // other, each on a new connection, and its latency is what is measured. A request that gets
 // no answer within two seconds counts as a failure (and at two seconds in the figures).
+// Goal: a p99 under 50 ms and no failures (figures in README.md).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
