@@ -218,7 +218,12 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
         [&p](const HttpRequest& request) { return p.router->Serve(request); },
         [&p](int status, const HttpRequest& request) { return p.router->Refuse(status, request); }};
     p.http = std::make_unique<HttpServer>(limits, std::move(handlers), p.certFile, p.keyFile);
-    p.port = p.http->Bind(s.bindAddress, s.port);
+    try {
+        p.port = p.http->Bind(s.bindAddress, s.port);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string(e.what()) +
+                                 (s.port != 0 ? " (is another devserver running?)" : ""));
+    }
     p.origin = !s.publicBaseUrl.empty()
                    ? OriginOf(s.publicBaseUrl)
                    : std::string(s.https ? "https://" : "http://") + HostForUrl(s.bindAddress) +
