@@ -289,6 +289,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         request.body = std::move(message.body());
         const bool keepAlive = message.keep_alive();
         version_ = message.version();
+        headOnly_ = message.method() == http::verb::head;
         asio::post(*state_.workers,
                    [self = this->shared_from_this(), keepAlive, request = std::move(request)] {
                        HttpResponse response;
@@ -350,6 +351,12 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         response_.body() = std::move(answer.body);
         response_.keep_alive(!close);
         response_.prepare_payload();
+        if (headOnly_) {
+            // The length the body would have, and no body.
+            const auto length = response_.body().size();
+            response_.body().clear();
+            response_.content_length(length);
+        }
         Lowest().expires_after(Millis(state_.limits.writeMillis));
         http::async_write(stream_, response_,
                           [self = this->shared_from_this(), close](error_code ec, size_t) {
@@ -359,6 +366,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
                                   self->Shut();
                               } else {
                                   self->version_ = 11;
+                                  self->headOnly_ = false;
                                   self->AwaitRequest();
                               }
                           });
@@ -396,6 +404,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
     unsigned version_ = 11;
+    bool headOnly_ = false;  // the request was a HEAD: the answer carries no body
     std::string address_;
     std::array<char, 4096> scratch_{};
     size_t drained_ = 0;

@@ -165,9 +165,11 @@ void Router::Add(const char* method, const std::string& pattern, Access access, 
 HttpResponse Router::Serve(const HttpRequest& request) const {
     const auto started = std::chrono::steady_clock::now();
     const std::string path = PathOf(request.target);
+    // A HEAD is answered as its GET; the HTTP layer leaves the body out.
+    const std::string method = request.method == "HEAD" ? "GET" : request.method;
     for (const auto& route : routes_) {
         std::smatch matches;
-        if (route->method != request.method || !std::regex_match(path, matches, route->matcher)) {
+        if (route->method != method || !std::regex_match(path, matches, route->matcher)) {
             continue;
         }
         RequestContext ctx = ContextFrom(request, path);

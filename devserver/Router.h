@@ -58,7 +58,8 @@ class Router {
     void Delete(const std::string& pattern, Access access, Handler handler, Options options = {});
 
     // Answers a whole request: the first route, in the order added, whose method matches
-    // and whose pattern matches the whole decoded path; 404 when none does. Thread-safe
+    // (a HEAD matches GET routes) and whose pattern matches the whole decoded path; 404 when
+    // none does. Thread-safe
     // once every route is added.
     HttpResponse Serve(const HttpRequest& request) const;
     // The failure body for a request the HTTP layer refused (a body, head or line over its

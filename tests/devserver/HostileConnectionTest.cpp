@@ -133,6 +133,21 @@ TEST_F(HostileConnectionTest, APostWithoutLengthHasNoBodyAndIsAnsweredAtOnce) {
     EXPECT_EQ(c.ReadStatus(kPrompt), 200);
 }
 
+TEST_F(HostileConnectionTest, AHeadIsAnsweredAsItsGetWithoutTheBody) {
+    RawConnection c(Port());
+    ASSERT_TRUE(c.Send("HEAD /health HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_FALSE(c.ClosedWithin(300ms));
+    const std::string& head = c.Received();
+    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    EXPECT_NE(head.find("Content-Length: 15\r\n"), std::string::npos) << head;  // {"status":"ok"}
+    EXPECT_EQ(head.substr(head.size() - 4), "\r\n\r\n") << head;
+    // Nothing of a body is left on the connection to spoil the next answer.
+    c.ClearReceived();
+    ASSERT_TRUE(c.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_EQ(c.ReadStatus(kPrompt), 200);
+    EXPECT_EQ(c.Received().substr(c.Received().size() - 15), R"({"status":"ok"})");
+}
+
 TEST_F(HostileConnectionTest, AClientThatAsksToContinueIsToldToAndThenAnswered) {
     RawConnection c(Port());
     ASSERT_TRUE(
