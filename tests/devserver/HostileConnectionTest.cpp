@@ -273,7 +273,7 @@ TEST_F(HostileConnectionTest, HonestClientsAreServedWhileManyConnectionsAreHeld)
     }
 }
 
-TEST(ConnectionLimitTest, ConnectionsPastTheLimitAreClosedAtOnceAndTheRestServed) {
+TEST(ServerLimitsTest, ConnectionsPastTheLimitAreClosedAtOnceAndTheRestServed) {
     TestServer server([](devserver::DevServerSettings& s) { s.maxConnectionsPerAddress = 8; });
     const int port = server.Server().Port();
     std::vector<RawConnection> held;
@@ -290,6 +290,19 @@ TEST(ConnectionLimitTest, ConnectionsPastTheLimitAreClosedAtOnceAndTheRestServed
     RawConnection again(port);
     ASSERT_TRUE(again.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
     EXPECT_EQ(again.ReadStatus(1500ms), 200);
+}
+
+TEST(ServerLimitsTest, ASilentConnectionToTheHttpsServerIsClosedToo) {
+    TestServer server([](devserver::DevServerSettings& s) {
+        s.https = true;
+        s.requestTimeoutSeconds = 1;
+    });
+    RawConnection silent(server.Server().Port());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(silent.ClosedWithin(2500ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 700ms);
+    // A trusting client is served all the same.
+    EXPECT_EQ(server.Client().Get("/v1/system").status, 200);
 }
 
 }  // namespace
