@@ -1,7 +1,5 @@
 #include "devserver/DevServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <condition_variable>
@@ -24,6 +22,7 @@
 #include "devserver/DevClock.h"
 #include "devserver/DevControls.h"
 #include "devserver/DevState.h"
+#include "devserver/HttpServer.h"
 #include "devserver/IdTokenIssuer.h"
 #include "devserver/InfoService.h"
 #include "devserver/IotaLedgerSimulator.h"
@@ -124,12 +123,11 @@ struct DevServer::Parts {
     std::optional<DevControls> devControls;
     std::optional<SignatureVerifier> signature;
     std::optional<BearerAuthenticator> bearer;
-    std::unique_ptr<httplib::Server> http;
     std::optional<Router> router;
+    std::unique_ptr<HttpServer> http;
     int port = 0;
     std::string origin;
 
-    std::thread listener;
     std::thread ticker;
     std::mutex tickMutex;
     std::condition_variable tickWake;
@@ -203,41 +201,28 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
         if (s.certFile.empty()) {
             TlsCertificate::EnsureSelfSigned(p.certFile, p.keyFile);
         }
-        p.http = std::make_unique<httplib::SSLServer>(p.certFile.c_str(), p.keyFile.c_str());
-    } else {
-        p.http = std::make_unique<httplib::Server>();
     }
-    if (!p.http->is_valid()) {
-        throw std::runtime_error("the HTTPS server cannot use the certificate " + p.certFile);
-    }
-    const int threads = s.threads;
-    // The library owns the task queue it asks for and deletes it when it stops.
-    p.http->new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<size_t>(threads));
-    };
-    p.http->set_payload_max_length(static_cast<size_t>(s.maxBodyBytes));
-    p.http->set_keep_alive_max_count(1000);
-    p.http->set_keep_alive_timeout(5);
-    p.http->set_read_timeout(10);
-    p.http->set_write_timeout(10);
-    p.http->set_tcp_nodelay(true);
-    // Address reuse only: the library's default also shares the port with other processes
-    // (SO_REUSEPORT), which would let a second devserver silently take half the requests.
-    p.http->set_socket_options([](int socket) {
-        int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    if (s.port == 0) {
-        p.port = p.http->bind_to_any_port(s.bindAddress);
-        if (p.port <= 0) {
-            throw std::runtime_error("cannot listen on " + s.bindAddress);
-        }
-    } else {
-        if (!p.http->bind_to_port(s.bindAddress, s.port)) {
-            throw std::runtime_error("cannot listen on " + s.bindAddress + ":" +
-                                     std::to_string(s.port) + " (is another devserver running?)");
-        }
-        p.port = s.port;
+    HttpLimits limits;
+    limits.maxBodyBytes = s.maxBodyBytes;
+    limits.maxHeaderBytes = s.maxHeaderBytes;
+    limits.maxHeaderCount = s.maxHeaderCount;
+    limits.maxLineBytes = s.maxLineBytes;
+    limits.idleMillis = s.idleTimeoutSeconds * 1000;
+    limits.requestMillis = s.requestTimeoutSeconds * 1000;
+    limits.maxConnections = s.maxConnections;
+    limits.maxConnectionsPerAddress = s.maxConnectionsPerAddress;
+    limits.ioThreads = s.ioThreads;
+    limits.workerThreads = s.threads;
+    // The router is made below, before anything is served.
+    HttpServer::Handlers handlers{
+        [&p](const HttpRequest& request) { return p.router->Serve(request); },
+        [&p](int status, const HttpRequest& request) { return p.router->Refuse(status, request); }};
+    p.http = std::make_unique<HttpServer>(limits, std::move(handlers), p.certFile, p.keyFile);
+    try {
+        p.port = p.http->Bind(s.bindAddress, s.port);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string(e.what()) +
+                                 (s.port != 0 ? " (is another devserver running?)" : ""));
     }
     p.origin = !s.publicBaseUrl.empty()
                    ? OriginOf(s.publicBaseUrl)
@@ -297,7 +282,7 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     }
 
     p.router.emplace(
-        *p.http, p.log, p.clock,
+        p.log, p.clock,
         Router::Guards{*p.signature, *p.bearer, p.db, p.messages,
                        [&p](int64_t now) { p.pot->RollOverIfDue(now); }, s.devControls});
     p.profile->Register(*p.router);
@@ -310,7 +295,6 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     p.info->Register(*p.router);
     p.auth->Register(*p.router);
     p.devControls->Register(*p.router);
-    p.router->InstallFallbacks();
 }
 
 DevServer::~DevServer() {
@@ -323,7 +307,7 @@ void DevServer::Start() {
         return;
     }
     p.started = true;
-    p.listener = std::thread([&p] { p.http->listen_after_bind(); });
+    p.http->Start();
     p.ticker = std::thread([&p] {
         std::unique_lock<std::mutex> lock(p.tickMutex);
         while (!p.stopping) {
@@ -337,10 +321,7 @@ void DevServer::Start() {
             p.tickWake.wait_for(lock, std::chrono::milliseconds(250), [&p] { return p.stopping; });
         }
     });
-    // Wait until the server accepts connections, so a caller may connect at once.
-    for (int i = 0; i < 500 && !p.http->is_running(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The socket listens since Bind(), so a caller may connect at once.
     if (!p.settings.portFile.empty()) {
         std::ofstream(p.settings.portFile) << p.port << "\n";
     }
@@ -358,9 +339,7 @@ void DevServer::Stop() {
         p.stopping = true;
     }
     p.tickWake.notify_all();
-    p.http->stop();
-    if (p.listener.joinable())
-        p.listener.join();
+    p.http->Stop();
     if (p.ticker.joinable())
         p.ticker.join();
     try {

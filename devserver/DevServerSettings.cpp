@@ -229,6 +229,24 @@ const std::vector<SettingSpec>& Specs() {
              "serve the /dev controls to loopback callers", &S::devControls),
         Int("threads", "KAVO_DEVSERVER_THREADS", "--threads", "worker threads", &S::threads, 1,
             256),
+        Int("ioThreads", "KAVO_DEVSERVER_IO_THREADS", "--io-threads",
+            "threads that serve the connections", &S::ioThreads, 1, 64),
+        Int("maxHeaderBytes", "KAVO_DEVSERVER_MAX_HEADER", "--max-header",
+            "largest request head (request line and headers), bytes", &S::maxHeaderBytes, 1024,
+            1024 * 1024),
+        Int("maxHeaderCount", "KAVO_DEVSERVER_MAX_HEADER_COUNT", "--max-header-count",
+            "most header lines in one request", &S::maxHeaderCount, 8, 10000),
+        Int("maxLineBytes", "KAVO_DEVSERVER_MAX_LINE", "--max-line",
+            "longest request line or header line, bytes", &S::maxLineBytes, 256, 1024 * 1024),
+        Int("idleTimeoutSeconds", "KAVO_DEVSERVER_IDLE_TIMEOUT", "--idle-timeout",
+            "seconds a connection may stay silent", &S::idleTimeoutSeconds, 1, 3600),
+        Int("requestTimeoutSeconds", "KAVO_DEVSERVER_REQUEST_TIMEOUT", "--request-timeout",
+            "seconds a request may take to arrive", &S::requestTimeoutSeconds, 1, 3600),
+        Int("maxConnections", "KAVO_DEVSERVER_MAX_CONNECTIONS", "--max-connections",
+            "connections open at once", &S::maxConnections, 1, 1'000'000),
+        Int("maxConnectionsPerAddress", "KAVO_DEVSERVER_MAX_CONNECTIONS_PER_ADDRESS",
+            "--max-connections-per-address", "connections open at once from one address",
+            &S::maxConnectionsPerAddress, 1, 1'000'000),
         Text("accessLog", "KAVO_DEVSERVER_ACCESS_LOG", "--access-log",
              "stderr, off, or a file to append to", &S::accessLog),
         Text("portFile", "KAVO_DEVSERVER_PORT_FILE", "--port-file",
@@ -366,6 +384,9 @@ void DevServerSettings::Validate() const {
     }
     if (certFile.empty() != keyFile.empty()) {
         throw std::invalid_argument("give both a certificate and a key, or neither");
+    }
+    if (maxLineBytes > maxHeaderBytes) {
+        throw std::invalid_argument("the line limit must not exceed the header limit");
     }
     if (!publicBaseUrl.empty() && publicBaseUrl.rfind("http://", 0) != 0 &&
         publicBaseUrl.rfind("https://", 0) != 0) {

@@ -47,7 +47,16 @@ struct DevServerSettings {
     double rateBaseIotaUsd = 0.0000002;
     bool fullSync = false;  // synchronous=FULL: every commit on disk before the reply
     bool devControls = true;
-    int threads = 16;
+    int threads = 16;  // handlers run on these; connections never hold one
+    // The HTTP layer's limits, so that no client can take the server from the others.
+    int ioThreads = 2;                   // threads that read and write every connection
+    int maxHeaderBytes = 16384;          // request line and header lines together (431)
+    int maxHeaderCount = 100;            // header lines of one request (431)
+    int maxLineBytes = 8192;             // the request line (414) or one header line (431)
+    int idleTimeoutSeconds = 5;          // a connection silent this long is closed
+    int requestTimeoutSeconds = 5;       // first to last byte of a request, at most
+    int maxConnections = 1000;           // open at once; more are closed on arrival
+    int maxConnectionsPerAddress = 500;  // open at once from one client address
     // "stderr", "off", or a file path (appended to).
     std::string accessLog = "stderr";
     // When set, the bound port is written here once the server listens.

@@ -1,10 +1,9 @@
 #include "devserver/Router.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <regex>
 
 #include "devserver/AccessLog.h"
 #include "devserver/ApiError.h"
@@ -21,6 +20,7 @@ namespace devserver {
 struct Router::Route {
     std::string method;
     std::string pattern;
+    std::regex matcher;
     Access access;
     Handler handler;
     Options options;
@@ -28,29 +28,71 @@ struct Router::Route {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
-RequestContext ContextFrom(const httplib::Request& req) {
+// Percent-decoding; a "%" without two hex digits stays as it is. In a query "+" is a space.
+std::string Decode(std::string_view text, bool plusIsSpace) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else if (c == '+' && plusIsSpace) {
+            out.push_back(' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string PathOf(const std::string& target) {
+    return Decode(std::string_view(target).substr(0, target.find('?')), false);
+}
+
+// Adds the pairs of a query text ("a=1&b=two") to `query`.
+void AddPairs(std::string_view rest, std::multimap<std::string, std::string>& query) {
+    while (!rest.empty()) {
+        const auto amp = rest.find('&');
+        const std::string_view pair = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        if (pair.empty())
+            continue;
+        const auto eq = pair.find('=');
+        query.emplace(Decode(pair.substr(0, eq), true), eq == std::string_view::npos
+                                                            ? std::string()
+                                                            : Decode(pair.substr(eq + 1), true));
+    }
+}
+
+RequestContext ContextFrom(const HttpRequest& req, const std::string& path) {
     RequestContext ctx;
     ctx.method = req.method;
-    ctx.path = req.path;
+    ctx.path = path;
     ctx.target = req.target;
     ctx.body = req.body;
-    ctx.remoteAddr = req.remote_addr;
+    ctx.remoteAddr = req.remoteAddr;
     for (const auto& [name, value] : req.headers) {
-        ctx.headers.emplace(Lower(name), value);  // the first of repeated headers counts
+        ctx.headers.emplace(name, value);  // the first of repeated headers counts
     }
-    for (const auto& [name, value] : req.params) {
-        ctx.query.emplace(name, value);
+    const auto mark = req.target.find('?');
+    if (mark != std::string::npos) {
+        AddPairs(std::string_view(req.target).substr(mark + 1), ctx.query);
     }
-    for (size_t i = 1; i < req.matches.size(); ++i) {
-        ctx.pathParams.push_back(req.matches[static_cast<int>(i)].str());
+    // A form body's fields are read like the query's (the token refresh is sent as a form).
+    if (ctx.Header("content-type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+        AddPairs(req.body, ctx.query);
     }
     return ctx;
 }
@@ -67,6 +109,8 @@ std::string FallbackCode(int status) {
             return "payload_too_large";
         case 414:
             return "uri_too_long";
+        case 431:
+            return "header_fields_too_large";
         default:
             return status >= 500 ? "internal_error" : "request_failed";
     }
@@ -80,6 +124,8 @@ std::string FallbackMessage(int status) {
             return "The request body is too large.";
         case 414:
             return "The request address is too long.";
+        case 431:
+            return "The request headers are too large.";
         default:
             return status >= 500 ? "The server failed; nothing was changed."
                                  : "The request could not be read.";
@@ -88,8 +134,10 @@ std::string FallbackMessage(int status) {
 
 }  // namespace
 
-Router::Router(httplib::Server& server, AccessLog& log, const DevClock& clock, Guards guards)
-    : server_(server), log_(log), clock_(clock), guards_(std::move(guards)) {}
+Router::Router(AccessLog& log, const DevClock& clock, Guards guards)
+    : log_(log), clock_(clock), guards_(std::move(guards)) {}
+
+Router::~Router() = default;
 
 bool Router::IsLoopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1" ||
@@ -110,35 +158,58 @@ void Router::Delete(const std::string& pattern, Access access, Handler handler, 
 
 void Router::Add(const char* method, const std::string& pattern, Access access, Handler handler,
                  Options options) {
-    auto route =
-        std::make_shared<Route>(Route{method, pattern, access, std::move(handler), options});
-    auto serve = [this, route](const httplib::Request& req, httplib::Response& res) {
-        const auto started = std::chrono::steady_clock::now();
-        RequestContext ctx = ContextFrom(req);
+    routes_.push_back(std::make_unique<Route>(
+        Route{method, pattern, std::regex(pattern), access, std::move(handler), options}));
+}
+
+HttpResponse Router::Serve(const HttpRequest& request) const {
+    const auto started = std::chrono::steady_clock::now();
+    const std::string path = PathOf(request.target);
+    // A HEAD is answered as its GET; the HTTP layer leaves the body out.
+    const std::string method = request.method == "HEAD" ? "GET" : request.method;
+    for (const auto& route : routes_) {
+        std::smatch matches;
+        if (route->method != method || !std::regex_match(path, matches, route->matcher)) {
+            continue;
+        }
+        RequestContext ctx = ContextFrom(request, path);
+        for (size_t i = 1; i < matches.size(); ++i) {
+            ctx.pathParams.push_back(matches[static_cast<int>(i)].str());
+        }
         Run(*route, ctx);
         if (ctx.status == 200 && ctx.responseBody.empty()) {
             ctx.responseBody = "{}";  // an empty 200 would update nothing on the client
         }
-        res.status = ctx.status;
-        res.set_content(ctx.responseBody, ctx.contentType.c_str());
         const double millis =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
         log_.Write(DevClock::RealNowMillis(), ctx.method,
                    route->options.logPattern ? route->pattern : ctx.path, ctx.status, millis,
                    ctx.logUser, ctx.Header("x-kavo-app-version"));
-    };
-    const std::string m = method;
-    if (m == "GET") {
-        server_.Get(pattern, serve);
-    } else if (m == "POST") {
-        server_.Post(pattern, serve);
-    } else {
-        server_.Delete(pattern, serve);
+        return HttpResponse{ctx.status, ctx.contentType, std::move(ctx.responseBody)};
     }
+    return Refuse(404, request);
 }
 
-void Router::Run(const Route& route, RequestContext& ctx) {
+HttpResponse Router::Refuse(int status, const HttpRequest& request) const {
+    const std::string path = request.target.empty() ? "" : PathOf(request.target);
+    log_.Write(DevClock::RealNowMillis(), request.method.empty() ? "-" : request.method,
+               path.empty() ? "-" : LogPath(request.method, path), status, 0.0, "");
+    return HttpResponse{status, "application/json",
+                        ApiError::Body(FallbackCode(status), FallbackMessage(status))};
+}
+
+std::string Router::LogPath(const std::string& method, const std::string& path) const {
+    for (const auto& route : routes_) {
+        if (route->options.logPattern && route->method == method &&
+            std::regex_match(path, route->matcher)) {
+            return route->pattern;
+        }
+    }
+    return path;
+}
+
+void Router::Run(const Route& route, RequestContext& ctx) const {
     try {
         switch (route.access) {
             case Access::Public:
@@ -196,27 +267,6 @@ void Router::Run(const Route& route, RequestContext& ctx) {
         ctx.contentType = "application/json";
         ctx.responseBody = ApiError::Body("internal_error", FallbackMessage(500));
     }
-}
-
-void Router::InstallFallbacks() {
-    httplib::Server::HandlerWithResponse onError = [this](const httplib::Request& req,
-                                                          httplib::Response& res) {
-        if (!res.body.empty()) {
-            return httplib::Server::HandlerResponse::Unhandled;  // a route's own answer
-        }
-        res.set_content(ApiError::Body(FallbackCode(res.status), FallbackMessage(res.status)),
-                        "application/json");
-        log_.Write(DevClock::RealNowMillis(), req.method, req.path.empty() ? "-" : req.path,
-                   res.status, 0.0, "");
-        return httplib::Server::HandlerResponse::Handled;
-    };
-    server_.set_error_handler(std::move(onError));
-    server_.set_exception_handler([this](const httplib::Request& req, httplib::Response& res,
-                                         std::exception_ptr) {
-        res.status = 500;
-        res.set_content(ApiError::Body("internal_error", FallbackMessage(500)), "application/json");
-        log_.Write(DevClock::RealNowMillis(), req.method, req.path, 500, 0.0, "");
-    });
 }
 
 }  // namespace devserver

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "devserver/HttpServer.h"
 
 namespace devserver {
 
@@ -26,9 +26,9 @@ struct RouteOptions {
     bool logPattern = false;
 };
 
-// Puts every route of the devserver on the HTTP server with the checks its kind needs,
-// turns refusals into the failure body, and writes the access-log line.
-// Holds references only; everything it is given outlives the HTTP server.
+// Holds every route of the devserver with the checks its kind needs, answers each request
+// the HTTP layer hands it, turns refusals into the failure body, and writes the access-log
+// line. Holds references only; everything it is given outlives the HTTP server.
 class Router {
   public:
     enum class Access {
@@ -50,15 +50,21 @@ class Router {
     };
     using Handler = std::function<void(RequestContext&)>;
 
-    Router(httplib::Server& server, AccessLog& log, const DevClock& clock, Guards guards);
+    Router(AccessLog& log, const DevClock& clock, Guards guards);
+    ~Router();
 
     void Get(const std::string& pattern, Access access, Handler handler, Options options = {});
     void Post(const std::string& pattern, Access access, Handler handler, Options options = {});
     void Delete(const std::string& pattern, Access access, Handler handler, Options options = {});
 
-    // Answers unknown routes and failures of the HTTP layer (a body over the cap, a request
-    // it cannot read) with the failure body, and logs them.
-    void InstallFallbacks();
+    // Answers a whole request: the first route, in the order added, whose method matches
+    // (a HEAD matches GET routes) and whose pattern matches the whole decoded path; 404 when
+    // none does. Thread-safe
+    // once every route is added.
+    HttpResponse Serve(const HttpRequest& request) const;
+    // The failure body for a request the HTTP layer refused (a body, head or line over its
+    // limit, a request it cannot read), logged like any other.
+    HttpResponse Refuse(int status, const HttpRequest& request) const;
 
     // True for the loopback addresses, the only callers of the dev controls.
     static bool IsLoopback(const std::string& address);
@@ -67,9 +73,11 @@ class Router {
     struct Route;
     void Add(const char* method, const std::string& pattern, Access access, Handler handler,
              Options options);
-    void Run(const Route& route, RequestContext& ctx);
+    void Run(const Route& route, RequestContext& ctx) const;
+    // The path the access log names: a route's pattern when its path carries a code.
+    std::string LogPath(const std::string& method, const std::string& path) const;
 
-    httplib::Server& server_;
+    std::vector<std::unique_ptr<Route>> routes_;
     AccessLog& log_;
     const DevClock& clock_;
     Guards guards_;

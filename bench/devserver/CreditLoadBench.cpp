@@ -1,6 +1,7 @@
 // Load on the devserver's hottest path: 8 clients, each on its own keep-alive connection,
 // posting signed credit requests (a score and an ad record) for distinct game plays, as
 // fast as the server answers. Bounded: a fixed number of requests per client, loopback only.
+// Goal, with argument 0: at least 5,000 credits/s and a p99 under 5 ms (figures in README.md).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
