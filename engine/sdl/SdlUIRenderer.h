@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/sdl/DrawRunPlanner.h"
 #include "engine/sdl/GradientBands.h"
+#include "engine/sdl/SdlHandles.h"
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
@@ -48,7 +49,11 @@ class SdlUIRenderer {
     // Texture bookkeeping, for benchmarks and tests.
     uint64_t TextTexturesBuilt() const { return textBuilt_; }
     uint64_t SpriteTexturesBuilt() const { return spriteBuilt_; }
-    size_t CachedTextures() const { return text_.size() + sprites_.size() + bakes_.size(); }
+    size_t CachedTextures() const {
+        return text_.size() + sprites_.size() + files_.size() + bakes_.size();
+    }
+    // The size a picture file's texture was made at (0 x 0 when it is not loaded).
+    Vector2 FileTextureSize(const std::string& path) const;
     // Meshes drawn into a texture of their own so far (see Draw).
     uint64_t MeshesBaked() const { return baked_; }
     // Runs of several commands drawn into one texture so far.
@@ -69,16 +74,22 @@ class SdlUIRenderer {
 
   private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
+        bool vector = false;  // rasterised from a vector picture at width x height
     };
     struct TextEntry {
         Entry entry;
         TextRunData key;
     };
-    Entry* SpriteTexture(const Sprite& sprite);
+    // The sprite's texture, made on first use. A vector picture (SVG) is rasterised at the size
+    // it is drawn (`drawn`, in pixels, when known), and again larger if it is later drawn
+    // larger; every sprite of one file shares its texture.
+    Entry* SpriteTexture(const Sprite& sprite, Vector2 drawn = {});
+    // Loads a picture file, a vector one at `drawn` when that is known.
+    Entry LoadFile(const std::string& path, Vector2 drawn);
     Entry* TextTexture(const TextRunData& run);
     void DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight);
     // Draws the command's triangles with their positions moved by `offset` (SDL pixels).
@@ -103,7 +114,7 @@ class SdlUIRenderer {
     // A `solid` target has no alpha, for draws known to paint every pixel opaque; `opaque`
     // tells whether the texture came out without any see-through pixel.
     template <class F>
-    SDL_Texture* BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque);
+    TextureHandle BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque);
     // Whether the command paints every pixel of `box` (SDL pixels) with opaque colour.
     bool CoversOpaque(const DrawCommand& c, const DrawList& list, float screenHeight,
                       const DrawRunPlanner::Box& box) const;
@@ -111,16 +122,17 @@ class SdlUIRenderer {
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
-    std::unordered_map<uint64_t, Entry> sprites_;
+    std::unordered_map<uint64_t, Entry> sprites_;                // in-memory sprites, by sprite id
+    std::unordered_map<std::string, Entry> files_;               // picture files, by path
     std::unordered_map<uint64_t, std::vector<TextEntry>> text_;  // by hash of the run
     struct Bake {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
         uint64_t lastUsed = 0;
         bool opaque = false;
         size_t bytes = 0;
     };
     // Stores a new bake, releasing the longest unused ones beyond the memory budget.
-    void KeepBake(uint64_t key, const Bake& bake);
+    void KeepBake(uint64_t key, Bake bake);
     std::unordered_map<uint64_t, Bake> bakes_;
     size_t bakeBytes_ = 0;
     std::unordered_map<uint64_t, uint64_t> seen_;  // mesh key -> last frame drawn unbaked
@@ -137,7 +149,7 @@ class SdlUIRenderer {
     GradientBands bands_;
     // A glow's low-resolution picture, kept while the glow looks the same.
     struct Soft {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
         int width = 0;
         int height = 0;
         uint64_t key = 0;  // what was drawn into it

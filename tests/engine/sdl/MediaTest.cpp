@@ -9,6 +9,7 @@
 #include "engine/sdl/AudioSource.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/ImageCodec.h"
+#include "engine/sdl/SdlUIRenderer.h"
 #include "engine/services/Device.h"
 
 namespace engine {
@@ -73,6 +74,44 @@ TEST_F(Media, PngAndSvgDecode) {
     EXPECT_EQ(vector->height, 16);
     EXPECT_EQ(vector->At(16, 8)[0], 255);
     EXPECT_EQ(vector->At(16, 8)[1], 0);
+    std::remove(svg.c_str());
+}
+
+TEST_F(Media, VectorPicturesAreRasterisedAtTheSizeTheyAreDrawn) {
+    // Art made at 512 x 512 but drawn far smaller: the texture follows the drawn size, grows
+    // when the picture is drawn larger, and one file's sprites share one texture.
+    const std::string svg = TempFile("art.svg");
+    std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='512' height='512'>"
+                          "<circle cx='256' cy='256' r='200' fill='#ffffff'/></svg>";
+    SdlWindow window(testing::SmallWindow(540, 960));
+    FontLibrary fonts{FontSettings{}};
+    SdlUIRenderer renderer(window.Renderer(), fonts);
+    const SpritePtr first = Sprite::FromFile(svg), second = Sprite::FromFile(svg);
+    auto draw = [&](float side, std::vector<const Sprite*> sprites) {
+        DrawList list;
+        const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        float x = 10.0f;
+        for (const Sprite* s : sprites) {
+            const Vector2 corners[4] = {
+                {x, 10}, {x, 10 + side}, {x + side, 10 + side}, {x + side, 10}};
+            list.AddQuad(s, BlendMode::Normal, corners, uvs, Color{1, 1, 1, 1}, nullptr);
+            x += side;
+        }
+        renderer.Draw(list, 960.0f);
+        return renderer.FileTextureSize(svg);
+    };
+    struct Case {
+        float side;
+        float atLeast, atMost;
+    };
+    const Case cases[] = {{100, 100, 128}, {90, 100, 128}, {300, 300, 400}, {120, 300, 400}};
+    for (const Case& c : cases) {
+        const Vector2 size = draw(c.side, {first.get(), second.get()});
+        EXPECT_GE(size.x, c.atLeast) << c.side;
+        EXPECT_LE(size.x, c.atMost) << c.side;
+        EXPECT_EQ(size.x, size.y) << c.side;
+    }
+    EXPECT_EQ(renderer.SpriteTexturesBuilt(), 2u);  // 128 px, then once larger
     std::remove(svg.c_str());
 }
 
