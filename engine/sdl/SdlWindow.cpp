@@ -7,6 +7,20 @@
 
 namespace engine {
 
+namespace {
+
+// The software renderer draws into the window's surface, which SDL would otherwise hand to
+// the screen through an OpenGL texture of its own. Where OpenGL is itself done on the CPU (a
+// virtual display, a machine without a graphics driver) that costs a second copy of every
+// frame, a shader compiler and a thread per core; the window system's own image transfer does
+// the same job for a fraction. SDL reads the hint when it makes the window's surface.
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow(const Options& o) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable)
@@ -19,14 +33,18 @@ SdlWindow::SdlWindow(const Options& o) {
         Log::Error(error_);
         return;
     }
-    Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (o.vsync && !o.software)
-        rflags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rflags));
-    if (renderer_ == nullptr && !o.software) {
-        Log::Warning(std::string("no accelerated renderer, using the software one: ") +
-                     SDL_GetError());
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (o.software) {
+        renderer_.reset(SoftwareRenderer(window_.get()));
+    } else {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED;
+        if (o.vsync)
+            rflags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rflags));
+        if (renderer_ == nullptr) {
+            Log::Warning(std::string("no accelerated renderer, using the software one: ") +
+                         SDL_GetError());
+            renderer_.reset(SoftwareRenderer(window_.get()));
+        }
     }
     if (renderer_ == nullptr) {
         error_ = std::string("SDL_CreateRenderer: ") + SDL_GetError();
