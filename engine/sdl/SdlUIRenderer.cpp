@@ -143,6 +143,7 @@ SdlUIRenderer::Entry* SdlUIRenderer::SpriteTexture(const Sprite& sprite, Vector2
         e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         e.width = surface->w;
         e.height = surface->h;
+        FindClearTiles(e, surface.get());
         if (e.texture != nullptr) {
             SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
@@ -182,12 +183,124 @@ SdlUIRenderer::Entry SdlUIRenderer::LoadFile(const std::string& path, Vector2 dr
     e.width = surface->w;
     e.height = surface->h;
     e.vector = vector;
+    FindClearTiles(e, surface.get());
     if (e.texture != nullptr) {
         SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
         ++spriteBuilt_;
     }
     return e;
+}
+
+void SdlUIRenderer::FindClearTiles(Entry& e, SDL_Surface* surface) {
+    e.tiles.clear();
+    e.tilesX = e.tilesY = 0;
+    if (surface->w < 4 * kTile || surface->h < 4 * kTile ||
+        !SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
+        return;
+    SurfaceHandle converted;
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (converted == nullptr)
+            return;
+        argb = converted.get();
+    }
+    const int w = argb->w, h = argb->h;
+    const int tx = (w + kTile - 1) / kTile, ty = (h + kTile - 1) / kTile;
+    // A texel seen by any tile's pixels: its own texels and, for smooth sampling at its
+    // edges, the ring around them.
+    std::vector<bool> tiles(static_cast<size_t>(tx) * ty, false);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0)
+                continue;
+            for (int yy = std::max(0, (y - 1) / kTile); yy <= std::min(ty - 1, (y + 1) / kTile);
+                 ++yy) {
+                for (int xx = std::max(0, (x - 1) / kTile); xx <= std::min(tx - 1, (x + 1) / kTile);
+                     ++xx)
+                    tiles[static_cast<size_t>(yy) * tx + xx] = true;
+            }
+        }
+    }
+    const auto visible = std::count(tiles.begin(), tiles.end(), true);
+    // Only a picture that is mostly clear pays for the extra triangles.
+    if (visible * 4 > static_cast<long>(tiles.size()) * 3)
+        return;
+    e.tiles = std::move(tiles);
+    e.tilesX = tx;
+    e.tilesY = ty;
+}
+
+bool SdlUIRenderer::PushVisibleTiles(const Entry& tex, const UIVertex* const corners[4],
+                                     Vector2 offset, float scale, float screenHeight) {
+    if (tex.tiles.empty())
+        return false;
+    const UIVertex& bl = *corners[0];
+    const UIVertex& tl = *corners[1];
+    const UIVertex& tr = *corners[2];
+    const UIVertex& br = *corners[3];
+    // An affine map from the texture to the screen: a parallelogram, with texture coordinates
+    // running along its sides.
+    const Vector2 gap = bl.position + tr.position - tl.position - br.position;
+    if (std::fabs(gap.x) > 0.01f || std::fabs(gap.y) > 0.01f || bl.uv.x != tl.uv.x ||
+        br.uv.x != tr.uv.x || bl.uv.y != br.uv.y || tl.uv.y != tr.uv.y || bl.uv.x == br.uv.x ||
+        bl.uv.y == tl.uv.y)
+        return false;
+    // Cuts along each side at the blocks' edges: s runs from bl to br (u), t from bl to tl (v).
+    auto cuts = [](float a, float b, int texels, int blocks) {
+        std::vector<float> at{0.0f};
+        const float lo = std::min(a, b) * static_cast<float>(texels);
+        const float hi = std::max(a, b) * static_cast<float>(texels);
+        std::vector<float> inner;
+        for (int k = 1; k < blocks; ++k) {
+            const float edge = static_cast<float>(k * kTile);
+            if (edge > lo && edge < hi)
+                inner.push_back((edge / static_cast<float>(texels) - a) / (b - a));
+        }
+        if (b < a)
+            std::reverse(inner.begin(), inner.end());
+        at.insert(at.end(), inner.begin(), inner.end());
+        at.push_back(1.0f);
+        return at;
+    };
+    const std::vector<float> ss = cuts(bl.uv.x, br.uv.x, tex.width, tex.tilesX);
+    const std::vector<float> ts = cuts(bl.uv.y, tl.uv.y, tex.height, tex.tilesY);
+    const SDL_Color col = ToSdl(bl.color);
+    const Vector2 alongS = br.position - bl.position, alongT = tl.position - bl.position;
+    const int base = static_cast<int>(vertices_.size());
+    const int columns = static_cast<int>(ss.size());
+    for (float t : ts) {
+        for (float s : ss) {
+            const Vector2 p = bl.position + alongS * s + alongT * t;
+            SDL_Vertex v;
+            v.position = {(p.x + offset.x) * scale, (screenHeight - p.y + offset.y) * scale};
+            v.color = col;
+            v.tex_coord = {bl.uv.x + (br.uv.x - bl.uv.x) * s, bl.uv.y + (tl.uv.y - bl.uv.y) * t};
+            vertices_.push_back(v);
+        }
+    }
+    for (size_t j = 0; j + 1 < ts.size(); ++j) {
+        for (size_t i = 0; i + 1 < ss.size(); ++i) {
+            // The block under the cell's centre.
+            const float u = bl.uv.x + (br.uv.x - bl.uv.x) * (ss[i] + ss[i + 1]) * 0.5f;
+            const float v = bl.uv.y + (tl.uv.y - bl.uv.y) * (ts[j] + ts[j + 1]) * 0.5f;
+            const int bx = std::clamp(static_cast<int>(u * static_cast<float>(tex.width)) / kTile,
+                                      0, tex.tilesX - 1);
+            const int by = std::clamp(static_cast<int>(v * static_cast<float>(tex.height)) / kTile,
+                                      0, tex.tilesY - 1);
+            if (!tex.tiles[static_cast<size_t>(by) * tex.tilesX + bx])
+                continue;
+            const int b0 = base + static_cast<int>(j) * columns + static_cast<int>(i);
+            const int cbl = b0, cbr = b0 + 1, ctl = b0 + columns, ctr = b0 + columns + 1;
+            // The quad's own diagonal (bl to tr), so that the cells split as the whole would.
+            for (int k : {cbl, ctl, ctr, cbl, ctr, cbr})
+                indices_.push_back(k);
+        }
+    }
+    return true;
 }
 
 Vector2 SdlUIRenderer::FileTextureSize(const std::string& path) const {
@@ -641,6 +754,14 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
                 i += 6;
                 continue;
             }
+            // A turned picture that is mostly clear (a ring, a wheel of dots): only the blocks
+            // that show anything are drawn.
+            const UIVertex* const corners[4] = {&bl, &tl, &tr, &br};
+            if (!aligned && oneColour && tex != nullptr &&
+                PushVisibleTiles(*tex, corners, offset, scale, screenHeight)) {
+                i += 6;
+                continue;
+            }
         }
         push(idx[i]);
         ++i;
@@ -921,6 +1042,10 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
     if (!runs.empty() && runs[0].baked && runs[0].box.Contains({0, 0, outW, outH})) {
         auto it = bakes_.find(runs[0].key);
         covered = it != bakes_.end() && it->second.opaque;
+    } else if (!runs.empty() && !runs[0].baked && !runs[0].members.empty()) {
+        // So does an opaque backdrop drawn first that changes every frame (a slow colour swing).
+        covered =
+            CoversOpaque(commands[runs[0].members[0]], list, screenHeight, {0, 0, outW, outH});
     }
     if (clear != nullptr && !covered)
         Clear(*clear);

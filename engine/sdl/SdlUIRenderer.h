@@ -12,6 +12,7 @@
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
@@ -79,7 +80,19 @@ class SdlUIRenderer {
         int height = 0;
         uint64_t lastUsed = 0;
         bool vector = false;  // rasterised from a vector picture at width x height
+        // Which kTile x kTile blocks of the texture hold any visible pixel (row by row, from
+        // the top), for pictures with enough clear blocks to be worth skipping; else empty.
+        std::vector<bool> tiles;
+        int tilesX = 0;
+        int tilesY = 0;
     };
+    static constexpr int kTile = 32;
+    // Notes the clear blocks of a texture made from `surface`.
+    static void FindClearTiles(Entry& e, SDL_Surface* surface);
+    // Appends a turned or slanted quad of one colour (corners bl, tl, tr, br of `c`'s mesh)
+    // as triangles over the texture's visible blocks only; false when it cannot.
+    bool PushVisibleTiles(const Entry& tex, const UIVertex* const corners[4], Vector2 offset,
+                          float scale, float screenHeight);
     struct TextEntry {
         Entry entry;
         TextRunData key;

@@ -115,6 +115,81 @@ TEST_F(Media, VectorPicturesAreRasterisedAtTheSizeTheyAreDrawn) {
     std::remove(svg.c_str());
 }
 
+TEST_F(Media, ATurnedMostlyClearPictureDrawsOnlyItsVisibleBlocksAndLooksTheSame) {
+    // A ring on a clear 256 x 256 picture, turned and slanted on the screen. Drawn block by
+    // block it must look as when drawn whole: the reference has a faint texel in every block,
+    // so none is clear and it is drawn as two triangles. Texels are picked by rounding, which
+    // the smaller triangles may do a hair differently: a pixel on the ring's very edge may take
+    // its neighbour's texel, nothing more (a missing or misplaced block would differ by far).
+    auto ring = [](bool faint) {
+        auto px = std::make_shared<PixelBuffer>(256, 256);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const float d =
+                    std::hypot(static_cast<float>(x) - 127.5f, static_cast<float>(y) - 127.5f);
+                uint8_t* p = px->At(x, y);
+                p[0] = 255;
+                p[1] = static_cast<uint8_t>(x);
+                p[2] = static_cast<uint8_t>(y);
+                p[3] = std::fabs(d - 100.0f) < 6.0f ? 200
+                                                    : (faint && x % 32 == 5 && y % 32 == 7 ? 1 : 0);
+            }
+        }
+        return Sprite::FromPixels(faint ? "reference" : "ring", px);
+    };
+    SdlWindow window(testing::SmallWindow(300, 300));
+    FontLibrary fonts{FontSettings{}};
+    SdlUIRenderer renderer(window.Renderer(), fonts);
+    struct Case {
+        float degrees;
+        float slant;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{17.0f, 0.0f}, Case{133.0f, 0.3f}}) {
+        auto draw = [&](const SpritePtr& sprite) {
+            const float a = c.degrees * 3.14159265f / 180.0f;
+            const Vector2 x{std::cos(a) * 200.0f, std::sin(a) * 200.0f};
+            const Vector2 y = Vector2{-std::sin(a) * 200.0f, std::cos(a) * 200.0f} + x * c.slant;
+            const Vector2 bl = Vector2{150, 150} - x * 0.5f - y * 0.5f;
+            const Vector2 corners[4] = {bl, bl + y, bl + x + y, bl + x};
+            const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+            DrawList list;
+            list.AddQuad(sprite.get(), BlendMode::Normal, corners, uvs, Color{1, 1, 1, 0.9f},
+                         nullptr);
+            const Color backdrop{0.1f, 0.2f, 0.3f, 1.0f};
+            renderer.Draw(list, 300.0f, &backdrop);
+            std::vector<uint32_t> px(300 * 300);
+            EXPECT_EQ(SDL_RenderReadPixels(window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           px.data(), 300 * 4),
+                      0);
+            return px;
+        };
+        const auto tiled = draw(ring(false)), whole = draw(ring(true));
+        auto close = [](uint32_t a, uint32_t b) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                if (std::abs(static_cast<int>(a >> shift & 0xFF) -
+                             static_cast<int>(b >> shift & 0xFF)) > 2)
+                    return false;
+            }
+            return true;
+        };
+        long lit = 0, unexplained = 0;
+        for (int y = 1; y < 299; ++y) {
+            for (int x = 1; x < 299; ++x) {
+                const size_t i = static_cast<size_t>(y) * 300 + x;
+                lit += (whole[i] >> 16 & 0xFF) > 150;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy) {
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = close(tiled[i], whole[i + static_cast<size_t>(dy * 300 + dx)]);
+                }
+                unexplained += !near;
+            }
+        }
+        EXPECT_GT(lit, 4000) << "the ring is drawn at " << c.degrees << " degrees";
+        EXPECT_EQ(unexplained, 0) << c.degrees << " degrees";
+    }
+}
+
 TEST_F(Media, BrokenPicturesAreRefusedWithAReason) {
     std::string error;
     EXPECT_EQ(ImageCodec::Decode({1, 2, 3, 4, 5}, &error), nullptr);
