@@ -554,8 +554,10 @@ bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float s
         c.sprite->Id() * 0x9E3779B97F4A7C15ull + softRepeats_[c.sprite->Id()]++;
     Soft& soft = soft_[identity];
     soft.lastUsed = frame_;
-    if (soft.texture != nullptr && (soft.width != lw || soft.height != lh))
+    if (soft.texture != nullptr && (soft.width != lw || soft.height != lh)) {
         soft.texture.reset();
+        soft.doubled.reset();
+    }
     if (soft.texture == nullptr) {
         // No alpha: light added onto black, then added as it is onto the screen.
         soft.texture.reset(
@@ -570,6 +572,20 @@ bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float s
         SDL_SetTextureBlendMode(soft.texture.get(), SDL_BLENDMODE_ADD);
         SDL_SetTextureScaleMode(soft.texture.get(), SDL_ScaleModeLinear);
     }
+    // Enlarging smoothly costs the software renderer a pass to a scratch picture and a pass to
+    // blend it; for a glow enlarged four times, the smooth part is done to twice the size
+    // once per change, and the copy to the screen doubles pixels while it blends, in one pass.
+    // Soft light has no edge for the doubling to show.
+    const bool twoSteps = down == 4;
+    if (twoSteps && soft.doubled == nullptr) {
+        soft.doubled.reset(
+            SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, lw * 2, lh * 2));
+        if (soft.doubled != nullptr) {
+            SDL_SetTextureBlendMode(soft.doubled.get(), SDL_BLENDMODE_ADD);
+            SDL_SetTextureScaleMode(soft.doubled.get(), SDL_ScaleModeNearest);
+            soft.key = key + 1;
+        }
+    }
     if (soft.key != key) {
         SDL_Texture* output = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, soft.texture.get());
@@ -579,6 +595,12 @@ bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float s
         SDL_RenderClear(renderer_);
         DrawTriangles(c, list, screenHeight, {static_cast<float>(-bx), static_cast<float>(-by)},
                       false, 1.0f / static_cast<float>(down));
+        if (twoSteps && soft.doubled != nullptr) {
+            SDL_SetRenderTarget(renderer_, soft.doubled.get());
+            SDL_SetTextureBlendMode(soft.texture.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, soft.texture.get(), nullptr, nullptr);
+            SDL_SetTextureBlendMode(soft.texture.get(), SDL_BLENDMODE_ADD);
+        }
         SDL_SetRenderTarget(renderer_, output);
         soft.key = key;
         ++softDraws_;
@@ -587,7 +609,9 @@ bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float s
     clipOn_ = false;
     SetClip(c, screenHeight);
     const SDL_Rect dst{bx, by, lw * down, lh * down};
-    SDL_RenderCopy(renderer_, soft.texture.get(), nullptr, &dst);
+    SDL_RenderCopy(renderer_,
+                   twoSteps && soft.doubled != nullptr ? soft.doubled.get() : soft.texture.get(),
+                   nullptr, &dst);
     return true;
 }
 

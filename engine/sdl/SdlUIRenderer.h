@@ -86,7 +86,7 @@ class SdlUIRenderer {
         int tilesX = 0;
         int tilesY = 0;
     };
-    static constexpr int kTile = 32;
+    static constexpr int kTile = 16;
     // Notes the clear blocks of a texture made from `surface`.
     static void FindClearTiles(Entry& e, SDL_Surface* surface);
     // Appends a turned or slanted quad of one colour (corners bl, tl, tr, br of `c`'s mesh)
@@ -163,6 +163,9 @@ class SdlUIRenderer {
     // A glow's low-resolution picture, kept while the glow looks the same.
     struct Soft {
         TextureHandle texture;
+        // Twice the low resolution, smoothed from it, for the most enlarged glows: copied with
+        // plain pixel doubling, the last step to the screen is one pass instead of two.
+        TextureHandle doubled;
         int width = 0;
         int height = 0;
         uint64_t key = 0;  // what was drawn into it
