@@ -154,6 +154,8 @@ void NoDisplay(const std::string& why) {
 
 int Run(int argc, char** argv) {
     using namespace engine;
+    // libcurl and its libraries load while the settings are read and the window opens.
+    CurlHttpTransport::LoadLibraryInBackground();
     std::vector<std::string> rest(argv + 1, argv + argc);
     Args args;
     if (!ParseArgs(rest, args))
