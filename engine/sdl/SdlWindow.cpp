@@ -33,7 +33,10 @@ SdlWindow::SdlWindow(const Options& o) {
         Log::Error(error_);
         return;
     }
-    if (o.software) {
+    // SDL_RENDER_DRIVER=software asks for the software renderer too (on a machine whose
+    // OpenGL is done by the processor, it is the cheaper one).
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (o.software || (asked != nullptr && SDL_strcasecmp(asked, "software") == 0)) {
         renderer_.reset(SoftwareRenderer(window_.get()));
     } else {
         Uint32 rflags = SDL_RENDERER_ACCELERATED;
