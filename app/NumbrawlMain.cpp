@@ -307,6 +307,8 @@ int Run(int argc, char** argv) {
                                      {ui, gameSettings.connector, platformTemplate});
     }
     SdlFrontend frontend(engine, ui, window, fonts);
+    if (!folder.empty())
+        frontend.Renderer().SetPictureCache(folder / "pictures");
     ui.SetScreenSize(window.PixelSize());
 
     if (offscreen) {

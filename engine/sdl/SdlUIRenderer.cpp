@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/services/Sha256.h"
 
 namespace engine {
 
@@ -168,10 +170,9 @@ SdlUIRenderer::Entry SdlUIRenderer::LoadFile(const std::string& path, Vector2 dr
         auto step = [](float v) {
             return std::clamp((static_cast<int>(std::ceil(v)) + 31) / 32 * 32, 32, 4096);
         };
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            surface.reset(IMG_LoadSizedSVG_RW(rw, step(drawn.x), step(drawn.y)));
-            SDL_RWclose(rw);
-        }
+        surface = Rasterise(path, step(drawn.x), step(drawn.y));
+        if (surface == nullptr)
+            return e;
     } else {
         surface.reset(IMG_Load(path.c_str()));
     }
@@ -301,6 +302,59 @@ bool SdlUIRenderer::PushVisibleTiles(const Entry& tex, const UIVertex* const cor
         }
     }
     return true;
+}
+
+SurfaceHandle SdlUIRenderer::Rasterise(const std::string& path, int w, int h) {
+    std::string bytes;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(bytes.data(), size))
+            bytes.clear();
+    }
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::Error("cannot read image " + path);
+        return nullptr;
+    }
+    std::filesystem::path cached;
+    if (!pictureCache_.empty()) {
+        cached = pictureCache_ / (Sha256::Hex(bytes).substr(0, 32) + "-" + std::to_string(w) + "x" +
+                                  std::to_string(h) + ".png");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(cached, ec)) {
+            SurfaceHandle kept(IMG_Load(cached.string().c_str()));
+            // A damaged or foreign file is rasterised again, and replaced.
+            if (kept != nullptr && kept->w <= w && kept->h <= h &&
+                (kept->w >= w - 1 || kept->h >= h - 1))
+                return kept;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfaceHandle surface(rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
+    if (rw != nullptr)
+        SDL_RWclose(rw);
+    if (surface == nullptr) {
+        Log::Error("cannot load image " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    ++rasterised_;
+    if (!cached.empty()) {
+        // Written beside its place and renamed into it, so that a reader never sees half a file.
+        std::error_code ec;
+        std::filesystem::create_directories(pictureCache_, ec);
+        const std::filesystem::path part = cached.string() + ".part";
+        if (IMG_SavePNG(surface.get(), part.string().c_str()) == 0) {
+            std::filesystem::rename(part, cached, ec);
+        } else {
+            ec = std::make_error_code(std::errc::io_error);
+        }
+        if (ec) {
+            std::filesystem::remove(part, ec);
+            Log::Warning("cannot keep the rasterised " + path + " in " + pictureCache_.string());
+        }
+    }
+    return surface;
 }
 
 Vector2 SdlUIRenderer::FileTextureSize(const std::string& path) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,13 @@ class SdlUIRenderer {
     }
     // The size a picture file's texture was made at (0 x 0 when it is not loaded).
     Vector2 FileTextureSize(const std::string& path) const;
+    // Keeps vector pictures, once rasterised at a size, as PNG files in `folder` (made when
+    // missing), named by a digest of the picture's content and the size: a later start decodes
+    // the PNG instead of rasterising again, and an edited picture gets a name of its own.
+    // Empty (the default): nothing is kept.
+    void SetPictureCache(std::filesystem::path folder) { pictureCache_ = std::move(folder); }
+    // Vector pictures rasterised so far (not read back from the cache).
+    uint64_t PicturesRasterised() const { return rasterised_; }
     // Meshes drawn into a texture of their own so far (see Draw).
     uint64_t MeshesBaked() const { return baked_; }
     // Runs of several commands drawn into one texture so far.
@@ -135,8 +143,13 @@ class SdlUIRenderer {
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
-    std::unordered_map<uint64_t, Entry> sprites_;                // in-memory sprites, by sprite id
-    std::unordered_map<std::string, Entry> files_;               // picture files, by path
+    std::unordered_map<uint64_t, Entry> sprites_;   // in-memory sprites, by sprite id
+    std::unordered_map<std::string, Entry> files_;  // picture files, by path
+    std::filesystem::path pictureCache_;
+    uint64_t rasterised_ = 0;
+    // The vector picture at `path` as pixels of at most `w` x `h`, from the cache when it
+    // holds it; null (with a logged reason) when it cannot be read.
+    SurfaceHandle Rasterise(const std::string& path, int w, int h);
     std::unordered_map<uint64_t, std::vector<TextEntry>> text_;  // by hash of the run
     struct Bake {
         TextureHandle texture;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -112,6 +113,50 @@ TEST_F(Media, VectorPicturesAreRasterisedAtTheSizeTheyAreDrawn) {
         EXPECT_EQ(size.x, size.y) << c.side;
     }
     EXPECT_EQ(renderer.SpriteTexturesBuilt(), 2u);  // 128 px, then once larger
+    std::remove(svg.c_str());
+}
+
+TEST_F(Media, RasterisedPicturesAreKeptForTheNextStart) {
+    const std::filesystem::path folder = TempFile("pictures");
+    std::filesystem::remove_all(folder);
+    const std::string svg = TempFile("kept.svg");
+    auto write = [&](const char* fill) {
+        std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='512' height='512'>"
+                              "<circle cx='256' cy='256' r='200' fill='"
+                           << fill << "'/></svg>";
+    };
+    SdlWindow window(testing::SmallWindow(200, 200));
+    FontLibrary fonts{FontSettings{}};
+    // A start of the program: a renderer drawing the picture once at 100 x 100.
+    auto start = [&] {
+        SdlUIRenderer renderer(window.Renderer(), fonts);
+        renderer.SetPictureCache(folder);
+        const SpritePtr sprite = Sprite::FromFile(svg);
+        DrawList list;
+        const Vector2 corners[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+        const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        list.AddQuad(sprite.get(), BlendMode::Normal, corners, uvs, Color{1, 1, 1, 1}, nullptr);
+        renderer.Draw(list, 200.0f);
+        EXPECT_EQ(renderer.FileTextureSize(svg).x, 128.0f);
+        return renderer.PicturesRasterised();
+    };
+    auto kept = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path());
+        return files;
+    };
+    write("#ff0000");
+    EXPECT_EQ(start(), 1u);  // rasterised and kept
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(start(), 0u);  // read back
+    std::ofstream(kept().front(), std::ios::trunc) << "not a picture";
+    EXPECT_EQ(start(), 1u);  // a damaged file is made again
+    EXPECT_EQ(start(), 0u);
+    write("#00ff00");
+    EXPECT_EQ(start(), 1u);  // an edited picture is not taken for the old one
+    EXPECT_EQ(kept().size(), 2u);
+    std::filesystem::remove_all(folder);
     std::remove(svg.c_str());
 }
 
