@@ -145,7 +145,6 @@ SdlUIRenderer::Entry* SdlUIRenderer::SpriteTexture(const Sprite& sprite, Vector2
         e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         e.width = surface->w;
         e.height = surface->h;
-        FindClearTiles(e, surface.get());
         if (e.texture != nullptr) {
             SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);

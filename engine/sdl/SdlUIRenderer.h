@@ -89,7 +89,8 @@ class SdlUIRenderer {
         uint64_t lastUsed = 0;
         bool vector = false;  // rasterised from a vector picture at width x height
         // Which kTile x kTile blocks of the texture hold any visible pixel (row by row, from
-        // the top), for pictures with enough clear blocks to be worth skipping; else empty.
+        // the top), for picture files (the art that turns) with enough clear blocks to be
+        // worth skipping; else empty.
         std::vector<bool> tiles;
         int tilesX = 0;
         int tilesY = 0;

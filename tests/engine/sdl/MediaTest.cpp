@@ -161,7 +161,7 @@ TEST_F(Media, RasterisedPicturesAreKeptForTheNextStart) {
 }
 
 TEST_F(Media, ATurnedMostlyClearPictureDrawsOnlyItsVisibleBlocksAndLooksTheSame) {
-    // A ring on a clear 256 x 256 picture, turned and slanted on the screen. Drawn block by
+    // A ring on a clear 256 x 256 picture file, turned and slanted on the screen. Drawn block by
     // block it must look as when drawn whole: the reference has a faint texel in every block,
     // so none is clear and it is drawn as two triangles. Texels are picked by rounding, which
     // the smaller triangles may do a hair differently: a pixel on the ring's very edge may take
@@ -177,10 +177,13 @@ TEST_F(Media, ATurnedMostlyClearPictureDrawsOnlyItsVisibleBlocksAndLooksTheSame)
                 p[1] = static_cast<uint8_t>(x);
                 p[2] = static_cast<uint8_t>(y);
                 p[3] = std::fabs(d - 100.0f) < 6.0f ? 200
-                                                    : (faint && x % 32 == 5 && y % 32 == 7 ? 1 : 0);
+                                                    : (faint && x % 8 == 5 && y % 8 == 7 ? 1 : 0);
             }
         }
-        return Sprite::FromPixels(faint ? "reference" : "ring", px);
+        // Picture files, like the art that turns on the play screen.
+        const std::string path = TempFile(faint ? "reference.png" : "ring.png");
+        EXPECT_TRUE(ImageCodec::SavePng(*px, path));
+        return Sprite::FromFile(path);
     };
     SdlWindow window(testing::SmallWindow(300, 300));
     FontLibrary fonts{FontSettings{}};
@@ -231,8 +234,12 @@ TEST_F(Media, ATurnedMostlyClearPictureDrawsOnlyItsVisibleBlocksAndLooksTheSame)
             }
         }
         EXPECT_GT(lit, 4000) << "the ring is drawn at " << c.degrees << " degrees";
-        EXPECT_EQ(unexplained, 0) << c.degrees << " degrees";
+        // Where a slanted block's edge falls exactly between two pixels, one of them may go to
+        // either block: a handful of pixels, where a missing block leaves a hundred or more.
+        EXPECT_LE(unexplained, lit / 1000) << c.degrees << " degrees";
     }
+    std::remove(TempFile("ring.png").c_str());
+    std::remove(TempFile("reference.png").c_str());
 }
 
 TEST_F(Media, BrokenPicturesAreRefusedWithAReason) {
