@@ -377,6 +377,8 @@ void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& fronten
 
 int Run(int argc, char** argv) {
     using namespace engine;
+    // libcurl and its libraries load while the settings are read and the window opens.
+    CurlHttpTransport::LoadLibraryInBackground();
     Setup setup;
     if (auto status = ReadSetup(argc, argv, setup))
         return *status;
@@ -439,6 +441,8 @@ int Run(int argc, char** argv) {
         platform ? platform->Template() : kavo::KAVOPlatformGameConnector::PlatformTemplate(),
         {audio.get(), &soundSettings});
     SdlFrontend frontend(engine, ui, window, fonts);
+    if (!store.folder.empty())
+        frontend.Renderer().SetPictureCache(store.folder / "pictures");
     ui.SetScreenSize(window.PixelSize());
     if (setup.offscreen)
         return SaveScreenshot(setup, engine, frontend);

@@ -81,6 +81,7 @@ struct DrawnGame {
 void PlayingFrame(benchmark::State& state) {
     DrawnGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int frame = 0;
+    const uint64_t softBefore = game.frontend->Renderer().SoftDraws();
     for (auto _ : state) {
         if (frame++ % 30 == 0) {
             Numbrawl::GameManager& gm = game.gm();
@@ -91,6 +92,10 @@ void PlayingFrame(benchmark::State& state) {
     }
     state.counters["commands"] =
         static_cast<double>(game.frontend->LastDrawList().Commands().size());
+    // Glows drawn anew at low resolution a frame (the rest reuse last frame's picture).
+    state.counters["glows_redrawn"] =
+        static_cast<double>(game.frontend->Renderer().SoftDraws() - softBefore) /
+        static_cast<double>(frame);
 }
 BENCHMARK(PlayingFrame)
     ->Args({540, 960})

@@ -41,10 +41,7 @@ bool IsSpace(uint32_t cp) {
 
 FontLibrary::FontLibrary(FontSettings settings) : settings_(std::move(settings)) {}
 
-FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_)
-        TTF_CloseFont(font);
-}
+FontLibrary::~FontLibrary() = default;
 
 std::vector<FontLibrary::FaceFile> FontLibrary::Chain(const FontSpec& font) const {
     const bool bold = font.face == FontFace::Bold;
@@ -81,67 +78,115 @@ std::pair<std::string, int> FontLibrary::PrimaryFace(const FontSpec& font) const
     return {f.path, f.index};
 }
 
-FontLibrary::Font* FontLibrary::Open(const FaceFile& face, int pixelSize, bool thai) {
-    auto key = std::make_tuple(face.path, face.index, pixelSize);
-    if (auto it = open_.find(key); it != open_.end())
-        return it->second;
-    if (failed_.count(key))
-        return nullptr;
-    TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
-    if (f == nullptr) {
-        failed_[key] = true;
-        Log::Error("FontLibrary: cannot open " + face.path + " (" + TTF_GetError() + ")");
-        return nullptr;
+FontLibrary::Font* FontLibrary::Face(const FaceFile& face, int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    FaceKey key{face.path, face.index};
+    Font* f = nullptr;
+    if (auto it = open_.find(key); it != open_.end()) {
+        f = it->second.get();
+    } else {
+        if (failed_.count(key))
+            return nullptr;
+        FontHandle opened(TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index));
+        if (!opened) {
+            failed_.insert(key);
+            Log::Error("FontLibrary: cannot open " + face.path + " (" + TTF_GetError() + ")");
+            return nullptr;
+        }
+        f = opened.get();
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        TTF_SetFontKerning(f, 1);
+        // Thai needs its shaping rules (marks above and below the consonants).
+        if (face.path == settings_.thaiRegular || face.path == settings_.thaiBold)
+            TTF_SetFontScriptName(f, "Thai");
+        open_.emplace(std::move(key), std::move(opened));
+        sizes_[f] = pixelSize;
+        return f;
     }
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    TTF_SetFontKerning(f, 1);
-    // Thai needs its shaping rules (marks above and below the consonants).
-    if (thai)
-        TTF_SetFontScriptName(f, "Thai");
-    open_.emplace(key, f);
+    int& size = sizes_[f];
+    if (size != pixelSize) {
+        if (TTF_SetFontSize(f, pixelSize) != 0) {
+            Log::Error("FontLibrary: cannot set " + face.path + " to " + std::to_string(pixelSize) +
+                       " px (" + TTF_GetError() + ")");
+            return nullptr;
+        }
+        size = pixelSize;
+    }
     return f;
 }
 
-std::vector<FontLibrary::Font*> FontLibrary::Fonts(const FontSpec& font) {
-    std::vector<Font*> fonts;
-    for (const FaceFile& face : Chain(font)) {
-        bool thai = face.path == settings_.thaiRegular || face.path == settings_.thaiBold;
-        if (Font* f = Open(face, std::max(1, font.pixelSize), thai))
-            fonts.push_back(f);
+FontLibrary::Faces::Faces(FontLibrary& library, const FontSpec& font)
+    : library_(library),
+      chain_(library.Chain(font)),
+      size_(std::max(1, font.pixelSize)),
+      opened_(chain_.size(), nullptr),
+      tried_(chain_.size(), false) {}
+
+FontLibrary::Font* FontLibrary::Faces::At(size_t i) {
+    if (tried_[i]) {
+        // Another spec may have set the shared face to its own size in the meantime.
+        return opened_[i] != nullptr ? library_.Face(chain_[i], size_) : nullptr;
     }
-    return fonts;
+    tried_[i] = true;
+    opened_[i] = library_.Face(chain_[i], size_);
+    return opened_[i];
+}
+
+FontLibrary::Font* FontLibrary::Faces::Primary() {
+    for (size_t i = 0; i < chain_.size(); ++i) {
+        if (Font* f = At(i))
+            return f;
+    }
+    return nullptr;
+}
+
+FontLibrary::Font* FontLibrary::Faces::For(uint32_t cp) {
+    Font* primary = nullptr;
+    for (size_t i = 0; i < chain_.size(); ++i) {
+        Font* f = At(i);
+        if (f == nullptr)
+            continue;
+        if (primary == nullptr)
+            primary = f;
+        if (TTF_GlyphIsProvided32(f, cp))
+            return f;
+    }
+    return primary;
+}
+
+std::vector<FontLibrary::Font*> FontLibrary::Faces::All() {
+    std::vector<Font*> all;
+    for (size_t i = 0; i < chain_.size(); ++i) {
+        if (Font* f = At(i))
+            all.push_back(f);
+    }
+    return all;
 }
 
 bool FontLibrary::Available(const FontSpec& font) {
-    FaceFile f = Chain(font).front();
-    bool thai = f.path == settings_.thaiRegular || f.path == settings_.thaiBold;
-    return Open(f, std::max(1, font.pixelSize), thai) != nullptr;
+    return Face(Chain(font).front(), font.pixelSize) != nullptr;
 }
 
-std::vector<FontLibrary::Piece> FontLibrary::Split(const std::vector<Font*>& fonts,
-                                                   std::string_view utf8) {
+std::vector<FontLibrary::Piece> FontLibrary::Split(Faces& faces, std::string_view utf8) {
     std::vector<Piece> pieces;
-    if (fonts.empty())
+    Font* primary = faces.Primary();
+    if (primary == nullptr)
         return pieces;
     Font* current = nullptr;
     size_t start = 0;
     for (size_t i = 0; i < utf8.size();) {
         const size_t at = i;
         const uint32_t cp = utf8::Next(utf8, i);
-        Font* choice = fonts.front();
+        Font* choice = primary;
         // Spaces, marks and joiners stay with the run they are in, so shaping is unbroken.
         const bool neutral = IsSpace(cp) || (cp >= 0x200B && cp <= 0x200D) ||
                              (cp >= 0x0E31 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E) ||
                              (cp >= 0x0300 && cp <= 0x036F) || cp == 0xFE0F;
         if (neutral && current != nullptr) {
             choice = current;
-        } else {
-            for (Font* f : fonts) {
-                if (TTF_GlyphIsProvided32(f, cp)) {
-                    choice = f;
-                    break;
-                }
-            }
+        } else if (!TTF_GlyphIsProvided32(primary, cp)) {
+            // Only a character the primary face lacks opens the fallback faces.
+            choice = faces.For(cp);
         }
         if (choice != current) {
             if (current != nullptr)
@@ -155,9 +200,7 @@ std::vector<FontLibrary::Piece> FontLibrary::Split(const std::vector<Font*>& fon
     return pieces;
 }
 
-float FontLibrary::MeasureWidth(const FontSpec& font, std::string_view utf8) {
-    if (utf8.empty())
-        return 0.0f;
+std::string FontLibrary::Key(const FontSpec& font, std::string_view utf8) {
     std::string key;
     key.reserve(utf8.size() + font.language.size() + 12);
     key += static_cast<char>('0' + static_cast<int>(font.face));
@@ -166,11 +209,19 @@ float FontLibrary::MeasureWidth(const FontSpec& font, std::string_view utf8) {
     key += std::to_string(font.pixelSize);
     key += '|';
     key += utf8;
+    return key;
+}
+
+float FontLibrary::MeasureWidth(const FontSpec& font, std::string_view utf8) {
+    if (utf8.empty())
+        return 0.0f;
+    std::string key = Key(font, utf8);
     if (auto it = widths_.find(key); it != widths_.end())
         return it->second;
     float width = 0.0f;
     std::string piece;
-    for (const Piece& p : Split(Fonts(font), utf8)) {
+    Faces faces(*this, font);
+    for (const Piece& p : Split(faces, utf8)) {
         piece.assign(utf8.substr(p.start, p.end - p.start));
         int w = 0, h = 0;
         if (TTF_SizeUTF8(p.font, piece.c_str(), &w, &h) == 0)
@@ -183,77 +234,84 @@ float FontLibrary::MeasureWidth(const FontSpec& font, std::string_view utf8) {
 }
 
 FontMetrics FontLibrary::Metrics(const FontSpec& font) {
-    auto fonts = Fonts(font);
-    if (fonts.empty()) {
-        float s = static_cast<float>(font.pixelSize);
-        return {s * 0.9f, s * 0.3f, s * 1.3f};
-    }
-    Font* f = fonts.front();
+    // Layout asks for these every frame; kept, they spare resizing a shared face each time.
+    std::string key = Key(font, {});
+    if (auto it = metrics_.find(key); it != metrics_.end())
+        return it->second;
+    Faces faces(*this, font);
+    Font* f = faces.Primary();
     FontMetrics m;
-    m.ascent = static_cast<float>(TTF_FontAscent(f));
-    m.descent = static_cast<float>(-TTF_FontDescent(f));
-    m.lineHeight = static_cast<float>(std::max(TTF_FontLineSkip(f), TTF_FontHeight(f)));
+    if (f == nullptr) {
+        float s = static_cast<float>(font.pixelSize);
+        m = {s * 0.9f, s * 0.3f, s * 1.3f};
+    } else {
+        m.ascent = static_cast<float>(TTF_FontAscent(f));
+        m.descent = static_cast<float>(-TTF_FontDescent(f));
+        m.lineHeight = static_cast<float>(std::max(TTF_FontLineSkip(f), TTF_FontHeight(f)));
+    }
+    metrics_.emplace(std::move(key), m);
     return m;
 }
 
-SDL_Surface* FontLibrary::Render(const FontSpec& font, std::string_view utf8) {
+SurfaceHandle FontLibrary::Render(const FontSpec& font, std::string_view utf8) {
     if (utf8.empty())
         return nullptr;
-    auto fonts = Fonts(font);
-    if (fonts.empty())
+    Faces faces(*this, font);
+    Font* primary = faces.Primary();
+    if (primary == nullptr)
         return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    auto pieces = Split(fonts, utf8);
+    auto pieces = Split(faces, utf8);
     std::string text;
     if (pieces.size() == 1) {
         text.assign(utf8);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(pieces[0].font, text.c_str(), white);
+        SurfaceHandle s(TTF_RenderUTF8_Blended(pieces[0].font, text.c_str(), white));
         if (s == nullptr || s->format->format == SDL_PIXELFORMAT_ARGB8888)
             return s;
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        return converted;
+        return SurfaceHandle(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     }
     // Several faces: draw each piece and lay them side by side on the primary face's baseline.
-    Font* primary = fonts.front();
     const int ascent = TTF_FontAscent(primary);
     const int height = TTF_FontHeight(primary);
-    std::vector<std::pair<SDL_Surface*, int>> parts;  // surface and x
+    struct Part {
+        SurfaceHandle surface;
+        int x = 0;
+        int ascent = 0;
+    };
+    std::vector<Part> parts;
     int x = 0;
     for (const Piece& p : pieces) {
         text.assign(utf8.substr(p.start, p.end - p.start));
         int w = 0, h = 0;
         TTF_SizeUTF8(p.font, text.c_str(), &w, &h);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, text.c_str(), white);
-        if (s != nullptr)
-            parts.emplace_back(s, x);
+        if (SurfaceHandle s{TTF_RenderUTF8_Blended(p.font, text.c_str(), white)})
+            parts.push_back({std::move(s), x, TTF_FontAscent(p.font)});
         x += w;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(x, 1), std::max(height, 1), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+    SurfaceHandle out(SDL_CreateRGBSurfaceWithFormat(0, std::max(x, 1), std::max(height, 1), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888));
     if (out != nullptr) {
-        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
-        for (size_t i = 0; i < parts.size(); ++i) {
-            SDL_Surface* s = parts[i].first;
+        SDL_FillRect(out.get(), nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+        for (Part& part : parts) {
+            SDL_Surface* s = part.surface.get();
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_Rect dst{parts[i].second, ascent - TTF_FontAscent(pieces[i].font), s->w, s->h};
-            SDL_BlitSurface(s, nullptr, out, &dst);
+            SDL_Rect dst{part.x, ascent - part.ascent, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, out.get(), &dst);
         }
     }
-    for (auto& [s, px] : parts)
-        SDL_FreeSurface(s);
     return out;
 }
 
 std::vector<uint32_t> FontLibrary::MissingInPrimaryFace(const FontSpec& font,
                                                         std::string_view utf8) {
     std::vector<uint32_t> missing;
-    auto fonts = Fonts(font);
+    Faces faces(*this, font);
+    Font* primary = faces.Primary();
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = utf8::Next(utf8, i);
         if (IsSpace(cp))
             continue;
-        if (fonts.empty() || !TTF_GlyphIsProvided32(fonts.front(), cp))
+        if (primary == nullptr || !TTF_GlyphIsProvided32(primary, cp))
             missing.push_back(cp);
     }
     return missing;
@@ -261,13 +319,14 @@ std::vector<uint32_t> FontLibrary::MissingInPrimaryFace(const FontSpec& font,
 
 std::vector<uint32_t> FontLibrary::MissingInAllFaces(const FontSpec& font, std::string_view utf8) {
     std::vector<uint32_t> missing;
-    auto fonts = Fonts(font);
+    Faces faces(*this, font);
+    const std::vector<Font*> all = faces.All();
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = utf8::Next(utf8, i);
         if (IsSpace(cp))
             continue;
         bool found = false;
-        for (Font* f : fonts)
+        for (Font* f : all)
             found = found || TTF_GlyphIsProvided32(f, cp);
         if (!found)
             missing.push_back(cp);

@@ -7,18 +7,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/sdl/SdlHandles.h"
+
 namespace engine {
 
 namespace {
 
-std::shared_ptr<PixelBuffer> FromSurface(SDL_Surface* surface, std::string* error) {
+std::shared_ptr<PixelBuffer> FromSurface(SurfaceHandle surface, std::string* error) {
     if (surface == nullptr) {
         if (error != nullptr)
             *error = IMG_GetError();
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
+    SurfaceHandle rgba(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    surface.reset();
     if (rgba == nullptr) {
         if (error != nullptr)
             *error = SDL_GetError();
@@ -31,7 +33,6 @@ std::shared_ptr<PixelBuffer> FromSurface(SDL_Surface* surface, std::string* erro
             static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
             static_cast<size_t>(rgba->w) * 4);
     }
-    SDL_FreeSurface(rgba);
     return out;
 }
 
@@ -45,11 +46,11 @@ std::shared_ptr<PixelBuffer> ImageCodec::Decode(const std::vector<uint8_t>& byte
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return FromSurface(IMG_Load_RW(rw, 1), error);
+    return FromSurface(SurfaceHandle(IMG_Load_RW(rw, 1)), error);
 }
 
 std::shared_ptr<PixelBuffer> ImageCodec::DecodeFile(const std::string& path, std::string* error) {
-    return FromSurface(IMG_Load(path.c_str()), error);
+    return FromSurface(SurfaceHandle(IMG_Load(path.c_str())), error);
 }
 
 std::vector<uint8_t> ImageCodec::EncodeJpeg(const PixelBuffer& pixels, int quality,
@@ -83,18 +84,17 @@ std::vector<uint8_t> ImageCodec::EncodeJpeg(const PixelBuffer& pixels, int quali
 }
 
 bool ImageCodec::SavePng(const PixelBuffer& pixels, const std::string& path, std::string* error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()),
-                                                        pixels.width, pixels.height, 32,
-                                                        pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SurfaceHandle s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()),
+                                                       pixels.width, pixels.height, 32,
+                                                       pixels.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (s == nullptr) {
         if (error != nullptr)
             *error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    const bool ok = IMG_SavePNG(s.get(), path.c_str()) == 0;
     if (!ok && error != nullptr)
         *error = IMG_GetError();
-    SDL_FreeSurface(s);
     return ok;
 }
 

@@ -83,11 +83,19 @@ void SdlInput::Handle(const SDL_Event& e) {
                     Pause(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Pause(false);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                     Pause(false);
+                    needsRedraw_.Invoke();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     ui_.SetScreenSize(window_.PixelSize());
+                    needsRedraw_.Invoke();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    needsRedraw_.Invoke();
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
                     if (!mouseDown_)

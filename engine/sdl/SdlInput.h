@@ -28,6 +28,9 @@ class SdlInput {
 
     // The Android back key, or Escape when no field has focus.
     Event<>& BackPressed() { return backPressed_; }
+    // The window lost what it showed (uncovered, shown again, resized): draw the next frame
+    // even if nothing in it changed.
+    Event<>& WindowNeedsRedraw() { return needsRedraw_; }
 
   private:
     int FingerPointer(long long fingerId, bool create);
@@ -39,6 +42,7 @@ class SdlInput {
     std::map<long long, int> fingers_;  // SDL finger id -> pointer id (0, 1, ...)
     bool mouseDown_ = false;
     Event<> backPressed_;
+    Event<> needsRedraw_;
 };
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/services/Sha256.h"
 
 namespace engine {
 
@@ -33,6 +35,30 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
+}
+
+// The size in pixels a command draws its whole texture at: the lengths of the texture's two
+// axes on the screen, from the first triangle's mapping of texture to screen. Zero when the
+// triangle does not tell (no area in the texture).
+Vector2 DrawnSize(const DrawCommand& c, const DrawList& list) {
+    if (c.indexCount < 3)
+        return {};
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    const UIVertex& a = verts[idx[c.firstIndex]];
+    const UIVertex& b = verts[idx[c.firstIndex + 1]];
+    const UIVertex& d = verts[idx[c.firstIndex + 2]];
+    const float du1 = b.uv.x - a.uv.x, dv1 = b.uv.y - a.uv.y;
+    const float du2 = d.uv.x - a.uv.x, dv2 = d.uv.y - a.uv.y;
+    const float det = du1 * dv2 - du2 * dv1;
+    if (std::fabs(det) < 1e-6f)
+        return {};
+    const Vector2 e1 = b.position - a.position, e2 = d.position - a.position;
+    // Screen movement per whole texture width (u) and height (v).
+    const Vector2 perU = (e1 * dv2 - e2 * dv1) * (1.0f / det);
+    const Vector2 perV = (e2 * du1 - e1 * du2) * (1.0f / det);
+    return {std::sqrt(perU.x * perU.x + perU.y * perU.y),
+            std::sqrt(perV.x * perV.x + perV.y * perV.y)};
 }
 
 }  // namespace
@@ -67,31 +93,13 @@ SdlUIRenderer::SdlUIRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     }
 }
 
-SdlUIRenderer::~SdlUIRenderer() {
-    for (auto& [key, soft] : soft_)
-        SDL_DestroyTexture(soft.texture);
-    for (auto& [key, b] : bakes_)
-        SDL_DestroyTexture(b.texture);
-    for (auto& [id, e] : sprites_) {
-        if (e.texture != nullptr)
-            SDL_DestroyTexture(e.texture);
-    }
-    for (auto& [h, list] : text_) {
-        for (TextEntry& t : list) {
-            if (t.entry.texture != nullptr)
-                SDL_DestroyTexture(t.entry.texture);
-        }
-    }
-}
+SdlUIRenderer::~SdlUIRenderer() = default;
 
 void SdlUIRenderer::SetShortcuts(bool on) {
     shortcuts_ = on;
     // Glow pictures kept while off would be stale by the time they are used again.
-    if (!on) {
-        for (auto& [key, soft] : soft_)
-            SDL_DestroyTexture(soft.texture);
+    if (!on)
         soft_.clear();
-    }
 }
 
 void SdlUIRenderer::Clear(Color color) {
@@ -102,37 +110,257 @@ void SdlUIRenderer::Clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
-SdlUIRenderer::Entry* SdlUIRenderer::SpriteTexture(const Sprite& sprite) {
+SdlUIRenderer::Entry* SdlUIRenderer::SpriteTexture(const Sprite& sprite, Vector2 drawn) {
+    if (sprite.Pixels() == nullptr) {
+        if (sprite.Path().empty())
+            return nullptr;
+        auto it = files_.find(sprite.Path());
+        if (it == files_.end()) {
+            // A file that failed keeps its empty entry, so it is not retried every frame.
+            it = files_.emplace(sprite.Path(), LoadFile(sprite.Path(), drawn)).first;
+        } else if (Entry& e = it->second; e.vector && e.texture != nullptr &&
+                                          (drawn.x > static_cast<float>(e.width) * 1.05f ||
+                                           drawn.y > static_cast<float>(e.height) * 1.05f)) {
+            // Drawn larger than it was rasterised: sharp again, with room to grow a little more
+            // (a turning or growing picture would otherwise be rasterised every few frames).
+            Entry larger =
+                LoadFile(sprite.Path(), {std::max(drawn.x * 1.25f, static_cast<float>(e.width)),
+                                         std::max(drawn.y * 1.25f, static_cast<float>(e.height))});
+            if (larger.texture != nullptr)
+                e = std::move(larger);
+        }
+        it->second.lastUsed = frame_;
+        return it->second.texture != nullptr ? &it->second : nullptr;
+    }
     if (auto it = sprites_.find(sprite.Id()); it != sprites_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture != nullptr ? &it->second : nullptr;
     }
-    SDL_Surface* surface = nullptr;
-    if (const PixelBuffer* px = sprite.Pixels()) {
-        surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px->rgba.data()),
-                                                     px->width, px->height, 32, px->width * 4,
-                                                     SDL_PIXELFORMAT_RGBA32);
-    } else if (!sprite.Path().empty()) {
-        surface = IMG_Load(sprite.Path().c_str());
-        if (surface == nullptr)
-            Log::Error("cannot load image " + sprite.Path() + ": " + IMG_GetError());
-    }
+    const PixelBuffer* px = sprite.Pixels();
+    SurfaceHandle surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px->rgba.data()), px->width,
+                                           px->height, 32, px->width * 4, SDL_PIXELFORMAT_RGBA32));
     Entry e;
     if (surface != nullptr) {
-        e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         e.width = surface->w;
         e.height = surface->h;
-        SDL_FreeSurface(surface);
         if (e.texture != nullptr) {
-            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
             ++spriteBuilt_;
         }
     }
     e.lastUsed = frame_;
-    // A sprite that failed keeps its empty entry, so the file is not retried every frame.
-    auto& stored = sprites_[sprite.Id()] = e;
+    auto& stored = sprites_[sprite.Id()] = std::move(e);
     return stored.texture != nullptr ? &stored : nullptr;
+}
+
+SdlUIRenderer::Entry SdlUIRenderer::LoadFile(const std::string& path, Vector2 drawn) {
+    Entry e;
+    e.lastUsed = frame_;
+    SurfaceHandle surface;
+    const bool vector =
+        path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+    if (vector && drawn.x >= 1.0f && drawn.y >= 1.0f) {
+        // Rasterising costs by the pixel, and the art's own size (512 x 512) is far more than a
+        // phone-sized window draws: rasterise at the drawn size, rounded up a little so that
+        // small changes of size keep the texture.
+        auto step = [](float v) {
+            return std::clamp((static_cast<int>(std::ceil(v)) + 31) / 32 * 32, 32, 4096);
+        };
+        surface = Rasterise(path, step(drawn.x), step(drawn.y));
+        if (surface == nullptr)
+            return e;
+    } else {
+        surface.reset(IMG_Load(path.c_str()));
+    }
+    if (surface == nullptr) {
+        Log::Error("cannot load image " + path + ": " + IMG_GetError());
+        return e;
+    }
+    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    e.width = surface->w;
+    e.height = surface->h;
+    e.vector = vector;
+    FindClearTiles(e, surface.get());
+    if (e.texture != nullptr) {
+        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+        ++spriteBuilt_;
+    }
+    return e;
+}
+
+void SdlUIRenderer::FindClearTiles(Entry& e, SDL_Surface* surface) {
+    e.tiles.clear();
+    e.tilesX = e.tilesY = 0;
+    if (surface->w < 4 * kTile || surface->h < 4 * kTile ||
+        !SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
+        return;
+    SurfaceHandle converted;
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (converted == nullptr)
+            return;
+        argb = converted.get();
+    }
+    const int w = argb->w, h = argb->h;
+    const int tx = (w + kTile - 1) / kTile, ty = (h + kTile - 1) / kTile;
+    // A texel seen by any tile's pixels: its own texels and, for smooth sampling at its
+    // edges, the ring around them.
+    std::vector<bool> tiles(static_cast<size_t>(tx) * ty, false);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0)
+                continue;
+            for (int yy = std::max(0, (y - 1) / kTile); yy <= std::min(ty - 1, (y + 1) / kTile);
+                 ++yy) {
+                for (int xx = std::max(0, (x - 1) / kTile); xx <= std::min(tx - 1, (x + 1) / kTile);
+                     ++xx)
+                    tiles[static_cast<size_t>(yy) * tx + xx] = true;
+            }
+        }
+    }
+    const auto visible = std::count(tiles.begin(), tiles.end(), true);
+    // Only a picture that is mostly clear pays for the extra triangles.
+    if (visible * 4 > static_cast<long>(tiles.size()) * 3)
+        return;
+    e.tiles = std::move(tiles);
+    e.tilesX = tx;
+    e.tilesY = ty;
+}
+
+bool SdlUIRenderer::PushVisibleTiles(const Entry& tex, const UIVertex* const corners[4],
+                                     Vector2 offset, float scale, float screenHeight) {
+    if (tex.tiles.empty())
+        return false;
+    const UIVertex& bl = *corners[0];
+    const UIVertex& tl = *corners[1];
+    const UIVertex& tr = *corners[2];
+    const UIVertex& br = *corners[3];
+    // An affine map from the texture to the screen: a parallelogram, with texture coordinates
+    // running along its sides.
+    const Vector2 gap = bl.position + tr.position - tl.position - br.position;
+    if (std::fabs(gap.x) > 0.01f || std::fabs(gap.y) > 0.01f || bl.uv.x != tl.uv.x ||
+        br.uv.x != tr.uv.x || bl.uv.y != br.uv.y || tl.uv.y != tr.uv.y || bl.uv.x == br.uv.x ||
+        bl.uv.y == tl.uv.y)
+        return false;
+    // Cuts along each side at the blocks' edges: s runs from bl to br (u), t from bl to tl (v).
+    auto cuts = [](float a, float b, int texels, int blocks) {
+        std::vector<float> at{0.0f};
+        const float lo = std::min(a, b) * static_cast<float>(texels);
+        const float hi = std::max(a, b) * static_cast<float>(texels);
+        std::vector<float> inner;
+        for (int k = 1; k < blocks; ++k) {
+            const float edge = static_cast<float>(k * kTile);
+            if (edge > lo && edge < hi)
+                inner.push_back((edge / static_cast<float>(texels) - a) / (b - a));
+        }
+        if (b < a)
+            std::reverse(inner.begin(), inner.end());
+        at.insert(at.end(), inner.begin(), inner.end());
+        at.push_back(1.0f);
+        return at;
+    };
+    const std::vector<float> ss = cuts(bl.uv.x, br.uv.x, tex.width, tex.tilesX);
+    const std::vector<float> ts = cuts(bl.uv.y, tl.uv.y, tex.height, tex.tilesY);
+    const SDL_Color col = ToSdl(bl.color);
+    const Vector2 alongS = br.position - bl.position, alongT = tl.position - bl.position;
+    const int base = static_cast<int>(vertices_.size());
+    const int columns = static_cast<int>(ss.size());
+    for (float t : ts) {
+        for (float s : ss) {
+            const Vector2 p = bl.position + alongS * s + alongT * t;
+            SDL_Vertex v;
+            v.position = {(p.x + offset.x) * scale, (screenHeight - p.y + offset.y) * scale};
+            v.color = col;
+            v.tex_coord = {bl.uv.x + (br.uv.x - bl.uv.x) * s, bl.uv.y + (tl.uv.y - bl.uv.y) * t};
+            vertices_.push_back(v);
+        }
+    }
+    for (size_t j = 0; j + 1 < ts.size(); ++j) {
+        for (size_t i = 0; i + 1 < ss.size(); ++i) {
+            // The block under the cell's centre.
+            const float u = bl.uv.x + (br.uv.x - bl.uv.x) * (ss[i] + ss[i + 1]) * 0.5f;
+            const float v = bl.uv.y + (tl.uv.y - bl.uv.y) * (ts[j] + ts[j + 1]) * 0.5f;
+            const int bx = std::clamp(static_cast<int>(u * static_cast<float>(tex.width)) / kTile,
+                                      0, tex.tilesX - 1);
+            const int by = std::clamp(static_cast<int>(v * static_cast<float>(tex.height)) / kTile,
+                                      0, tex.tilesY - 1);
+            if (!tex.tiles[static_cast<size_t>(by) * tex.tilesX + bx])
+                continue;
+            const int b0 = base + static_cast<int>(j) * columns + static_cast<int>(i);
+            const int cbl = b0, cbr = b0 + 1, ctl = b0 + columns, ctr = b0 + columns + 1;
+            // The quad's own diagonal (bl to tr), so that the cells split as the whole would.
+            for (int k : {cbl, ctl, ctr, cbl, ctr, cbr})
+                indices_.push_back(k);
+        }
+    }
+    return true;
+}
+
+SurfaceHandle SdlUIRenderer::Rasterise(const std::string& path, int w, int h) {
+    std::string bytes;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(bytes.data(), size))
+            bytes.clear();
+    }
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::Error("cannot read image " + path);
+        return nullptr;
+    }
+    std::filesystem::path cached;
+    if (!pictureCache_.empty()) {
+        cached = pictureCache_ / (Sha256::Hex(bytes).substr(0, 32) + "-" + std::to_string(w) + "x" +
+                                  std::to_string(h) + ".png");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(cached, ec)) {
+            SurfaceHandle kept(IMG_Load(cached.string().c_str()));
+            // A damaged or foreign file is rasterised again, and replaced.
+            if (kept != nullptr && kept->w <= w && kept->h <= h &&
+                (kept->w >= w - 1 || kept->h >= h - 1))
+                return kept;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfaceHandle surface(rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
+    if (rw != nullptr)
+        SDL_RWclose(rw);
+    if (surface == nullptr) {
+        Log::Error("cannot load image " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    ++rasterised_;
+    if (!cached.empty()) {
+        // Written beside its place and renamed into it, so that a reader never sees half a file.
+        std::error_code ec;
+        std::filesystem::create_directories(pictureCache_, ec);
+        const std::filesystem::path part = cached.string() + ".part";
+        if (IMG_SavePNG(surface.get(), part.string().c_str()) == 0) {
+            std::filesystem::rename(part, cached, ec);
+        } else {
+            ec = std::make_error_code(std::errc::io_error);
+        }
+        if (ec) {
+            std::filesystem::remove(part, ec);
+            Log::Warning("cannot keep the rasterised " + path + " in " + pictureCache_.string());
+        }
+    }
+    return surface;
+}
+
+Vector2 SdlUIRenderer::FileTextureSize(const std::string& path) const {
+    auto it = files_.find(path);
+    if (it == files_.end() || it->second.texture == nullptr)
+        return {};
+    return {static_cast<float>(it->second.width), static_cast<float>(it->second.height)};
 }
 
 SdlUIRenderer::Entry* SdlUIRenderer::TextTexture(const TextRunData& run) {
@@ -146,14 +374,13 @@ SdlUIRenderer::Entry* SdlUIRenderer::TextTexture(const TextRunData& run) {
     TextEntry t;
     t.key = run;
     t.entry.lastUsed = frame_;
-    if (SDL_Surface* s = fonts_.Render(run.font, run.text)) {
-        t.entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (SurfaceHandle s = fonts_.Render(run.font, run.text)) {
+        t.entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
         t.entry.width = s->w;
         t.entry.height = s->h;
-        SDL_FreeSurface(s);
         if (t.entry.texture != nullptr) {
-            SDL_SetTextureBlendMode(t.entry.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.entry.texture, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(t.entry.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.entry.texture.get(), SDL_ScaleModeLinear);
         }
     }
     ++textBuilt_;
@@ -178,17 +405,17 @@ void SdlUIRenderer::SetClip(const DrawCommand& c, float screenHeight, Vector2 of
 }
 
 template <class F>
-SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque) {
+TextureHandle SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque) {
     // A solid bake is drawn on a target without alpha, exactly as on the output: blending
     // onto a target with alpha rounds the alpha down (a pixel under a half-clear shadow ends
     // up 254), and the texture would then have to be blended when copied.
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer_, solid ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
-                          SDL_TEXTUREACCESS_TARGET, w, h);
+    TextureHandle target(SDL_CreateTexture(renderer_,
+                                           solid ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                                           SDL_TEXTUREACCESS_TARGET, w, h));
     if (target == nullptr)
         return nullptr;
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderTarget(renderer_, target.get());
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -202,7 +429,7 @@ SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool solid, bool
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            pixels.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_DestroyTexture(target);
+    target.reset();
     if (!read)
         return nullptr;
     // Blending onto a clear texture leaves colours multiplied by their alpha; undo that so the
@@ -221,13 +448,13 @@ SDL_Texture* SdlUIRenderer::BakeTexture(int w, int h, F&& draw, bool solid, bool
         p = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
     }
     // An opaque bake takes the output's own format (no alpha), so copying it is a plain copy.
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
-                          SDL_TEXTUREACCESS_STATIC, w, h);
+    TextureHandle tex(SDL_CreateTexture(renderer_,
+                                        opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                                        SDL_TEXTUREACCESS_STATIC, w, h));
     if (tex == nullptr)
         return nullptr;
-    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(tex.get(), nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(tex.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return tex;
 }
 
@@ -381,13 +608,13 @@ bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float s
     Soft& soft = soft_[identity];
     soft.lastUsed = frame_;
     if (soft.texture != nullptr && (soft.width != lw || soft.height != lh)) {
-        SDL_DestroyTexture(soft.texture);
-        soft.texture = nullptr;
+        soft.texture.reset();
+        soft.doubled.reset();
     }
     if (soft.texture == nullptr) {
         // No alpha: light added onto black, then added as it is onto the screen.
-        soft.texture =
-            SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, lw, lh);
+        soft.texture.reset(
+            SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, lw, lh));
         if (soft.texture == nullptr) {
             soft_.erase(identity);
             return false;
@@ -395,18 +622,38 @@ bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float s
         soft.width = lw;
         soft.height = lh;
         soft.key = key + 1;
-        SDL_SetTextureBlendMode(soft.texture, SDL_BLENDMODE_ADD);
-        SDL_SetTextureScaleMode(soft.texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(soft.texture.get(), SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(soft.texture.get(), SDL_ScaleModeLinear);
+    }
+    // Enlarging smoothly costs the software renderer a pass to a scratch picture and a pass to
+    // blend it; for a glow enlarged four times, the smooth part is done to twice the size
+    // once per change, and the copy to the screen doubles pixels while it blends, in one pass.
+    // Soft light has no edge for the doubling to show.
+    const bool twoSteps = down == 4;
+    if (twoSteps && soft.doubled == nullptr) {
+        soft.doubled.reset(
+            SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_TARGET, lw * 2, lh * 2));
+        if (soft.doubled != nullptr) {
+            SDL_SetTextureBlendMode(soft.doubled.get(), SDL_BLENDMODE_ADD);
+            SDL_SetTextureScaleMode(soft.doubled.get(), SDL_ScaleModeNearest);
+            soft.key = key + 1;
+        }
     }
     if (soft.key != key) {
         SDL_Texture* output = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, soft.texture);
+        SDL_SetRenderTarget(renderer_, soft.texture.get());
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         DrawTriangles(c, list, screenHeight, {static_cast<float>(-bx), static_cast<float>(-by)},
                       false, 1.0f / static_cast<float>(down));
+        if (twoSteps && soft.doubled != nullptr) {
+            SDL_SetRenderTarget(renderer_, soft.doubled.get());
+            SDL_SetTextureBlendMode(soft.texture.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, soft.texture.get(), nullptr, nullptr);
+            SDL_SetTextureBlendMode(soft.texture.get(), SDL_BLENDMODE_ADD);
+        }
         SDL_SetRenderTarget(renderer_, output);
         soft.key = key;
         ++softDraws_;
@@ -415,7 +662,9 @@ bool SdlUIRenderer::DrawSoft(const DrawCommand& c, const DrawList& list, float s
     clipOn_ = false;
     SetClip(c, screenHeight);
     const SDL_Rect dst{bx, by, lw * down, lh * down};
-    SDL_RenderCopy(renderer_, soft.texture, nullptr, &dst);
+    SDL_RenderCopy(renderer_,
+                   twoSteps && soft.doubled != nullptr ? soft.doubled.get() : soft.texture.get(),
+                   nullptr, &dst);
     return true;
 }
 
@@ -455,7 +704,7 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
     SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), w, h};
     if (auto it = bakes_.find(key); it != bakes_.end()) {
         it->second.lastUsed = frame_;
-        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+        SDL_RenderCopy(renderer_, it->second.texture.get(), nullptr, &dst);
         return true;
     }
     // Only what stayed the same since the last frame is worth a texture.
@@ -466,7 +715,7 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
         return false;
 
     bool opaque = false;
-    SDL_Texture* tex = BakeTexture(
+    TextureHandle tex = BakeTexture(
         w, h,
         [&] {
             DrawTriangles(c, list, screenHeight, {-x0, -y0}, false);
@@ -476,9 +725,10 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
         SetClip(c, screenHeight);
     if (tex == nullptr)
         return false;
-    KeepBake(key, {tex, frame_, opaque, static_cast<size_t>(w) * h * 4});
+    SDL_Texture* drawn = tex.get();
+    KeepBake(key, {std::move(tex), frame_, opaque, static_cast<size_t>(w) * h * 4});
     ++baked_;
-    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    SDL_RenderCopy(renderer_, drawn, nullptr, &dst);
     return true;
 }
 
@@ -487,7 +737,7 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
     Entry* tex = c.sprite != nullptr ? SpriteTexture(*c.sprite) : nullptr;
     if (c.sprite != nullptr && tex == nullptr)
         return;
-    SDL_Texture* texture = tex != nullptr ? tex->texture : nullptr;
+    SDL_Texture* texture = tex != nullptr ? tex->texture.get() : nullptr;
     const SDL_BlendMode blend = copy ? SDL_BLENDMODE_NONE : ToSdl(c.blend);
     if (texture != nullptr)
         SDL_SetTextureBlendMode(texture, blend);
@@ -581,6 +831,14 @@ void SdlUIRenderer::DrawTriangles(const DrawCommand& c, const DrawList& list, fl
                 i += 6;
                 continue;
             }
+            // A turned picture that is mostly clear (a ring, a wheel of dots): only the blocks
+            // that show anything are drawn.
+            const UIVertex* const corners[4] = {&bl, &tl, &tr, &br};
+            if (!aligned && oneColour && tex != nullptr &&
+                PushVisibleTiles(*tex, corners, offset, scale, screenHeight)) {
+                i += 6;
+                continue;
+            }
         }
         push(idx[i]);
         ++i;
@@ -592,7 +850,7 @@ void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight, Vector2 o
     Entry* e = TextTexture(*c.text);
     if (e == nullptr)
         return;
-    SDL_Texture* t = e->texture;
+    SDL_Texture* t = e->texture.get();
     SDL_SetTextureBlendMode(t, ToSdl(c.blend));
     const SDL_Color col = ToSdl(c.color);
     const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
@@ -626,9 +884,11 @@ void SdlUIRenderer::DrawText(const DrawCommand& c, float screenHeight, Vector2 o
     SDL_RenderGeometry(renderer_, t, q, 4, order, 6);
 }
 
-void SdlUIRenderer::KeepBake(uint64_t key, const Bake& bake) {
-    bakes_[key] = bake;
+void SdlUIRenderer::KeepBake(uint64_t key, Bake bake) {
     bakeBytes_ += bake.bytes;
+    if (auto it = bakes_.find(key); it != bakes_.end())
+        bakeBytes_ -= it->second.bytes;
+    bakes_[key] = std::move(bake);
     // A screen whose runs keep changing must not pile up textures until the next sweep: the
     // longest unused go first, never one drawn this frame.
     while (bakeBytes_ > kBakeBudget) {
@@ -640,7 +900,6 @@ void SdlUIRenderer::KeepBake(uint64_t key, const Bake& bake) {
         }
         if (oldest == bakes_.end())
             break;
-        SDL_DestroyTexture(oldest->second.texture);
         bakeBytes_ -= oldest->second.bytes;
         bakes_.erase(oldest);
     }
@@ -652,7 +911,6 @@ void SdlUIRenderer::Evict() {
     const uint64_t limit = static_cast<uint64_t>(keepFrames_);
     for (auto it = bakes_.begin(); it != bakes_.end();) {
         if (frame_ - it->second.lastUsed > 30) {
-            SDL_DestroyTexture(it->second.texture);
             bakeBytes_ -= it->second.bytes;
             it = bakes_.erase(it);
         } else {
@@ -661,7 +919,6 @@ void SdlUIRenderer::Evict() {
     }
     for (auto it = soft_.begin(); it != soft_.end();) {
         if (frame_ - it->second.lastUsed > 30) {
-            SDL_DestroyTexture(it->second.texture);
             it = soft_.erase(it);
         } else {
             ++it;
@@ -674,25 +931,17 @@ void SdlUIRenderer::Evict() {
         it = frame_ - it->second.last > 2 ? lastSeen_.erase(it) : std::next(it);
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (frame_ - it->second.lastUsed > limit) {
-            if (it->second.texture != nullptr)
-                SDL_DestroyTexture(it->second.texture);
-            it = sprites_.erase(it);
-        } else {
-            ++it;
-        }
+        it = frame_ - it->second.lastUsed > limit ? sprites_.erase(it) : std::next(it);
+    }
+    for (auto it = files_.begin(); it != files_.end();) {
+        it = frame_ - it->second.lastUsed > limit ? files_.erase(it) : std::next(it);
     }
     for (auto it = text_.begin(); it != text_.end();) {
         auto& bucket = it->second;
-        bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
-                                    [&](TextEntry& t) {
-                                        if (frame_ - t.entry.lastUsed <= limit)
-                                            return false;
-                                        if (t.entry.texture != nullptr)
-                                            SDL_DestroyTexture(t.entry.texture);
-                                        return true;
-                                    }),
-                     bucket.end());
+        bucket.erase(
+            std::remove_if(bucket.begin(), bucket.end(),
+                           [&](const TextEntry& t) { return frame_ - t.entry.lastUsed > limit; }),
+            bucket.end());
         it = bucket.empty() ? text_.erase(it) : std::next(it);
     }
 }
@@ -719,14 +968,14 @@ void SdlUIRenderer::DrawRun(const DrawList& list, const DrawRunPlanner::Run& run
         if (clipOn_)
             SDL_RenderSetClipRect(renderer_, nullptr);
         clipOn_ = false;
-        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+        SDL_RenderCopy(renderer_, it->second.texture.get(), nullptr, &dst);
         return;
     }
     // Every member has looked the same for a while, so the run is worth its texture at once.
     const auto& commands = list.Commands();
     const Vector2 offset{static_cast<float>(-box.x0), static_cast<float>(-box.y0)};
     bool opaque = false;
-    SDL_Texture* tex = BakeTexture(
+    TextureHandle tex = BakeTexture(
         w, h,
         [&] {
             for (size_t i : run.members) {
@@ -741,12 +990,13 @@ void SdlUIRenderer::DrawRun(const DrawList& list, const DrawRunPlanner::Run& run
         },
         run.opaque, opaque);
     if (tex != nullptr) {
-        KeepBake(key, {tex, frame_, opaque, static_cast<size_t>(w) * h * 4});
+        SDL_Texture* drawn = tex.get();
+        KeepBake(key, {std::move(tex), frame_, opaque, static_cast<size_t>(w) * h * 4});
         ++runsBaked_;
         if (clipOn_)
             SDL_RenderSetClipRect(renderer_, nullptr);
         clipOn_ = false;
-        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+        SDL_RenderCopy(renderer_, drawn, nullptr, &dst);
         return;
     }
     for (size_t i : run.members)
@@ -793,7 +1043,7 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
             maxY = std::max(maxY, y);
         };
         if (c.kind == DrawCommand::Kind::Mesh) {
-            if (c.sprite != nullptr && SpriteTexture(*c.sprite) == nullptr)
+            if (c.sprite != nullptr && SpriteTexture(*c.sprite, DrawnSize(c, list)) == nullptr)
                 continue;  // draws nothing
             mix(c.sprite != nullptr ? c.sprite->Id() : 0);
             for (uint32_t k = c.firstIndex; k < c.firstIndex + c.indexCount; ++k) {
@@ -869,6 +1119,10 @@ void SdlUIRenderer::Draw(const DrawList& list, float screenHeight, const Color* 
     if (!runs.empty() && runs[0].baked && runs[0].box.Contains({0, 0, outW, outH})) {
         auto it = bakes_.find(runs[0].key);
         covered = it != bakes_.end() && it->second.opaque;
+    } else if (!runs.empty() && !runs[0].baked && !runs[0].members.empty()) {
+        // So does an opaque backdrop drawn first that changes every frame (a slow colour swing).
+        covered =
+            CoversOpaque(commands[runs[0].members[0]], list, screenHeight, {0, 0, outW, outH});
     }
     if (clear != nullptr && !covered)
         Clear(*clear);

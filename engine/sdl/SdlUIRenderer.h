@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,9 +9,11 @@
 #include "engine/core/Math.h"
 #include "engine/sdl/DrawRunPlanner.h"
 #include "engine/sdl/GradientBands.h"
+#include "engine/sdl/SdlHandles.h"
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
@@ -48,7 +51,18 @@ class SdlUIRenderer {
     // Texture bookkeeping, for benchmarks and tests.
     uint64_t TextTexturesBuilt() const { return textBuilt_; }
     uint64_t SpriteTexturesBuilt() const { return spriteBuilt_; }
-    size_t CachedTextures() const { return text_.size() + sprites_.size() + bakes_.size(); }
+    size_t CachedTextures() const {
+        return text_.size() + sprites_.size() + files_.size() + bakes_.size();
+    }
+    // The size a picture file's texture was made at (0 x 0 when it is not loaded).
+    Vector2 FileTextureSize(const std::string& path) const;
+    // Keeps vector pictures, once rasterised at a size, as PNG files in `folder` (made when
+    // missing), named by a digest of the picture's content and the size: a later start decodes
+    // the PNG instead of rasterising again, and an edited picture gets a name of its own.
+    // Empty (the default): nothing is kept.
+    void SetPictureCache(std::filesystem::path folder) { pictureCache_ = std::move(folder); }
+    // Vector pictures rasterised so far (not read back from the cache).
+    uint64_t PicturesRasterised() const { return rasterised_; }
     // Meshes drawn into a texture of their own so far (see Draw).
     uint64_t MeshesBaked() const { return baked_; }
     // Runs of several commands drawn into one texture so far.
@@ -69,16 +83,35 @@ class SdlUIRenderer {
 
   private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
+        bool vector = false;  // rasterised from a vector picture at width x height
+        // Which kTile x kTile blocks of the texture hold any visible pixel (row by row, from
+        // the top), for picture files (the art that turns) with enough clear blocks to be
+        // worth skipping; else empty.
+        std::vector<bool> tiles;
+        int tilesX = 0;
+        int tilesY = 0;
     };
+    static constexpr int kTile = 16;
+    // Notes the clear blocks of a texture made from `surface`.
+    static void FindClearTiles(Entry& e, SDL_Surface* surface);
+    // Appends a turned or slanted quad of one colour (corners bl, tl, tr, br of `c`'s mesh)
+    // as triangles over the texture's visible blocks only; false when it cannot.
+    bool PushVisibleTiles(const Entry& tex, const UIVertex* const corners[4], Vector2 offset,
+                          float scale, float screenHeight);
     struct TextEntry {
         Entry entry;
         TextRunData key;
     };
-    Entry* SpriteTexture(const Sprite& sprite);
+    // The sprite's texture, made on first use. A vector picture (SVG) is rasterised at the size
+    // it is drawn (`drawn`, in pixels, when known), and again larger if it is later drawn
+    // larger; every sprite of one file shares its texture.
+    Entry* SpriteTexture(const Sprite& sprite, Vector2 drawn = {});
+    // Loads a picture file, a vector one at `drawn` when that is known.
+    Entry LoadFile(const std::string& path, Vector2 drawn);
     Entry* TextTexture(const TextRunData& run);
     void DrawMesh(const DrawCommand& c, const DrawList& list, float screenHeight);
     // Draws the command's triangles with their positions moved by `offset` (SDL pixels).
@@ -103,7 +136,7 @@ class SdlUIRenderer {
     // A `solid` target has no alpha, for draws known to paint every pixel opaque; `opaque`
     // tells whether the texture came out without any see-through pixel.
     template <class F>
-    SDL_Texture* BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque);
+    TextureHandle BakeTexture(int w, int h, F&& draw, bool solid, bool& opaque);
     // Whether the command paints every pixel of `box` (SDL pixels) with opaque colour.
     bool CoversOpaque(const DrawCommand& c, const DrawList& list, float screenHeight,
                       const DrawRunPlanner::Box& box) const;
@@ -111,16 +144,22 @@ class SdlUIRenderer {
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
-    std::unordered_map<uint64_t, Entry> sprites_;
+    std::unordered_map<uint64_t, Entry> sprites_;   // in-memory sprites, by sprite id
+    std::unordered_map<std::string, Entry> files_;  // picture files, by path
+    std::filesystem::path pictureCache_;
+    uint64_t rasterised_ = 0;
+    // The vector picture at `path` as pixels of at most `w` x `h`, from the cache when it
+    // holds it; null (with a logged reason) when it cannot be read.
+    SurfaceHandle Rasterise(const std::string& path, int w, int h);
     std::unordered_map<uint64_t, std::vector<TextEntry>> text_;  // by hash of the run
     struct Bake {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
         uint64_t lastUsed = 0;
         bool opaque = false;
         size_t bytes = 0;
     };
     // Stores a new bake, releasing the longest unused ones beyond the memory budget.
-    void KeepBake(uint64_t key, const Bake& bake);
+    void KeepBake(uint64_t key, Bake bake);
     std::unordered_map<uint64_t, Bake> bakes_;
     size_t bakeBytes_ = 0;
     std::unordered_map<uint64_t, uint64_t> seen_;  // mesh key -> last frame drawn unbaked
@@ -137,7 +176,10 @@ class SdlUIRenderer {
     GradientBands bands_;
     // A glow's low-resolution picture, kept while the glow looks the same.
     struct Soft {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
+        // Twice the low resolution, smoothed from it, for the most enlarged glows: copied with
+        // plain pixel doubling, the last step to the screen is one pass instead of two.
+        TextureHandle doubled;
         int width = 0;
         int height = 0;
         uint64_t key = 0;  // what was drawn into it

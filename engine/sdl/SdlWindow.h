@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/SdlHandles.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -31,8 +32,9 @@ class SdlWindow {
 
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& Error() const { return error_; }
-    SDL_Window* Window() const { return window_; }
-    SDL_Renderer* Renderer() const { return renderer_; }
+    // Both owned by the window, for its life.
+    SDL_Window* Window() const { return window_.get(); }
+    SDL_Renderer* Renderer() const { return renderer_.get(); }
 
     // Drawable size in pixels (larger than the window size on high-density screens).
     Vector2 PixelSize() const;
@@ -44,8 +46,9 @@ class SdlWindow {
     bool SaveScreenshot(const std::string& path) const;
 
   private:
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // Declared in this order so that the renderer goes before its window.
+    WindowHandle window_;
+    RendererHandle renderer_;
     std::string error_;
 };
 

@@ -1,30 +1,26 @@
 #include "engine/services/CurlHttpTransport.h"
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <cstdio>
-#include <mutex>
 #include <stdexcept>
+
+#include "engine/services/CurlLibrary.h"
 
 namespace engine {
 
 namespace {
 
+// Handles exist only once the library is loaded.
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { CurlLibrary::Get()->easy_cleanup(easy); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { CurlLibrary::Get()->slist_free_all(list); }
 };
-
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -110,31 +106,43 @@ struct CurlHttpTransport::Running {
 };
 
 void CurlHttpTransport::MultiDeleter::operator()(void* multi) const {
-    curl_multi_cleanup(static_cast<CURLM*>(multi));
+    CurlLibrary::Get()->multi_cleanup(static_cast<CURLM*>(multi));
 }
 
+// libcurl is loaded and its multi handle made with the first transfer (see CurlLibrary).
 CurlHttpTransport::CurlHttpTransport() : CurlHttpTransport(Options{}) {}
 
 CurlHttpTransport::CurlHttpTransport(Options options) : options_(std::move(options)) {
     if (!options_.extraCaFile.empty() && AddCertificates(nullptr, options_.extraCaFile) == 0)
         throw std::invalid_argument("the CA file " + options_.extraCaFile +
                                     " holds no PEM certificate that can be read");
-    GlobalInitOnce();
-    multi_.reset(curl_multi_init());
-    if (!multi_) throw std::runtime_error("libcurl could not start");
+}
+
+void CurlHttpTransport::LoadLibraryInBackground() {
+    CurlLibrary::LoadInBackground();
 }
 
 CurlHttpTransport::~CurlHttpTransport() {
     for (auto& [transfer, active] : active_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_.get()), active->easy.get());
+        CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()), active->easy.get());
     }
     active_.clear();
 }
 
 void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (curl == nullptr) {
+        transfer->result = HttpResult::ConnectionFailed(CurlLibrary::LoadError());
+        transfer->finished = true;
+        return;
+    }
+    if (!multi_) {
+        multi_.reset(curl->multi_init());
+        if (!multi_) throw std::runtime_error("libcurl could not start");
+    }
     auto active = std::make_unique<Running>();
     active->transfer = transfer;
-    active->easy.reset(curl_easy_init());
+    active->easy.reset(curl->easy_init());
     CURL* e = active->easy.get();
     if (!e) {
         transfer->result = HttpResult::ConnectionFailed("libcurl could not make a transfer");
@@ -144,58 +152,58 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
     const HttpRequest& request = transfer->request;
     const HttpSettings& limits = transfer->limits;
 
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.extraCaFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities);
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &options_.extraCaFile);
+        curl->easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities);
+        curl->easy_setopt(e, CURLOPT_SSL_CTX_DATA, &options_.extraCaFile);
     }
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, active->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Running::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, active.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Running::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, active.get());
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+    curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, active->errorBuffer);
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Running::OnBody);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, active.get());
+    curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Running::OnHeader);
+    curl->easy_setopt(e, CURLOPT_HEADERDATA, active.get());
 
     curl_slist* list = nullptr;
     for (const auto& [name, value] : request.headers) {
         // "Name;" is libcurl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* next = curl_slist_append(list, line.c_str());
+        curl_slist* next = curl->slist_append(list, line.c_str());
         if (!next) break;
         list = next;
     }
-    if (curl_slist* next = curl_slist_append(list, "Expect:")) list = next;
+    if (curl_slist* next = curl->slist_append(list, "Expect:")) list = next;
     active->headers.reset(list);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    curl->easy_setopt(e, CURLOPT_HTTPHEADER, list);
 
     switch (request.method) {
-        case HttpMethod::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
-        case HttpMethod::Post: curl_easy_setopt(e, CURLOPT_POST, 1L); break;
-        case HttpMethod::Put: curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT"); break;
-        case HttpMethod::Delete: curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+        case HttpMethod::Get: curl->easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
+        case HttpMethod::Post: curl->easy_setopt(e, CURLOPT_POST, 1L); break;
+        case HttpMethod::Put: curl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT"); break;
+        case HttpMethod::Delete: curl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     }
     if (request.method != HttpMethod::Get &&
         (request.method != HttpMethod::Delete || !request.body.empty())) {
         // The request lives in the transfer, which outlives the easy handle.
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
+        curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl->easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
     }
-    curl_easy_setopt(e, CURLOPT_PRIVATE, active.get());
+    curl->easy_setopt(e, CURLOPT_PRIVATE, active.get());
 
-    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_.get()), e);
+    CURLMcode added = curl->multi_add_handle(static_cast<CURLM*>(multi_.get()), e);
     if (added != CURLM_OK) {
-        transfer->result = HttpResult::ConnectionFailed(curl_multi_strerror(added));
+        transfer->result = HttpResult::ConnectionFailed(curl->multi_strerror(added));
         transfer->finished = true;
         return;
     }
@@ -205,20 +213,21 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
 void CurlHttpTransport::Cancel(HttpTransfer& transfer) {
     auto it = active_.find(&transfer);
     if (it == active_.end()) return;
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_.get()), it->second->easy.get());
+    CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()), it->second->easy.get());
     active_.erase(it);
 }
 
 void CurlHttpTransport::Poll() {
     if (active_.empty()) return;
+    const CurlLibrary* curl = CurlLibrary::Get();
     CURLM* multi = static_cast<CURLM*>(multi_.get());
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl->multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         Running* active = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &active);
+        curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &active);
         if (active) Finish(*active, message->data.result);
     }
 }
@@ -226,8 +235,9 @@ void CurlHttpTransport::Poll() {
 void CurlHttpTransport::Finish(Running& active, int code) {
     HttpTransfer& transfer = *active.transfer;
     CURL* e = active.easy.get();
+    const CurlLibrary* curl = CurlLibrary::Get();
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     auto result = static_cast<CURLcode>(code);
 
     if (result == CURLE_OK) {
@@ -242,7 +252,7 @@ void CurlHttpTransport::Finish(Running& active, int code) {
         r.headers = std::move(active.responseHeaders);
         transfer.result = std::move(r);
     } else {
-        std::string error = active.errorBuffer[0] ? active.errorBuffer : curl_easy_strerror(result);
+        std::string error = active.errorBuffer[0] ? active.errorBuffer : curl->easy_strerror(result);
         transfer.result = HttpResult::ConnectionFailed(std::move(error));
     }
     transfer.finished = true;

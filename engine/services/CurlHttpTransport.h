@@ -33,6 +33,11 @@ public:
 
     size_t RunningCount() const { return active_.size(); }
 
+    // Starts loading libcurl in the background (it is loaded on first use otherwise): call it
+    // early at start-up, so that the first check of a URL does not wait for some thirty
+    // libraries to load.
+    static void LoadLibraryInBackground();
+
 private:
     struct Running;
     struct MultiDeleter {

@@ -1,6 +1,6 @@
 #include "engine/services/Http.h"
 
-#include <curl/curl.h>
+#include "engine/services/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,15 +10,15 @@ namespace engine {
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { CurlLibrary::Get()->url_cleanup(url); }
 };
 struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { CurlLibrary::Get()->free(text); }
 };
 
 std::string UrlPart(CURLU* url, CURLUPart part) {
     char* raw = nullptr;
-    if (curl_url_get(url, part, &raw, 0) != CURLUE_OK || !raw) return {};
+    if (CurlLibrary::Get()->url_get(url, part, &raw, 0) != CURLUE_OK || !raw) return {};
     std::unique_ptr<char, CurlTextDeleter> text(raw);
     return text.get();
 }
@@ -51,9 +51,12 @@ bool IsTokenCharacter(char c) {
 }
 
 std::string CheckUrl(const std::string& text) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    // The URL is read by the parser that will send it, so the check and the transfer agree.
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (curl == nullptr) return CurlLibrary::LoadError();
+    std::unique_ptr<CURLU, UrlDeleter> url(curl->url());
     if (!url) return "out of memory";
-    if (text.empty() || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    if (text.empty() || curl->url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
         return "\"" + text + "\" is not a valid URL";
     }
     std::string scheme = UrlPart(url.get(), CURLUPART_SCHEME);

@@ -70,21 +70,63 @@ TEST_F(Fonts, CharactersTheFaceLacksComeFromTheFallbackFaces) {
     const std::string line = "คะแนน 1,234 KAVO";
     EXPECT_FALSE(fonts.MissingInPrimaryFace(thai, line).empty());
     EXPECT_TRUE(fonts.MissingInAllFaces(thai, line).empty());
-    SDL_Surface* s = fonts.Render(thai, line);
+    SurfaceHandle s = fonts.Render(thai, line);
     ASSERT_NE(s, nullptr);
     EXPECT_NEAR(static_cast<float>(s->w), fonts.MeasureWidth(thai, line), 2.0f);
     EXPECT_EQ(static_cast<float>(s->h) >= fonts.Metrics(thai).ascent, true);
-    SDL_FreeSurface(s);
+}
+
+TEST_F(Fonts, FallbackFacesOpenOnlyForCharactersThatNeedThem) {
+    // Latin text at several sizes: the Latin face alone, one handle shared by every size.
+    for (int size : {18, 32, 48, 32, 18})
+        fonts.MeasureWidth({FontFace::Regular, "en", size}, "Score 1,234");
+    EXPECT_EQ(fonts.OpenFaces(), 1u);
+    // A Chinese name in an English line brings in the CJK face, and nothing else.
+    const FontSpec spec{FontFace::Regular, "en", 32};
+    const std::string mixed = "Best: 王小明";
+    EXPECT_TRUE(fonts.MissingInAllFaces(spec, "王").empty());
+    const size_t afterCheck = fonts.OpenFaces();
+    EXPECT_EQ(afterCheck, 3u);  // the check opens the whole list: Latin, CJK, Thai
+    FontLibrary fresh{FontSettings{}};
+    fresh.MeasureWidth(spec, mixed);
+    EXPECT_EQ(fresh.OpenFaces(), 2u);
+}
+
+TEST_F(Fonts, ASharedFaceMeasuresAndDrawsEachSizeAsItsOwn) {
+    // Sizes taken in turns must not leak into each other: the same answers as a library that
+    // only ever saw one size.
+    const std::string line = "12 + 7 = 19";
+    struct Case {
+        int size;
+        float width = 0;
+        FontMetrics metrics;
+    };
+    std::vector<Case> alone;
+    for (int size : {20, 64}) {
+        FontLibrary single{FontSettings{}};
+        const FontSpec spec{FontFace::Bold, "en", size};
+        alone.push_back({size, single.MeasureWidth(spec, line), single.Metrics(spec)});
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : alone) {
+            const FontSpec spec{FontFace::Bold, "en", c.size};
+            EXPECT_EQ(fonts.MeasureWidth(spec, line), c.width) << c.size;
+            EXPECT_EQ(fonts.Metrics(spec).lineHeight, c.metrics.lineHeight) << c.size;
+            SurfaceHandle s = fonts.Render(spec, line);
+            ASSERT_NE(s, nullptr);
+            EXPECT_NEAR(static_cast<float>(s->w), c.width, 2.0f) << c.size;
+        }
+    }
+    EXPECT_EQ(fonts.OpenFaces(), 1u);
 }
 
 TEST_F(Fonts, RenderedRunsMatchTheirMeasuredWidth) {
     for (const auto& sample : gallery::LanguageSamples()) {
         FontSpec spec{FontFace::Regular, sample.code, 30};
-        SDL_Surface* s = fonts.Render(spec, sample.sentence);
+        SurfaceHandle s = fonts.Render(spec, sample.sentence);
         ASSERT_NE(s, nullptr) << sample.code;
         EXPECT_NEAR(static_cast<float>(s->w), fonts.MeasureWidth(spec, sample.sentence), 2.0f)
             << sample.code;
-        SDL_FreeSurface(s);
     }
 }
 
