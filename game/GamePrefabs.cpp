@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
 #include "game/ArtSprites.h"
 #include "game/BackgroundFiller.h"
@@ -20,7 +21,6 @@
 #include "game/MenuGameOver.h"
 #include "game/MenuPause.h"
 #include "game/OperatorParticles.h"
-#include "game/PrefabKit.h"
 #include "game/QuestionsManager.h"
 
 namespace Numbrawl {
@@ -38,14 +38,14 @@ constexpr Vector2 kBurstPosition{0.0f, 370.0f};
 
 }  // namespace
 
-engine::Canvas& BuildBackground(PrefabKit& kit, const GameSceneContext& context) {
+engine::Canvas& BuildBackground(engine::UIBuilder& kit, const GameSceneContext& context) {
     const GameSettings& s = context.settings;
     auto& root = RectTransform::Create(kit.scene(), "BackgroundCanvas");
     auto& canvas = root.gameObject().AddComponent<engine::Canvas>(context.ui);
     canvas.SetSortingOrder(0);
 
     auto& fillRt = kit.Fill("Background", root);
-    auto& image = kit.Picture(fillRt, nullptr, s.background.startColor);
+    auto& image = kit.PictureOn(fillRt, nullptr, s.background.startColor);
     // Darker towards the bottom, so the buttons sit on a floor and the brain in the light.
     image.SetGradient({0.55f, 0.55f, 0.62f, 1.0f}, Color::White());
     fillRt.gameObject().AddComponent<BackgroundFiller>(
@@ -66,13 +66,13 @@ engine::Canvas& BuildBackground(PrefabKit& kit, const GameSceneContext& context)
     for (const Deco& d : decos) {
         auto& rt = kit.Place("Symbol", root, d.anchor, {d.size, d.size}, d.position);
         rt.SetLocalEulerAngles({0.0f, 0.0f, d.angle});
-        kit.Picture(rt, kit.Art(kOperatorArt[static_cast<size_t>(d.art)]),
-                    s.particles.colors[static_cast<size_t>(d.art)].WithAlpha(0.07f));
+        kit.PictureOn(rt, kit.Art(kOperatorArt[static_cast<size_t>(d.art)]),
+                      s.particles.colors[static_cast<size_t>(d.art)].WithAlpha(0.07f));
     }
     return canvas;
 }
 
-OperatorParticles& BuildOperatorParticles(PrefabKit& kit, const GameSceneContext& context,
+OperatorParticles& BuildOperatorParticles(engine::UIBuilder& kit, const GameSceneContext& context,
                                           engine::Canvas*& canvas) {
     const GameSettings::Particles& p = context.settings.particles;
     auto& root = RectTransform::Create(kit.scene(), "EffectsCanvas");
@@ -114,7 +114,7 @@ OperatorParticles& BuildOperatorParticles(PrefabKit& kit, const GameSceneContext
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneContext& context,
                          const GameSounds::Sources& sounds) {
     GameScene built;
-    PrefabKit kit(scene, context.assetFolder);
+    engine::UIBuilder kit(scene, context.settings.theme, context.assetFolder);
     {
         engine::Scene::BuildScope scope(scene);
         built.backgroundCanvas = &BuildBackground(kit, context);

@@ -21,6 +21,7 @@ class Prefs;
 class RectTransform;
 class Scene;
 class Text;
+class UIBuilder;
 class UIRoot;
 }  // namespace engine
 
@@ -36,7 +37,6 @@ class KeyboardControls;
 class MenuGameOver;
 class MenuPause;
 class OperatorParticles;
-class PrefabKit;
 class QuestionsManager;
 
 // What the game's scene is built from. Everything here must outlive the scene.
@@ -98,11 +98,11 @@ struct GameScene {
 
 // Each prefab function builds its part of the scene under a new canvas. Call them inside a
 // Scene::BuildScope (BuildGameScene opens one) so that components awake fully wired.
-engine::Canvas& BuildBackground(PrefabKit& kit, const GameSceneContext& context);
-PlayScreenParts BuildPlayScreen(PrefabKit& kit, const GameSceneContext& context);
-OperatorParticles& BuildOperatorParticles(PrefabKit& kit, const GameSceneContext& context,
+engine::Canvas& BuildBackground(engine::UIBuilder& kit, const GameSceneContext& context);
+PlayScreenParts BuildPlayScreen(engine::UIBuilder& kit, const GameSceneContext& context);
+OperatorParticles& BuildOperatorParticles(engine::UIBuilder& kit, const GameSceneContext& context,
                                           engine::Canvas*& canvas);
-MenuParts BuildMenus(PrefabKit& kit, const GameSceneContext& context);
+MenuParts BuildMenus(engine::UIBuilder& kit, const GameSceneContext& context);
 
 // The scene of a game of Numbrawl: background, play screen, effects and menus, the questions
 // manager, the platform connector, the game controller and the keyboard controls. The

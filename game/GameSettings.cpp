@@ -1,6 +1,7 @@
 #include "game/GameSettings.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -256,26 +257,6 @@ GameSettings GameSettings::FromJson(std::string_view text, std::string_view sour
         p.Finish();
     }
     {
-        ObjectReader c = r.Object("palette");
-        GameSettings::Palette& p = s.palette;
-        p.text = c.Color("text");
-        p.mutedText = c.Color("mutedText");
-        p.buttonFill = c.Color("buttonFill");
-        p.buttonFillTop = c.Color("buttonFillTop");
-        p.buttonBorder = c.Color("buttonBorder");
-        p.clockRing = c.Color("clockRing");
-        p.warningFill = c.Color("warningFill");
-        p.card = c.Color("card");
-        p.cardBorder = c.Color("cardBorder");
-        p.backdrop = c.Color("backdrop");
-        p.accent = c.Color("accent");
-        p.titleShadow = c.Color("titleShadow");
-        p.tryAgainFill = c.Color("tryAgainFill");
-        p.floatingTime = c.Color("floatingTime");
-        p.floatingScore = c.Color("floatingScore");
-        c.Finish();
-    }
-    {
         ObjectReader c = r.Object("connector");
         auto& k = s.connector;
         k.productName = c.String("productName");
@@ -313,7 +294,10 @@ GameSettings GameSettings::LoadFile(const std::string& path) {
         throw std::runtime_error("numbrawl settings " + path + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    return FromJson(text.str(), path);
+    GameSettings s = FromJson(text.str(), path);
+    s.theme = engine::Theme::LoadFile(
+        (std::filesystem::path(path).parent_path() / "theme.json").string());
+    return s;
 }
 
 }  // namespace Numbrawl

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Theme.h"
 #include "game/Brain.h"
 #include "game/Checkmark.h"
 #include "game/FloatingText.h"
@@ -48,24 +49,10 @@ struct GameSettings {
         std::array<engine::Color, 4> colors{};
     } particles;
 
-    // Colours of the screens.
-    struct Palette {
-        engine::Color text;           // numbers and titles
-        engine::Color mutedText;      // captions
-        engine::Color buttonFill;     // answer buttons, bottom of their gradient
-        engine::Color buttonFillTop;  // answer buttons, top of their gradient
-        engine::Color buttonBorder;
-        engine::Color clockRing;
-        engine::Color warningFill;  // the clock's fill over the last seconds
-        engine::Color card;         // menu cards
-        engine::Color cardBorder;
-        engine::Color backdrop;  // behind the menus
-        engine::Color accent;    // the title of the game-over menu
-        engine::Color titleShadow;
-        engine::Color tryAgainFill;   // the try-again button's fill
-        engine::Color floatingTime;   // "+2" by the clock
-        engine::Color floatingScore;  // "+1" by the score
-    } palette;
+    // The look the game shares with the platform: colours by role (the game's palette),
+    // the type scale, radii, spacing and motion. LoadFile reads it from settings/theme.json
+    // beside the game's settings; FromJson leaves the theme's defaults.
+    engine::Theme theme;
 
     kavo::KAVOPlatformGameConnector::Settings connector;
 
@@ -76,8 +63,8 @@ struct GameSettings {
     // Throws std::runtime_error naming `source` and the faulty key (as "brain.colorDefault")
     // when the text is not valid JSON or a value is missing, of the wrong kind or out of range.
     static GameSettings FromJson(std::string_view text, std::string_view source);
-    // Reads the settings file at `path`; throws std::runtime_error as FromJson does, and when
-    // the file cannot be read.
+    // Reads the settings file at `path` and the theme file beside it; throws
+    // std::runtime_error as FromJson and Theme::FromJson do, and when a file cannot be read.
     static GameSettings LoadFile(const std::string& path);
 };
 

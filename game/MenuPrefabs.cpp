@@ -9,11 +9,11 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
 #include "game/ArtSprites.h"
 #include "game/GamePrefabs.h"
 #include "game/MenuGameOver.h"
 #include "game/MenuPause.h"
-#include "game/PrefabKit.h"
 
 namespace Numbrawl {
 namespace {
@@ -36,32 +36,32 @@ engine::Selectable::ColorBlock MenuButtonColors() {
 }
 
 // The backdrop (dimmed by `dim`, 0..1) and the card of a menu; returns the card.
-RectTransform& Card(PrefabKit& kit, const GameSettings::Palette& p, RectTransform& menu,
+RectTransform& Card(engine::UIBuilder& kit, const engine::Theme::Colors& p, RectTransform& menu,
                     Vector2 size, Vector2 position, float dim) {
-    auto& backdrop =
-        kit.Picture(kit.Fill("Backdrop", menu), nullptr, p.backdrop.WithAlpha(p.backdrop.a * dim));
+    auto& backdrop = kit.PictureOn(kit.Fill("Backdrop", menu), nullptr,
+                                   p.backdrop.WithAlpha(p.backdrop.a * dim));
     backdrop.SetRaycastTarget(true);  // nothing behind a menu takes a touch
     auto& shadow =
         kit.Centre("Shadow", menu, {size.x + 80, size.y + 80}, position + Vector2{0, -18});
-    kit.Picture(shadow, engine::ProceduralSprites::SoftShadow(64, 40),
-                Color::Black().WithAlpha(0.55f), engine::Image::Type::Sliced);
+    kit.PictureOn(shadow, engine::ProceduralSprites::SoftShadow(64, 40),
+                  Color::Black().WithAlpha(0.55f), engine::Image::Type::Sliced);
     auto& card = kit.Centre("Card", menu, size, position);
-    kit.Picture(card, engine::ProceduralSprites::RoundedRect(64), p.card,
-                engine::Image::Type::Sliced);
-    kit.Picture(kit.Fill("Border", card), engine::ProceduralSprites::RoundedOutline(64, 6),
-                p.cardBorder, engine::Image::Type::Sliced);
+    kit.PictureOn(card, engine::ProceduralSprites::RoundedRect(64), p.card,
+                  engine::Image::Type::Sliced);
+    kit.PictureOn(kit.Fill("Border", card), engine::ProceduralSprites::RoundedOutline(64, 6),
+                  p.cardBorder, engine::Image::Type::Sliced);
     return card;
 }
 
 // A title with its shadow; returns {title, shadow}.
-std::pair<engine::Text*, engine::Text*> Title(PrefabKit& kit, const GameSettings::Palette& p,
-                                              RectTransform& parent, const std::string& text,
-                                              float y, float size) {
+std::pair<engine::Text*, engine::Text*> Title(engine::UIBuilder& kit,
+                                              const engine::Theme::Colors& p, RectTransform& parent,
+                                              const std::string& text, float y, float size) {
     auto& shadow = kit.Centre("TitleShadow", parent, {960, size * 1.4f}, {7, y - 8});
-    auto& shadowText = kit.Label(shadow, text, size, FontFace::Bold, p.titleShadow);
+    auto& shadowText = kit.TextOn(shadow, text, size, FontFace::Bold, p.titleShadow);
     shadowText.SetAutoShrink(60);
     auto& title = kit.Centre("Title", parent, {960, size * 1.4f}, {0, y});
-    auto& titleText = kit.Label(title, text, size, FontFace::Bold, p.accent);
+    auto& titleText = kit.TextOn(title, text, size, FontFace::Bold, p.accent);
     titleText.SetAutoShrink(60);
     return {&titleText, &shadowText};
 }
@@ -73,17 +73,17 @@ struct MenuButton {
     RectTransform* rt;
 };
 
-MenuButton Button(PrefabKit& kit, const GameSettings::Palette& p, RectTransform& card,
+MenuButton Button(engine::UIBuilder& kit, const engine::Theme::Colors& p, RectTransform& card,
                   const std::string& name, const std::string& text, Vector2 position,
                   Color baseColor, Color borderColor, Color textColor) {
     auto& rt = kit.Centre(name, card, kMenuButtonSize, position);
-    auto& base = kit.Picture(rt, engine::ProceduralSprites::RoundedRect(kMenuButtonRadius),
-                             baseColor, engine::Image::Type::Sliced);
+    auto& base = kit.PictureOn(rt, engine::ProceduralSprites::RoundedRect(kMenuButtonRadius),
+                               baseColor, engine::Image::Type::Sliced);
     base.SetRaycastTarget(true);
-    auto& label = kit.Label(kit.Fill("Label", rt), text, 76, FontFace::Bold, textColor);
-    kit.Picture(kit.Fill("Border", rt),
-                engine::ProceduralSprites::RoundedOutline(kMenuButtonRadius, 6), borderColor,
-                engine::Image::Type::Sliced);
+    auto& label = kit.TextOn(kit.Fill("Label", rt), text, 76, FontFace::Bold, textColor);
+    kit.PictureOn(kit.Fill("Border", rt),
+                  engine::ProceduralSprites::RoundedOutline(kMenuButtonRadius, 6), borderColor,
+                  engine::Image::Type::Sliced);
     auto& button = rt.gameObject().AddComponent<engine::Button>();
     button.SetTargetGraphic(&base);
     button.SetColors(MenuButtonColors());
@@ -92,26 +92,26 @@ MenuButton Button(PrefabKit& kit, const GameSettings::Palette& p, RectTransform&
     return {&button, &base, &label, &rt};
 }
 
-void BuildMenuGameOver(PrefabKit& kit, const GameSceneContext& context, RectTransform& root,
+void BuildMenuGameOver(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& root,
                        MenuParts& parts) {
-    const GameSettings::Palette& p = context.settings.palette;
+    const engine::Theme::Colors& p = context.settings.theme.colors;
     auto& menu = kit.Fill("MenuGameOver", root);
     // The play screen is gone behind this menu: the background stays bright, and the
     // operator symbols fountain up from behind the card's top edge under the title.
     auto& card = Card(kit, p, menu, {880, 1020}, {0, -150}, 0.3f);
     auto [title, shadow] = Title(kit, p, menu, "GAME OVER", 640, 150);
 
-    kit.Label(kit.Centre("ScoreCaption", card, {600, 60}, {0, 385}), "SCORE", 44, FontFace::Bold,
-              p.mutedText);
-    auto& score = kit.Label(kit.Centre("Score", card, {800, 200}, {0, 262}), "0", 180,
-                            FontFace::Bold, p.text);
+    kit.TextOn(kit.Centre("ScoreCaption", card, {600, 60}, {0, 385}), "SCORE", 44, FontFace::Bold,
+               p.mutedText);
+    auto& score = kit.TextOn(kit.Centre("Score", card, {800, 200}, {0, 262}), "0", 180,
+                             FontFace::Bold, p.text);
     score.SetAutoShrink(80);
-    kit.Picture(kit.Centre("Divider", card, {560, 4}, {0, 140}), nullptr,
-                p.cardBorder.WithAlpha(0.5f));
-    kit.Label(kit.Centre("BestCaption", card, {600, 60}, {0, 72}), "BEST", 44, FontFace::Bold,
-              p.mutedText);
-    auto& best =
-        kit.Label(kit.Centre("Best", card, {800, 140}, {0, -28}), "0", 112, FontFace::Bold, p.text);
+    kit.PictureOn(kit.Centre("Divider", card, {560, 4}, {0, 140}), nullptr,
+                  p.cardBorder.WithAlpha(0.5f));
+    kit.TextOn(kit.Centre("BestCaption", card, {600, 60}, {0, 72}), "BEST", 44, FontFace::Bold,
+               p.mutedText);
+    auto& best = kit.TextOn(kit.Centre("Best", card, {800, 140}, {0, -28}), "0", 112,
+                            FontFace::Bold, p.text);
     best.SetAutoShrink(60);
 
     // The try-again button fills up, left to right, while the ad countdown runs.
@@ -119,11 +119,11 @@ void BuildMenuGameOver(PrefabKit& kit, const GameSceneContext& context, RectTran
                                  p.tryAgainFill, p.text);
     auto& fillRt = kit.Fill("Fill", *tryAgain.rt);
     fillRt.gameObject().SetParent(&tryAgain.rt->gameObject(), 0);  // under the label
-    auto& fill =
-        kit.Picture(fillRt,
-                    ArtSprites::RoundedBar(static_cast<int>(kMenuButtonSize.x),
-                                           static_cast<int>(kMenuButtonSize.y), kMenuButtonRadius),
-                    p.tryAgainFill, engine::Image::Type::Filled);
+    auto& fill = kit.PictureOn(
+        fillRt,
+        ArtSprites::RoundedBar(static_cast<int>(kMenuButtonSize.x),
+                               static_cast<int>(kMenuButtonSize.y), kMenuButtonRadius),
+        p.tryAgainFill, engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill.SetFillAmount(1.0f);
 
@@ -140,9 +140,9 @@ void BuildMenuGameOver(PrefabKit& kit, const GameSceneContext& context, RectTran
     menu.gameObject().SetActive(false);
 }
 
-void BuildMenuPause(PrefabKit& kit, const GameSceneContext& context, RectTransform& root,
+void BuildMenuPause(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& root,
                     MenuParts& parts) {
-    const GameSettings::Palette& p = context.settings.palette;
+    const engine::Theme::Colors& p = context.settings.theme.colors;
     auto& menu = kit.Fill("MenuPause", root);
     auto& card = Card(kit, p, menu, {820, 860}, {0, 0}, 1.0f);
     Title(kit, p, card, "PAUSED", 270, 124);
@@ -158,7 +158,7 @@ void BuildMenuPause(PrefabKit& kit, const GameSceneContext& context, RectTransfo
 
 }  // namespace
 
-MenuParts BuildMenus(PrefabKit& kit, const GameSceneContext& context) {
+MenuParts BuildMenus(engine::UIBuilder& kit, const GameSceneContext& context) {
     MenuParts parts;
     auto& root = RectTransform::Create(kit.scene(), "MenuCanvas");
     parts.canvas = &root.gameObject().AddComponent<engine::Canvas>(context.ui);

@@ -10,6 +10,7 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
 #include "game/BoxCollider2D.h"
 #include "game/Brain.h"
 #include "game/ButtonAnswer.h"
@@ -19,7 +20,6 @@
 #include "game/GamePrefabs.h"
 #include "game/Glow.h"
 #include "game/MatchColliderToRect.h"
-#include "game/PrefabKit.h"
 #include "game/Rotate.h"
 
 namespace Numbrawl {
@@ -73,28 +73,28 @@ Glow& AddGlow(RectTransform& volume, engine::Image& light, float fullAlpha, Colo
     return glow;
 }
 
-void BuildScore(PrefabKit& kit, const GameSceneContext& context, RectTransform& panel,
+void BuildScore(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& panel,
                 PlayScreenParts& parts) {
-    const GameSettings::Palette& p = context.settings.palette;
+    const engine::Theme::Colors& p = context.settings.theme.colors;
     auto& caption = kit.Place("ScoreCaption", panel, kTop, {420, 60}, {0, -70});
-    kit.Label(caption, "SCORE", 40, FontFace::Bold, p.mutedText);
+    kit.TextOn(caption, "SCORE", 40, FontFace::Bold, p.mutedText);
     auto& score = kit.Place("Score", panel, kTop, {520, 150}, {0, -165});
-    parts.textScore = &kit.Label(score, "0", 128, FontFace::Bold, p.text);
+    parts.textScore = &kit.TextOn(score, "0", 128, FontFace::Bold, p.text);
 
     auto& floating = kit.Place("FloatingScore", panel, kTop, {200, 90}, {-175, -200});
-    auto& text = kit.Label(floating, "+1", 64, FontFace::Bold, p.floatingScore);
+    auto& text = kit.TextOn(floating, "+1", 64, FontFace::Bold, p.floatingScore);
     parts.floatingTextScore =
         &floating.gameObject().AddComponent<FloatingText>(text, context.settings.floatingText);
 }
 
-void BuildPauseButton(PrefabKit& kit, const GameSceneContext& context, RectTransform& panel,
+void BuildPauseButton(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& panel,
                       PlayScreenParts& parts) {
-    const GameSettings::Palette& p = context.settings.palette;
+    const engine::Theme::Colors& p = context.settings.theme.colors;
     auto& rt = kit.Place("PauseButton", panel, kTopLeft, {128, 128}, {100, -100});
-    auto& disc = kit.Picture(rt, engine::ProceduralSprites::Circle(128), p.buttonFillTop);
+    auto& disc = kit.PictureOn(rt, engine::ProceduralSprites::Circle(128), p.buttonFillTop);
     disc.SetRaycastTarget(true);
-    kit.Picture(kit.Fill("Ring", rt), engine::ProceduralSprites::Ring(128, 6), p.buttonBorder);
-    kit.Label(kit.Fill("Icon", rt), kIconPause, 76, FontFace::Icons, p.text);
+    kit.PictureOn(kit.Fill("Ring", rt), engine::ProceduralSprites::Ring(128, 6), p.buttonBorder);
+    kit.TextOn(kit.Fill("Icon", rt), kIconPause, 76, FontFace::Icons, p.text);
     auto& button = rt.gameObject().AddComponent<engine::Button>();
     button.SetTargetGraphic(&disc);
     button.SetColors(ButtonColors());
@@ -102,10 +102,10 @@ void BuildPauseButton(PrefabKit& kit, const GameSceneContext& context, RectTrans
     parts.pauseButton = &button;
 }
 
-void BuildClock(PrefabKit& kit, const GameSceneContext& context, RectTransform& panel,
+void BuildClock(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& panel,
                 PlayScreenParts& parts) {
     const GameSettings& s = context.settings;
-    const GameSettings::Palette& p = s.palette;
+    const engine::Theme::Colors& p = s.theme.colors;
     auto& clock = kit.Place("Clock", panel, kTopRight, {210, 210}, {-150, -165});
     // A faint light that is always on, and the glow that flashes.
     kit.Light("Halo", clock, 340, p.clockRing.WithAlpha(0.32f));
@@ -113,38 +113,38 @@ void BuildClock(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
     auto& light = kit.Light("Light", volume, 500, p.clockRing);
     AddGlow(volume, light, 0.9f, p.clockRing);
 
-    kit.Picture(kit.Centre("Face", clock, {206, 206}), engine::ProceduralSprites::Circle(206),
-                p.card.WithAlpha(0.9f));
+    kit.PictureOn(kit.Centre("Face", clock, {206, 206}), engine::ProceduralSprites::Circle(206),
+                  p.card.WithAlpha(0.9f));
     auto& fill =
-        kit.Picture(kit.Centre("Fill", clock, {188, 188}), engine::ProceduralSprites::Circle(188),
-                    p.warningFill, engine::Image::Type::Filled);
+        kit.PictureOn(kit.Centre("Fill", clock, {188, 188}), engine::ProceduralSprites::Circle(188),
+                      p.warningFill, engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Radial360);
     fill.SetFillAmount(0.0f);
     parts.imageFill = &fill;
-    kit.Picture(kit.Fill("Ring", clock), engine::ProceduralSprites::Ring(210, 10), p.clockRing);
+    kit.PictureOn(kit.Fill("Ring", clock), engine::ProceduralSprites::Ring(210, 10), p.clockRing);
     for (int i = 0; i < 4; ++i) {
         const Vector2 at[4] = {{0, 80}, {80, 0}, {0, -80}, {-80, 0}};
-        kit.Picture(kit.Centre("Tick", clock, {12, 12}, at[i]),
-                    engine::ProceduralSprites::Circle(12), p.mutedText);
+        kit.PictureOn(kit.Centre("Tick", clock, {12, 12}, at[i]),
+                      engine::ProceduralSprites::Circle(12), p.mutedText);
     }
 
     auto& hand = kit.Fill("Hand", clock);
     auto& rotate = hand.gameObject().AddComponent<Rotate>(s.clockDegreesPerSecond);
     kit.Light("TipGlow", kit.Centre("TipLight", hand, {1, 1}, {0, 88}), 90, p.clockRing);
-    kit.Picture(kit.Centre("Tip", hand, {30, 30}, {0, 88}), engine::ProceduralSprites::Circle(30),
-                Color::White());
+    kit.PictureOn(kit.Centre("Tip", hand, {30, 30}, {0, 88}), engine::ProceduralSprites::Circle(30),
+                  Color::White());
 
     auto& time = kit.Fill("Time", clock);
-    parts.textTime = &kit.Label(time, "20", 88, FontFace::Bold, p.text);
+    parts.textTime = &kit.TextOn(time, "20", 88, FontFace::Bold, p.text);
     parts.clock = &clock.gameObject().AddComponent<Clock>(volume.gameObject(), rotate, s.clock);
 
     auto& floating = kit.Place("FloatingTime", panel, kTopRight, {200, 90}, {-330, -230});
-    auto& text = kit.Label(floating, "+2", 64, FontFace::Bold, p.floatingTime);
+    auto& text = kit.TextOn(floating, "+2", 64, FontFace::Bold, p.floatingTime);
     parts.floatingTextTime =
         &floating.gameObject().AddComponent<FloatingText>(text, s.floatingText);
 }
 
-void BuildBrain(PrefabKit& kit, const GameSceneContext& context, RectTransform& panel,
+void BuildBrain(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& panel,
                 PlayScreenParts& parts) {
     const GameSettings& s = context.settings;
     const Color color = s.brain.colorDefault;
@@ -165,49 +165,49 @@ void BuildBrain(PrefabKit& kit, const GameSceneContext& context, RectTransform& 
     auto& rotate = aura.gameObject().AddComponent<Rotate>(s.brainDegreesPerSecond);
     auto& auraArt = kit.Fill("AuraArt", aura);
     auraArt.SetLocalEulerAngles({90.0f, 0.0f, -90.0f});
-    kit.Picture(auraArt, kit.Art("aura.svg"), color.WithAlpha(0.8f));
+    kit.PictureOn(auraArt, kit.Art("aura.svg"), color.WithAlpha(0.8f));
 
     auto& art = kit.Centre("BrainArt", brain, {430, 430});
-    kit.Picture(art, kit.Art("brain.svg"), color);
+    kit.PictureOn(art, kit.Art("brain.svg"), color);
     parts.brain = &brain.gameObject().AddComponent<Brain>(volume.gameObject(), rotate, s.brain,
                                                           kBrainSize, context.random);
 }
 
-void BuildCheckmark(PrefabKit& kit, const GameSceneContext& context, RectTransform& panel,
+void BuildCheckmark(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& panel,
                     PlayScreenParts& parts) {
     const GameSettings& s = context.settings;
-    const GameSettings::Palette& p = s.palette;
+    const engine::Theme::Colors& p = s.theme.colors;
     auto& badge = kit.Place("Checkmark", panel, kMiddle, {150, 150},
                             {kBrainPosition.x + 215.0f, kBrainPosition.y - 185.0f});
     auto& volume = kit.Fill("CheckGlow", badge);
     auto& light = kit.Light("Light", volume, 380, s.checkmark.colorCheckmark);
     AddGlow(volume, light, 0.9f, s.checkmark.colorCheckmark);
-    kit.Picture(kit.Fill("Disc", badge), engine::ProceduralSprites::Circle(150), p.card);
-    kit.Picture(kit.Fill("Ring", badge), engine::ProceduralSprites::Ring(150, 7), p.buttonBorder);
+    kit.PictureOn(kit.Fill("Disc", badge), engine::ProceduralSprites::Circle(150), p.card);
+    kit.PictureOn(kit.Fill("Ring", badge), engine::ProceduralSprites::Ring(150, 7), p.buttonBorder);
     auto& tick = kit.Fill("Tick", badge);
-    kit.Label(tick, kIconCheck, 104, FontFace::Icons, s.checkmark.colorCheckmark);
+    kit.TextOn(tick, kIconCheck, 104, FontFace::Icons, s.checkmark.colorCheckmark);
     auto& cross = kit.Fill("Cross", badge);
-    kit.Label(cross, kIconClose, 104, FontFace::Icons, s.checkmark.colorX);
+    kit.TextOn(cross, kIconClose, 104, FontFace::Icons, s.checkmark.colorX);
     cross.gameObject().SetActive(false);
     parts.checkmark = &badge.gameObject().AddComponent<Checkmark>(
         volume.gameObject(), tick.gameObject(), cross.gameObject(), s.checkmark);
 }
 
-void BuildAnswers(PrefabKit& kit, const GameSceneContext& context, RectTransform& panel,
+void BuildAnswers(engine::UIBuilder& kit, const GameSceneContext& context, RectTransform& panel,
                   PlayScreenParts& parts) {
-    const GameSettings::Palette& p = context.settings.palette;
+    const engine::Theme::Colors& p = context.settings.theme.colors;
     const int count = context.settings.answerButtons;
     for (int i = 0; i < count; ++i) {
         auto& rt = kit.Place("Answer" + std::to_string(i + 1), panel, kMiddle, kAnswerSize,
                              kAnswerPositions[static_cast<size_t>(i)]);
-        auto& fill = kit.Picture(rt, engine::ProceduralSprites::RoundedRect(52), Color::White(),
-                                 engine::Image::Type::Sliced);
+        auto& fill = kit.PictureOn(rt, engine::ProceduralSprites::RoundedRect(52), Color::White(),
+                                   engine::Image::Type::Sliced);
         fill.SetGradient(p.buttonFill, p.buttonFillTop);
         fill.SetRaycastTarget(true);
         auto& border =
-            kit.Picture(kit.Fill("Border", rt), engine::ProceduralSprites::RoundedOutline(52, 6),
-                        p.buttonBorder, engine::Image::Type::Sliced);
-        auto& label = kit.Label(kit.Fill("Label", rt), "0", 108, FontFace::Bold, p.text);
+            kit.PictureOn(kit.Fill("Border", rt), engine::ProceduralSprites::RoundedOutline(52, 6),
+                          p.buttonBorder, engine::Image::Type::Sliced);
+        auto& label = kit.TextOn(kit.Fill("Label", rt), "0", 108, FontFace::Bold, p.text);
         label.SetAutoShrink(56);
         auto& button = rt.gameObject().AddComponent<engine::Button>();
         button.SetTargetGraphic(&fill);
@@ -222,7 +222,7 @@ void BuildAnswers(PrefabKit& kit, const GameSceneContext& context, RectTransform
 
 }  // namespace
 
-PlayScreenParts BuildPlayScreen(PrefabKit& kit, const GameSceneContext& context) {
+PlayScreenParts BuildPlayScreen(engine::UIBuilder& kit, const GameSceneContext& context) {
     PlayScreenParts parts;
     auto& root = RectTransform::Create(kit.scene(), "GameCanvas");
     parts.canvas = &root.gameObject().AddComponent<engine::Canvas>(context.ui);
@@ -239,14 +239,14 @@ PlayScreenParts BuildPlayScreen(PrefabKit& kit, const GameSceneContext& context)
 
     auto& question = kit.Place("Question", panel, kMiddle, {1000, 210}, {0, -85});
     parts.textQuestion =
-        &kit.Label(question, "", 150, FontFace::Bold, context.settings.palette.text);
+        &kit.TextOn(question, "", 150, FontFace::Bold, context.settings.theme.colors.text);
     parts.textQuestion->SetAutoShrink(70);
 
     BuildAnswers(kit, context, panel, parts);
 
     auto& hint = kit.Place("KeysHint", panel, kBottom, {1000, 60}, {0, 48});
-    kit.Label(hint, "Type the answer   \xC2\xB7   Esc pauses", 34, FontFace::Regular,
-              context.settings.palette.mutedText.WithAlpha(0.7f));
+    kit.TextOn(hint, "Type the answer   \xC2\xB7   Esc pauses", 34, FontFace::Regular,
+               context.settings.theme.colors.mutedText.WithAlpha(0.7f));
     return parts;
 }
 

@@ -12,9 +12,9 @@
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
-#include "engine/sdl/gallery/GalleryScene.h"
-#include "engine/sdl/gallery/GalleryTerms.h"
-#include "engine/sdl/gallery/GalleryTicker.h"
+#include "tools/gallery/GalleryScene.h"
+#include "tools/gallery/GalleryTerms.h"
+#include "tools/gallery/GalleryTicker.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/UIRoot.h"
 

@@ -63,7 +63,9 @@ SpritePtr RoundedRect(int radius) {
             return Coverage(RoundedRectDistance(x, y, s, s, r));
         });
         float b = r + 0.5f;
-        return Sprite::FromPixels("rounded rect", pixels, {b, b, b, b});
+        return Sprite::FromPixels(
+            "rounded rect", pixels,
+            {.left = b, .bottom = b, .right = b, .top = b, .solidCentre = true});
     });
 }
 

@@ -30,6 +30,9 @@ struct SpriteBorder {
     float bottom = 0.0f;
     float right = 0.0f;
     float top = 0.0f;
+    // The patch between the borders is opaque white, so a sliced image draws it as a plain
+    // fill of its colour: the same pixels, at a fraction of a stretched texture's cost.
+    bool solidCentre = false;
     bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
 };
 

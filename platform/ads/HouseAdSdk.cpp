@@ -13,6 +13,8 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UIBuilder.h"
 #include "platform/ads/IAdSdkListener.h"
 
 namespace kavo {
@@ -26,22 +28,6 @@ using engine::Vector2;
 constexpr int32_t kNoFill = 509;
 constexpr int32_t kInternalError = 510;
 constexpr int32_t kNotReady = 1036;
-
-engine::Text& AddText(engine::Scene& scene, RectTransform& parent, const std::string& name,
-                      const std::string& text, float size, Vector2 position) {
-    auto& rt = RectTransform::Create(scene, name, &parent);
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetSizeDelta({1000, size * 2.2f});
-    rt.SetAnchoredPosition(position);
-    auto& label = rt.gameObject().AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetColor(engine::Color::White());
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetRaycastTarget(false);
-    return label;
-}
 
 }  // namespace
 
@@ -159,10 +145,20 @@ void HouseAdSdk::Open(Shown kind) {
                                                    ad.background.b * 0.5f));
     image.SetRaycastTarget(true);
 
-    AddText(scene, root, "Sponsored", "AD", 36, {0, 860});
-    AddText(scene, root, "Title", ad.title, 110, {0, 260});
-    AddText(scene, root, "Tagline", ad.tagline, 48, {0, 60});
-    countdown_ = &AddText(scene, root, "Countdown", "", 44, {0, -700});
+    // An ad is a poster of our own: its lines sit where the poster puts them.
+    const engine::Theme theme;
+    engine::UIBuilder kit(scene, theme);
+    auto line = [&](const std::string& name, const std::string& text, float size,
+                    Vector2 position) -> engine::Text& {
+        auto& rt = kit.Centre(name, root, {1000, size * 2.2f}, position);
+        auto& label = kit.TextOn(rt, text, size, engine::FontFace::Regular, engine::Color::White());
+        label.SetWrap(true);
+        return label;
+    };
+    line("Sponsored", "AD", 36, {0, 860});
+    line("Title", ad.title, 110, {0, 260});
+    line("Tagline", ad.tagline, 48, {0, 60});
+    countdown_ = &line("Countdown", "", 44, {0, -700});
 
     auto& closeRect = RectTransform::Create(scene, "Close", &root);
     closeRect.SetAnchors({1, 1}, {1, 1});
@@ -173,7 +169,9 @@ void HouseAdSdk::Open(Shown kind) {
     closeImage.SetSprite(engine::ProceduralSprites::RoundedRect(70));
     closeImage.SetType(engine::Image::Type::Sliced);
     closeImage.SetColor(engine::Color(0, 0, 0, 0.6f));
-    AddText(scene, closeRect, "X", "X", 64, {0, 0});
+    kit.TextOn(kit.Centre("X", closeRect, {1000, 64 * 2.2f}), "X", 64, engine::FontFace::Regular,
+               engine::Color::White())
+        .SetWrap(true);
     closeButton_ = &closeRect.gameObject().AddComponent<engine::Button>();
     closeButton_->SetTargetGraphic(&closeImage);
     // The overlay is taken down at the next update, not inside the button's own event.

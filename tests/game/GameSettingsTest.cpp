@@ -22,7 +22,9 @@ std::string AssetText(const std::string& file) {
     return text.str();
 }
 
-std::string ShippedText() { return AssetText(std::string(GameSettings::kFileName)); }
+std::string ShippedText() {
+    return AssetText(std::string(GameSettings::kFileName));
+}
 
 TEST(GameSettingsFile, TheShippedSettingsRead) {
     const GameSettings s = GameSettings::FromJson(ShippedText(), "shipped");
@@ -30,10 +32,14 @@ TEST(GameSettingsFile, TheShippedSettingsRead) {
     EXPECT_EQ(s.connector.productName, "numbrawl-1");
     EXPECT_EQ(s.connector.platformButtonColor, s.platformColor);
     EXPECT_EQ(s.connector.adUnitOnGameOver, kavo::AdUnitChoice::INTERSTIATIAL_REWARD_MUTUAL);
-    EXPECT_EQ(s.palette.warningFill.a, static_cast<float>(0xA8) / 255.0f);
     EXPECT_GT(s.brain.pulse.maxIntensity, 0.0f);
     EXPECT_NEAR(s.brain.pulse.intensityCurve.Evaluate(0.18f), 1.0f, 1e-6);
     EXPECT_GT(s.background.lerpLength, 0.0f);
+    // The palette is the theme's, read from beside the game's settings.
+    const GameSettings loaded = GameSettings::LoadFile(std::string(NUMBRAWL_ASSET_DIR) + "/" +
+                                                       std::string(GameSettings::kFileName));
+    EXPECT_EQ(loaded.theme.colors.warningFill.a, static_cast<float>(0xA8) / 255.0f);
+    EXPECT_EQ(loaded.theme.colors.accent, engine::Color::FromHex(0xFFD34D));
 }
 
 // The product and its events must be the ones the local devserver knows, or every signed
@@ -43,11 +49,13 @@ TEST(GameSettingsFile, TheShippedProductIsTheDevserversProduct) {
     const nlohmann::json seed = nlohmann::json::parse(AssetText("devserver/seed.json"));
     const nlohmann::json* product = nullptr;
     for (const auto& p : seed.at("products")) {
-        if (p.at("name") == s.connector.productName) product = &p;
+        if (p.at("name") == s.connector.productName)
+            product = &p;
     }
     ASSERT_NE(product, nullptr) << s.connector.productName << " is not in the devserver's seed";
     std::vector<std::string> events;
-    for (const auto& e : product->at("events")) events.push_back(e.at("name"));
+    for (const auto& e : product->at("events"))
+        events.push_back(e.at("name"));
     for (const std::string& name :
          {s.connector.scoreEvent, s.connector.interstitialEvent, s.connector.spendEvent}) {
         EXPECT_NE(std::find(events.begin(), events.end(), name), events.end()) << name;
@@ -93,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"MissingColour", "/brain/colorDefault", nullptr, "\"brain.colorDefault\" is missing"},
         Fault{"BadColour", "/brain/colorExplode", "\"red\"",
               "\"brain.colorExplode\" must be a colour"},
-        Fault{"BadHexDigit", "/palette/text", "\"#12345G\"", "\"palette.text\" must be a colour"},
+        Fault{"BadHexDigit", "/platformColor", "\"#12345G\"", "\"platformColor\" must be a colour"},
         Fault{"Unknown", "/clock/speed", "3", "unknown setting \"clock.speed\""},
         Fault{"CurveBackwards", "/floatingText/animCurveAlpha", "[[0, 1], [0.5, 1], [0.4, 0]]",
               "\"floatingText.animCurveAlpha\" must be a list of keys"},

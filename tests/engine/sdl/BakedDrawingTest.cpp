@@ -12,7 +12,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/core/Random.h"
-#include "engine/sdl/gallery/GalleryTicker.h"
+#include "tools/gallery/GalleryTicker.h"
 #include "engine/services/Culture.h"
 #include "engine/services/MemoryPrefs.h"
 #include "game/ButtonAnswer.h"

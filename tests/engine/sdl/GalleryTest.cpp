@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SdlTestSupport.h"
-#include "engine/sdl/gallery/GalleryTicker.h"
+#include "tools/gallery/GalleryTicker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"

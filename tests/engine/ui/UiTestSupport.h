@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Utf8.h"
 
@@ -69,13 +71,12 @@ class UiFixture {
         canvasRect->gameObject().AddComponent<GraphicRaycaster>();
     }
 
-    // A centred box of `size` at `pos` from the parent's centre, with an image.
+    // A centred box of `size` at `pos` from the parent's centre (the canvas when null), with
+    // an image that takes hits: the builder's absolute placement, for tests of hit testing.
     RectTransform& Box(const std::string& name, RectTransform* parent, Vector2 size,
                        Vector2 pos = {}) {
-        RectTransform& rt =
-            RectTransform::Create(engine.GetScene(), name, parent != nullptr ? parent : canvasRect);
-        rt.Place({0.5f, 0.5f}, size, pos);
-        rt.gameObject().AddComponent<Image>();
+        RectTransform& rt = kit.Centre(name, parent != nullptr ? *parent : *canvasRect, size, pos);
+        kit.PictureOn(rt, nullptr, Color::White()).SetRaycastTarget(true);
         return rt;
     }
 
@@ -93,6 +94,8 @@ class UiFixture {
     Engine engine{clock};
     RectTransform* canvasRect = nullptr;
     Canvas* canvas = nullptr;
+    Theme theme;
+    UIBuilder kit{engine.GetScene(), theme};
 };
 
 }  // namespace engine::testing
