@@ -26,7 +26,9 @@ void Console::Awake() {
 }
 
 void Console::Start() {
-    _rectWindow.gameObject().SetActive(false);
+    // Hidden unless it was opened before its first frame (a run that starts with it open).
+    if (!_isOpen)
+        _rectWindow.gameObject().SetActive(false);
     Place();
 }
 
