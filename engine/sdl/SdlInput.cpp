@@ -70,6 +70,9 @@ bool SdlInput::AddHotKey(std::string_view keyName, std::function<void()> pressed
 
 void SdlInput::Handle(const SDL_Event& e) {
     EventSystem& ev = ui_.Events();
+    // A hot key's character comes as the very next event, if at all (a dead key sends none).
+    const bool hotKeyText = dropText_;
+    dropText_ = false;
     const Vector2 pixels = window_.PixelSize();
     const Vector2 ppp = window_.PixelsPerPoint();
     auto mouseAt = [&](int x, int y) {
@@ -162,17 +165,14 @@ void SdlInput::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT:
-            if (dropText_) {
-                dropText_ = false;
+            if (hotKeyText)
                 break;
-            }
             ev.SendText(e.text.text);
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = e.key.keysym.sym;
-            dropText_ = false;
             if (auto hot = hotKeys_.find(k); hot != hotKeys_.end()) {
-                // SDL sends the key's character next; it belongs to the hot key, not a field.
+                // SDL sends the key's character next: it belongs to the hot key, not a field.
                 dropText_ = true;
                 if (e.key.repeat == 0 && hot->second)
                     hot->second();

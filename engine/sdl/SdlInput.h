@@ -48,7 +48,7 @@ class SdlInput {
     std::map<long long, int> fingers_;  // SDL finger id -> pointer id (0, 1, ...)
     bool mouseDown_ = false;
     std::map<int, std::function<void()>> hotKeys_;  // SDL key code -> action
-    bool dropText_ = false;  // the text of a hot key's press is still to come
+    bool dropText_ = false;  // the last event was a hot key: its character is not typed
     Event<> backPressed_;
 };
 

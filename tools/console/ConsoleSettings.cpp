@@ -84,11 +84,11 @@ ConsoleSettings ConsoleSettings::FromJson(std::string_view text, std::string_vie
             } catch (const std::exception&) {
             }
             if (t < 0 || t > 1)
-                g.Fail(key + ": a point of the ramp is a number from 0 to 1");
+                g.Fail("fpsGradient." + key + ": a point of the ramp is a number from 0 to 1");
             s.fpsGradient.keys.emplace_back(t, g.ColorValue(key.c_str()));
         }
         if (s.fpsGradient.keys.empty())
-            g.Fail("the ramp needs at least one point");
+            g.Fail("fpsGradient: the ramp needs at least one point");
         std::sort(s.fpsGradient.keys.begin(), s.fpsGradient.keys.end(),
                   [](const auto& x, const auto& y) { return x.first < y.first; });
         g.Finish();

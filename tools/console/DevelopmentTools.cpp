@@ -39,7 +39,9 @@ void DevelopmentTools::Start() {
 
 void DevelopmentTools::Update() {
     const int now = _touchCountNow ? _touchCountNow() : 0;
-    if (now >= 3 && _touchCount != 3.0f)
+    // Only the touch that reaches three fingers toggles: a fourth finger, or three held
+    // still, must not toggle again every frame.
+    if (now >= 3 && _touchCount < 3.0f)
         _console.ToggleWindow();
     _touchCount = static_cast<float>(now);
 }

@@ -44,9 +44,9 @@ class DevelopmentTools final : public engine::Component {
   protected:
     void Awake() override;
     void Start() override;
-    // Toggles the console when three or more fingers are down and there were not exactly
-    // three in the previous frame: a held touch toggles once, lifting one finger and putting
-    // it back toggles again.
+    // Toggles the console when three or more fingers are down and fewer than three were in
+    // the previous frame: a held touch toggles once, lifting one finger and putting it back
+    // toggles again.
     void Update() override;
 
   private:

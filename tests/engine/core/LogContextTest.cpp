@@ -43,8 +43,9 @@ class LogContextTest : public ::testing::Test {
   protected:
     LogContextTest() {
         Log::SetConsoleEcho(false);
-        token_ = Log::AddEntryListener(
-            [this](const Log::Entry& e) { lines_.push_back({std::string(e.message), e.context}); });
+        token_ = Log::AddEntryListener([this](const Log::Entry& e) {
+            lines_.push_back({std::string(e.message), e.context});
+        });
     }
     ~LogContextTest() override {
         Log::RemoveEntryListener(token_);
