@@ -105,7 +105,7 @@ ConsoleView BuildConsole(engine::Scene& scene, engine::UIRoot& ui, const engine:
 
     auto& window = kit.Fill("Window", root);
     v.window = &window;
-    kit.PictureOn(window, nullptr, theme.colors.groundBottom.WithAlpha(0.96f))
+    kit.PictureOn(window, nullptr, theme.colors.groundBottom)
         .SetRaycastTarget(true);  // the game under the open console takes no taps
     auto& col = kit.Column(window, {.name = "Body", .spacing = 24, .padding = 32});
 
@@ -120,7 +120,7 @@ ConsoleView BuildConsole(engine::Scene& scene, engine::UIRoot& ui, const engine:
         .gameObject()
         .AddComponent<engine::LayoutElement>()
         .SetFlexible(1, -1);
-    auto& fpsGroup = kit.Row(header, {.name = "Fps", .spacing = 8, .size = {360, -1}});
+    auto& fpsGroup = kit.Row(header, {.name = "Fps", .spacing = 8, .size = {400, -1}});
     engine::Text& current = kit.Value(fpsGroup, "0",
                                       {.style = engine::Theme::TextStyle::Heading,
                                        .align = engine::TextAnchor::MiddleRight,
@@ -133,7 +133,8 @@ ConsoleView BuildConsole(engine::Scene& scene, engine::UIRoot& ui, const engine:
     kit.Label(fpsGroup, "console_fps",
               {.style = engine::Theme::TextStyle::Caption,
                .align = engine::TextAnchor::MiddleLeft,
-               .size = {112, -1}});
+               .wrap = false,
+               .size = {152, -1}});
     v.fps = &fpsGroup.gameObject().AddComponent<FpsDisplay>(current, target, s);
     v.close = &kit.Button(header, {.name = "Close",
                                    .icon = kIconClose,
@@ -194,7 +195,7 @@ ConsoleView BuildConsole(engine::Scene& scene, engine::UIRoot& ui, const engine:
     v.send = &kit.Button(inputRow, {.name = "Send",
                                     .term = "console_send",
                                     .kind = engine::ButtonKind::Main,
-                                    .size = {260, -1}});
+                                    .size = {330, -1}});
 
     // Three spare buttons for experiments.
     auto& spareRow =
