@@ -48,8 +48,13 @@ LogMessageRow& LogMessageRow::Make(engine::UIBuilder& kit, RectTransform& row, L
     auto& tap = row.gameObject().AddComponent<engine::Button>();
     LogMessageRow* me = &self;
     tap.onClick().Subscribe([me] { me->_log->ToggleContext(me->_index); });
-    kit.PictureOn(Band(kit, "Divider", row, Log::kRowHeight - 2, 2, kMarkerLeft, kMarkerLeft),
-                  nullptr, theme.colors.buttonBorder.WithAlpha(0.25f));
+    // Under the whole row, its context included.
+    RectTransform& divider = kit.Fill("Divider", row, kMarkerLeft, 0, kMarkerLeft, 0);
+    divider.SetAnchors({0, 0}, {1, 0});
+    divider.SetPivot({0.5f, 0});
+    divider.SetSizeDelta({-2 * kMarkerLeft, 2});
+    divider.SetAnchoredPosition({0, 0});
+    kit.PictureOn(divider, nullptr, theme.colors.buttonBorder.WithAlpha(0.25f));
 
     auto& line = Band(kit, "Line", row, 0, Log::kRowHeight);
     auto& marker = kit.Place("Marker", line, {0, 0.5f}, {10, 56}, {kMarkerLeft + 5, 0});
