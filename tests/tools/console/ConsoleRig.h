@@ -25,14 +25,14 @@ using namespace engine;
 // scene on a hidden software window, fed SDL events as SDL would deliver them.
 class ConsoleRig {
   public:
-    explicit ConsoleRig(int w = 540, int h = 960, std::string language = "en")
+    explicit ConsoleRig(int w = 540, int h = 960, std::string language = "en",
+                        std::string assets = NUMBRAWL_ASSET_DIR)
         : sdl(Options()), window(WindowOptions(w, h)), fonts(FontSettings{}), engine(clock) {
         engine::Log::SetConsoleEcho(false);
         frontend = std::make_unique<SdlFrontend>(engine, ui, window, fonts);
         ui.SetScreenSize(window.PixelSize());
         console = std::make_unique<DeveloperConsole>(engine.GetScene(), ui, frontend->Input(),
-                                                     NUMBRAWL_ASSET_DIR,
-                                                     std::vector<std::string>{language});
+                                                     assets, std::vector<std::string>{language});
     }
     ~ConsoleRig() {
         console.reset();

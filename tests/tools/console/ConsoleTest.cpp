@@ -2,6 +2,9 @@
 // filters and collapsing, a long log, the input line and the lines' context.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/TempFolder.h"
 #include "tests/tools/console/ConsoleRig.h"
 #include "tools/console/Console.h"
 #include "tools/console/Log.h"
@@ -289,6 +293,27 @@ TEST_F(ConsoleTest, ClearAndListenAreButtonsOnTheWindow) {
     engine::Log::Info("heard");
     rig.Step(1);
     EXPECT_EQ(Shown().back().first, "heard");
+}
+
+TEST(DeveloperConsoleSetup, AToggleKeySdlDoesNotKnowIsNamed) {
+    testsupport::TempFolder assets;
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(assets.Path()) / "settings");
+    fs::copy_file(fs::path(NUMBRAWL_ASSET_DIR) / "settings/theme.json",
+                  fs::path(assets.Path()) / "settings/theme.json");
+    std::ifstream in(fs::path(NUMBRAWL_ASSET_DIR) / "settings/console.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"toggleKey\": \"`\"";
+    ASSERT_NE(text.find(key), std::string::npos);
+    text.replace(text.find(key), key.size(), "\"toggleKey\": \"NoSuchKey\"");
+    std::ofstream(fs::path(assets.Path()) / "settings/console.json") << text;
+    try {
+        ConsoleRig rig(540, 960, "en", assets.Path());
+        ADD_FAILURE() << "the console started with an unknown key";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("NoSuchKey"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("toggleKey"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
