@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -272,6 +273,20 @@ TEST_F(ConsoleTest, ATappedLineShowsTheContextItWasWrittenIn) {
     rig.Click(View().list->RowFor(0)->gameObject());
     rig.Step(1);
     EXPECT_FALSE(View().log->Shown(0).ShowStackTrace());
+}
+
+TEST_F(ConsoleTest, LinesFromOtherThreadsJoinTheListOnTheMainThread) {
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < 250; ++i)
+                engine::Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
+        });
+    for (std::thread& w : writers)
+        w.join();
+    EXPECT_EQ(View().log->ShownCount(), 0u);  // nothing is touched off the main thread
+    rig.Step(1);
+    EXPECT_EQ(View().log->ShownCount(), 1000u);
 }
 
 TEST_F(ConsoleTest, ClearAndListenAreButtonsOnTheWindow) {
