@@ -93,7 +93,6 @@ ConsoleSettings ConsoleSettings::FromJson(std::string_view text, std::string_vie
                   [](const auto& x, const auto& y) { return x.first < y.first; });
         g.Finish();
     }
-    s.maxMessages = r.Int("maxMessages", 1, 1'000'000);
     s.targetFrameRate = r.Int("targetFrameRate", 1, 1000);
     r.Finish();
     return s;

@@ -16,7 +16,7 @@ struct Theme;
 namespace devtools {
 
 // The console's authored values: the colour of each log type, the slide, the toggle key, the
-// frame-rate display and how many lines the list keeps. Read from settings/console.json; the
+// frame-rate display. Read from settings/console.json; the
 // defaults are the shipped file's. A plain value.
 struct ConsoleSettings {
     // A colour ramp over [0, 1]: keys in time order, linear between them.
@@ -41,8 +41,6 @@ struct ConsoleSettings {
     Gradient fpsGradient{{{0.0f, engine::Color::FromHex(0xFF4D6A)},
                           {0.75f, engine::Color::FromHex(0xFFD34D)},
                           {1.0f, engine::Color::FromHex(0x3FD982)}}};
-    // The most lines the list keeps; the oldest goes first.
-    int maxMessages = 10000;
     // The frame rate the shell aims at, shown beside the measured one.
     int targetFrameRate = 60;
 
