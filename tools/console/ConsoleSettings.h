@@ -15,9 +15,9 @@ struct Theme;
 
 namespace devtools {
 
-// The console's authored values: the colour of each log type, the slide, the toggle key, the
-// frame-rate display. Read from settings/console.json; the
-// defaults are the shipped file's. A plain value.
+// The console's authored values: the colour of each log type, the slide, the toggle key and
+// the frame-rate display. Read from settings/console.json; the defaults are the shipped
+// file's. A plain value.
 struct ConsoleSettings {
     // A colour ramp over [0, 1]: keys in time order, linear between them.
     struct Gradient {
