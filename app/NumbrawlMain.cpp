@@ -7,7 +7,9 @@
 //   options: --size WxH, --frames N (frames before the screenshot), --seconds S (close after
 //            S seconds), --platform-log (the platform's debug lines on standard error),
 //            --no-platform (the game on its own), --mute (no sound this run; the stored
-//            effects and music switches stay), and the platform's settings flags
+//            effects and music switches stay), --console (the developer console, on the
+//            back-quote key or a three-finger touch; --console-open starts it open), and the
+//            platform's settings flags
 //            (--settings, --key1, --key2, --data-dir, --rest-domain, --probe-url,
 //            --probe-timeout, --digest-secret).
 #include <cstdio>
@@ -47,6 +49,8 @@
 #include "platform/core/SoundSettings.h"
 #include "platform/facade/SampleScenes.h"
 #include "platform/rest/RestSettings.h"
+#include "tools/console/Console.h"
+#include "tools/console/DeveloperConsole.h"
 
 #include "DataFolderLock.h"
 #include "DesktopPlatform.h"
@@ -57,7 +61,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: numbrawl [--screenshot FILE.png] [--size WxH] [--frames N] [--seconds S]\n"
     "                [--scene numbrawl|demo|platform-only] [--platform-log] [--no-platform]\n"
-    "                [--mute]\n"
+    "                [--mute] [--console] [--console-open]\n"
     "                [--settings FILE] [--key1 TEXT] [--key2 TEXT] [--data-dir DIR]\n"
     "                [--rest-domain URL] [--probe-url URL] [--probe-timeout S]\n"
     "                [--digest-secret TEXT]\n"
@@ -82,6 +86,8 @@ struct Args {
     std::string popup;
     std::string language = "en";
     std::string screenshotsDir;
+    bool console = false;
+    bool consoleOpen = false;
 };
 
 // Takes the game's own flags out of `rest`; false (with a message) on a bad one.
@@ -130,6 +136,9 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
             args.noPlatform = true;
         } else if (flag == "--mute") {
             args.mute = true;
+        } else if (flag == "--console" || flag == "--console-open") {
+            args.console = true;
+            args.consoleOpen = args.consoleOpen || flag == "--console-open";
         } else if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -444,6 +453,12 @@ int Run(int argc, char** argv) {
     if (!store.folder.empty())
         frontend.Renderer().SetPictureCache(store.folder / "pictures");
     ui.SetScreenSize(window.PixelSize());
+    // The developer console, for test builds: a flag or its settings file turns it on.
+    std::optional<devtools::DeveloperConsole> console;
+    if (setup.args.console || devtools::DeveloperConsole::EnabledInSettings(setup.assets))
+        console.emplace(engine.GetScene(), ui, frontend.Input(), setup.assets, locales);
+    if (console && setup.args.consoleOpen)
+        console->View().console->ToggleWindow();
     if (setup.offscreen)
         return SaveScreenshot(setup, engine, frontend);
 

@@ -34,7 +34,8 @@ void KeyboardControls::Update() {
             _events.SetSelected(nullptr);
         return;
     }
-    if (focus != &gameObject())
+    // A text field that has the focus (the developer console's input line) keeps it.
+    if (focus != &gameObject() && !_events.WantsTextInput())
         _events.SetSelected(&gameObject());
 }
 

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     Event<LogLevel, std::string_view> listeners;
+    Event<const Log::Entry&> entryListeners;
     LogLevel consoleLevel = LogLevel::Warning;
     bool consoleEcho = true;
 };
@@ -39,6 +40,22 @@ void Log::Write(LogLevel level, std::string_view message) {
                      LogLevelName(level).data(), static_cast<int>(message.size()), message.data());
     }
     s.listeners.Invoke(level, message);
+    if (!s.entryListeners.Empty()) {
+        const LogContext context = LogScope::Current();
+        s.entryListeners.Invoke(Entry{level, message, context});
+    }
+}
+
+EventToken Log::AddEntryListener(EntryListener listener) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.entryListeners.Subscribe(std::move(listener));
+}
+
+void Log::RemoveEntryListener(EventToken token) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.entryListeners.Unsubscribe(token);
 }
 
 EventToken Log::AddListener(Listener listener) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/LogScope.h"
 
 namespace engine {
 
@@ -21,6 +22,13 @@ std::string_view LogLevelName(LogLevel level);
 class Log {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
+    // One line with the context it was written in (see LogScope).
+    struct Entry {
+        LogLevel level = LogLevel::Log;
+        std::string_view message;
+        const LogContext& context;
+    };
+    using EntryListener = std::function<void(const Entry&)>;
 
     static void Write(LogLevel level, std::string_view message);
     static void Info(std::string_view message) { Write(LogLevel::Log, message); }
@@ -30,6 +38,10 @@ public:
 
     static EventToken AddListener(Listener listener);
     static void RemoveListener(EventToken token);
+    // Listeners that also want each line's context; the same rules as AddListener. The
+    // context is built only while one of these listens.
+    static EventToken AddEntryListener(EntryListener listener);
+    static void RemoveEntryListener(EventToken token);
 
     // Lines at or above this level are also echoed to stderr (Warning by default).
     static void SetConsoleLevel(LogLevel level);

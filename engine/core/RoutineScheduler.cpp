@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogScope.h"
 
 namespace engine {
 
@@ -74,6 +75,8 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
 
 void RoutineScheduler::Resume(Routine::Handle h) {
     ++busy_;
+    // Lines the step writes, and its exception, say which routine wrote them.
+    const LogScope scope(nullptr, h.promise().host, h.promise().id);
     h.resume();
     if (h.done()) Finish(h);
     --busy_;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogScope.h"
 
 namespace engine {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // Runs one hook; an exception is logged and ends only that call.
 template <class F>
 void CallHook(Component& c, const char* hook, F&& f) {
+    const LogScope scope(hook, &c);
     try {
         f();
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/EventSystem.h"
@@ -58,8 +60,19 @@ void SdlInput::Pause(bool paused) {
     engine_.SetApplicationPaused(paused);
 }
 
+bool SdlInput::AddHotKey(std::string_view keyName, std::function<void()> pressed) {
+    const SDL_Keycode key = SDL_GetKeyFromName(std::string(keyName).c_str());
+    if (key == SDLK_UNKNOWN)
+        return false;
+    hotKeys_[key] = std::move(pressed);
+    return true;
+}
+
 void SdlInput::Handle(const SDL_Event& e) {
     EventSystem& ev = ui_.Events();
+    // A hot key's character comes as the very next event, if at all (a dead key sends none).
+    const bool hotKeyText = dropText_;
+    dropText_ = false;
     const Vector2 pixels = window_.PixelSize();
     const Vector2 ppp = window_.PixelsPerPoint();
     auto mouseAt = [&](int x, int y) {
@@ -160,10 +173,19 @@ void SdlInput::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT:
+            if (hotKeyText)
+                break;
             ev.SendText(e.text.text);
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = e.key.keysym.sym;
+            if (auto hot = hotKeys_.find(k); hot != hotKeys_.end()) {
+                // SDL sends the key's character next: it belongs to the hot key, not a field.
+                dropText_ = true;
+                if (e.key.repeat == 0 && hot->second)
+                    hot->second();
+                break;
+            }
             const bool ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
             if (k == SDLK_AC_BACK || (k == SDLK_ESCAPE && !ev.WantsTextInput())) {
                 backPressed_.Invoke();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "engine/core/Event.h"
 
@@ -32,6 +34,13 @@ class SdlInput {
     // even if nothing in it changed.
     Event<>& WindowNeedsRedraw() { return needsRedraw_; }
 
+    // A key that acts whatever has the focus (the developer console's toggle), by SDL's key
+    // name ("`", "F12"). Its press is not typed into a focused field. False for a name SDL
+    // does not know.
+    bool AddHotKey(std::string_view keyName, std::function<void()> pressed);
+    // Fingers on the touch screen now.
+    int TouchCount() const { return static_cast<int>(fingers_.size()); }
+
   private:
     int FingerPointer(long long fingerId, bool create);
     void Pause(bool paused);
@@ -41,6 +50,8 @@ class SdlInput {
     SdlWindow& window_;
     std::map<long long, int> fingers_;  // SDL finger id -> pointer id (0, 1, ...)
     bool mouseDown_ = false;
+    std::map<int, std::function<void()>> hotKeys_;  // SDL key code -> action
+    bool dropText_ = false;  // the last event was a hot key: its character is not typed
     Event<> backPressed_;
     Event<> needsRedraw_;
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Brain.h"
@@ -609,6 +610,16 @@ TEST_F(GameManagerTest, TypedKeysReachTheGameThroughTheKeyboardFocus) {
     Frame();
     EXPECT_EQ(events.currentSelected(), nullptr);
     platform->connector->OnPlatformHasClosed();
+    Frame();
+    EXPECT_EQ(events.currentSelected(), &scene.keyboard->gameObject());
+
+    // A text field that took the focus (the developer console's input line) keeps it.
+    engine::GameObject& field = scene.keyboard->gameObject().scene().CreateObject("Field");
+    field.AddComponent<engine::InputField>();
+    events.SetSelected(&field);
+    Frame();
+    EXPECT_EQ(events.currentSelected(), &field);
+    events.SetSelected(nullptr);
     Frame();
     EXPECT_EQ(events.currentSelected(), &scene.keyboard->gameObject());
 }
