@@ -47,6 +47,18 @@ void BalanceDataManager::Awake() {
     scene().RegisterInstance<BalanceDataManager>(this);
 }
 
+void BalanceDataManager::OnDestroy() {
+    SetUserData(nullptr);
+}
+
+void BalanceDataManager::SetUserData(UserAccountData* userData) {
+    if (_userData != nullptr)
+        _userData->SetPotIsCalculating({});
+    _userData = userData;
+    if (_userData != nullptr)
+        _userData->SetPotIsCalculating([this] { return PotIsCalculating(); });
+}
+
 const engine::IClock& BalanceDataManager::Clock() const {
     return clock_ != nullptr ? *clock_ : SystemWallClock();
 }

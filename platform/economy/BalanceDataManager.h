@@ -53,7 +53,8 @@ class BalanceDataManager : public engine::Component, public IPlatformBalanceData
     static BalanceDataManager& Instance(engine::Scene& scene);
 
     // --- Wiring ---
-    void SetUserData(UserAccountData* userData) { _userData = userData; }
+    // Also makes the record ask this manager whether the pot is calculating.
+    void SetUserData(UserAccountData* userData);
     void SetRestAPI(RESTAPIConnector* restAPI) { _restAPI = restAPI; }
     void SetPotTimes(PotTimes potTimes) { potTimes_ = std::move(potTimes); }
     // The clock for now and the local time zone; the system clock when unset.
@@ -127,6 +128,7 @@ class BalanceDataManager : public engine::Component, public IPlatformBalanceData
 
   protected:
     void Awake() override;
+    void OnDestroy() override;
 
   private:
     void RebuildOrderedList();

@@ -145,6 +145,14 @@ ConvertNowModel::PressResult ConvertNowModel::Press() {
         }
         return PressResult::PopUp;
     }
+    if (currency_ == CurrencyType::NONE)
+        return PressResult::Ignored;
+    // The back end pays whole IOTA units: less than one would convert the tokens into
+    // nothing.
+    if (currency_ == CurrencyType::IOTA && balance->CurrentPossibleIOTAConvertValue() < 1.0) {
+        PopUp(MoneyPopUp::Of(POPUP_TYPE::BELOW_MIN_IOTA_ALLOWED));
+        return PressResult::PopUp;
+    }
     if (links_.restAPI == nullptr)
         return PressResult::Ignored;
     CreditConvertBody body;
@@ -161,29 +169,16 @@ ConvertNowModel::PressResult ConvertNowModel::Press() {
         if (auto self = weak.lock())
             (*self)->OnConvertTokenFailed(reply);
     };
-    switch (currency_) {
-        case CurrencyType::CASH:
-            convertSuccess_ = false;
-            body.currency = "usd";
-            convertingTokens_ = true;
-            links_.restAPI->ConvertTokensToUSD(body, onSuccess, onFailure);
-            return PressResult::Sent;
-        case CurrencyType::IOTA:
-            convertSuccess_ = false;
-            // The back end pays whole IOTA units: less than one would convert the tokens
-            // into nothing.
-            if (balance->CurrentPossibleIOTAConvertValue() < 1.0) {
-                PopUp(MoneyPopUp::Of(POPUP_TYPE::BELOW_MIN_IOTA_ALLOWED));
-                return PressResult::PopUp;
-            }
-            body.currency = "iota";
-            convertingTokens_ = true;
-            links_.restAPI->ConvertTokensToIOTA(body, onSuccess, onFailure);
-            return PressResult::Sent;
-        case CurrencyType::NONE:
-            break;
+    convertSuccess_ = false;
+    convertingTokens_ = true;
+    if (currency_ == CurrencyType::CASH) {
+        body.currency = "usd";
+        links_.restAPI->ConvertTokensToUSD(body, onSuccess, onFailure);
+    } else {
+        body.currency = "iota";
+        links_.restAPI->ConvertTokensToIOTA(body, onSuccess, onFailure);
     }
-    return PressResult::Ignored;
+    return PressResult::Sent;
 }
 
 void ConvertNowModel::OnConvertTokenSuccess(std::string_view body) {
