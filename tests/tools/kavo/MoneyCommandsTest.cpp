@@ -154,6 +154,9 @@ TEST_F(MoneyCommandsTest, RefusedPayoutsSendNothingAndSayWhy) {
         {{"payout", "iota", "--address", "SHORT", "--amount", "200000"},
          "failed invalid_address\n"},
         {{"payout", "iota", "--address", kAddress, "--amount", "2e5"}, "failed amount_missing\n"},
+        // Long enough for the game, refused by the back end when it is stored.
+        {{"payout", "iota", "--address", std::string(101, 'Z'), "--amount", "200000"},
+         "failed invalid_address\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.args), 1) << c.line;
@@ -161,6 +164,7 @@ TEST_F(MoneyCommandsTest, RefusedPayoutsSendNothingAndSayWhy) {
     }
     EXPECT_EQ(PayoutAttempts(), 0);
     EXPECT_TRUE(server_.TransactionsOf(email).empty());
+    EXPECT_EQ(server_.MoneyOf(email).iotaAddress, kAddress);
 
     // The cash payout is always the fixed ten dollars.
     ASSERT_EQ(Run({"payout", "cash", "--email", "paid@numbrawl.dev"}), 0) << err_.str() << Out();
