@@ -25,6 +25,7 @@
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/economy/BalanceDataManager.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokenEventsManager.h"
 #include "platform/economy/TokensManager.h"
@@ -35,6 +36,7 @@
 #include "platform/imagecache/ImageDatabase.h"
 #include "platform/imagecache/ImageDownloader.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/RESTAPIConnector.h"
 #include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
 #include "platform/streaks/StreaksInventory.h"
@@ -208,6 +210,18 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     p.crossPromo->Initialize(sdk);
     p.crossPromo->InventoryUpdatedEventHandler.Subscribe(
         [&sdk](const kavo::CrossPromoInventory::Items& items) { sdk.SetAds(HouseAdsOf(items)); });
+
+    kavo::BalanceDataManager& balance = kavo::BalanceDataManager::Instance(platform.root->scene());
+    balance.SetUserData(&user);
+    balance.SetRestAPI(platform.restAPI);
+    balance.SetClock(p.options.clock);
+    balance.SetPotTimes({[facade] { return facade->PotStartDateTime(); },
+                         [facade] { return facade->PotEndDateTime(); },
+                         [facade] { return facade->ErrorWithPotTime(); }});
+    facade->SetBalanceDataManager(&balance);
+    platform.systemManager->SetBalanceDataManager(&balance);
+    platform.responseHandler->SetBalanceDataManager(&balance);
+    platform.restAPI->SetBalanceDataManager(&balance);
 
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
