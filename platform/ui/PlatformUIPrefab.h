@@ -14,16 +14,24 @@ struct Theme;
 
 namespace kavo {
 
+class FirebaseManager;
 class IDisplayCutout;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
 class PanelManager;
+class PanelAcceptTerms;
+class PanelLogin;
+class PanelRegister;
 class PanelSound;
+class PanelTerms;
+class PanelVerifyEmail;
 class PlatformEventResponseManager;
 class PlatformUIController;
 class PopUp;
 class PopUpConfirmAddress;
+class PopUpForgotPassword;
+class PopUpLogout;
 class PopUpManager;
 class PopUpOneButton;
 class PopUpTwoButton;
@@ -48,6 +56,8 @@ struct PlatformUIContext {
     engine::Device* device = nullptr;
     // The display cutout the panels keep clear of; null: none.
     const IDisplayCutout* cutout = nullptr;
+    // The sign-in panels' account operations go to it; null: they start nothing.
+    FirebaseManager* firebase = nullptr;
     // Above the game's canvases.
     int sortingOrder = 100;
 };
@@ -61,6 +71,13 @@ struct PlatformUIParts {
     PlatformUIController* controller = nullptr;
     std::vector<Panel*> panels;  // the backdrop first
     PanelSound* sound = nullptr;
+    PanelRegister* signUp = nullptr;
+    PanelLogin* login = nullptr;
+    PanelVerifyEmail* verifyEmail = nullptr;
+    PanelAcceptTerms* acceptTerms = nullptr;
+    PanelTerms* terms = nullptr;
+    PopUpForgotPassword* forgotPassword = nullptr;
+    PopUpLogout* logout = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;
