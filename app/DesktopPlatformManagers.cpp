@@ -192,6 +192,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.facade = facade;
         ui.device = p.options.device;
         ui.cutout = &p.cutout;
+        ui.firebase = auth.firebase;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and

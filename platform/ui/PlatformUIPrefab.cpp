@@ -78,8 +78,8 @@ SignInWiring WireSignIn(PlatformUIParts& parts, const PlatformUIContext& c) {
     const std::string folder = c.assetFolder;
     engine::UIRoot* ui = c.ui;
     parts.terms->SetDocumentSource(
-        [folder, productName](TermTypes type, std::string_view language) {
-            return TermsDocuments::Load(folder, language, type, productName());
+        [folder](TermTypes type, std::string_view language) {
+            return TermsDocuments::Load(folder, language, type);
         },
         [ui] { return ui != nullptr ? ui->LanguageCode() : std::string("en"); });
     return w;

@@ -36,7 +36,7 @@ std::string TermsDocuments::RelativePath(std::string_view language, TermTypes ty
 }
 
 PanelTerms::Document TermsDocuments::Load(const std::string& assetFolder, std::string_view language,
-                                          TermTypes type, std::string_view productName) {
+                                          TermTypes type) {
     std::string relative = RelativePath(language, type);
     std::string html;
     if (relative.empty() || !ReadAll(assetFolder + "/" + relative, html)) {
@@ -45,6 +45,11 @@ PanelTerms::Document TermsDocuments::Load(const std::string& assetFolder, std::s
             engine::Log::Error("The terms document " + relative + " cannot be read");
             return {};
         }
+    }
+    std::string productName;
+    if (ReadAll(assetFolder + "/documents/product.txt", productName)) {
+        while (!productName.empty() && (productName.back() == '\n' || productName.back() == '\r'))
+            productName.pop_back();
     }
     auto converted = ConvertHTMLToString::Convert(html, productName);
     if (!converted) {
