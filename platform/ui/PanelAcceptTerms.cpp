@@ -12,10 +12,11 @@ PanelAcceptTerms& PanelAcceptTerms::Build(PanelKit& k) {
         k.MakePanel<PanelAcceptTerms>("PanelAcceptTerms", {.titleTerm = "accept_terms_title"});
     View& v = panel._view;
     auto& card = k.ui().Card(body);
-    k.ui().Picture(card, {.name = "Brain",
-                          .sprite = k.ui().Art("brain.svg"),
-                          .size = {240, 240},
-                          .preserveAspect = true});
+    auto& art = k.ui().Column(card, {.name = "Art", .expandChildren = false});
+    k.ui().Picture(art, {.name = "Brain",
+                         .sprite = k.ui().Art("brain.svg"),
+                         .size = {240, 240},
+                         .preserveAspect = true});
     k.Body(card, "accept_terms_message");
     // The links are marked up in the translation itself, so each language places them in
     // its own word order.

@@ -13,10 +13,11 @@ PanelVerifyEmail& PanelVerifyEmail::Build(PanelKit& k, UserAccountData* userData
     View& v = panel._view;
     v.close = &k.BackButton(header);
     auto& card = k.ui().Card(body);
-    k.ui().Picture(card, {.name = "Envelope",
-                          .sprite = k.ui().Art("mail.svg"),
-                          .size = {260, 260},
-                          .preserveAspect = true});
+    auto& art = k.ui().Column(card, {.name = "Art", .expandChildren = false});
+    k.ui().Picture(art, {.name = "Envelope",
+                         .sprite = k.ui().Art("mail.svg"),
+                         .size = {260, 260},
+                         .preserveAspect = true});
     v.message = &k.Body(card, VERIFY_TERM);
     v.resend = &k.ui().Button(card, {.term = "resend_email_btn"});
     k.ui().Column(body, {.name = "Rest", .flexible = 1});
@@ -33,6 +34,11 @@ void PanelVerifyEmail::Open(TransitionTypes type) {
     _view.message->SetTerm(VERIFY_TERM);
     _view.message->SetArguments(
         {_userData != nullptr ? _userData->UserAccountEmail() : std::string()});
+}
+
+void PanelVerifyEmail::ShowSampleAddress(const std::string& address) {
+    if (_view.message != nullptr)
+        _view.message->SetArguments({address});
 }
 
 }  // namespace kavo

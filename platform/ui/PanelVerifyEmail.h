@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/ui/Panel.h"
 
 namespace engine {
@@ -35,6 +37,8 @@ class PanelVerifyEmail : public Panel {
 
     // Shows the message with the account's address in place of "{0}".
     void Open(TransitionTypes type) override;
+    // Pictures and checks without an account: the message names `address`.
+    void ShowSampleAddress(const std::string& address);
 
   private:
     View _view;
