@@ -51,8 +51,8 @@ struct SignInWiring {
 // The sign-in panels' handlers and the account pop-ups, wired to the account operations,
 // the facade's sign-out and the terms documents of the asset folder.
 SignInWiring WireSignIn(PlatformUIParts& parts, const PlatformUIContext& c) {
-    IAccountService* account = nullptr;
-    if (c.firebase != nullptr)
+    IAccountService* account = c.account;
+    if (account == nullptr && c.firebase != nullptr)
         account = &parts.canvas->gameObject().AddComponent<FirebaseAccountService>(*c.firebase);
     KAVOPlatformManager* facade = c.facade;
     auto logout = [facade](PanelTypes dest) {

@@ -15,6 +15,7 @@ struct Theme;
 namespace kavo {
 
 class FirebaseManager;
+class IAccountService;
 class IDisplayCutout;
 class IUIAnalytics;
 class KAVOPlatformManager;
@@ -58,6 +59,8 @@ struct PlatformUIContext {
     const IDisplayCutout* cutout = nullptr;
     // The sign-in panels' account operations go to it; null: they start nothing.
     FirebaseManager* firebase = nullptr;
+    // Takes the place of the firebase manager's operations when set (tests, tools).
+    IAccountService* account = nullptr;
     // Above the game's canvases.
     int sortingOrder = 100;
 };
