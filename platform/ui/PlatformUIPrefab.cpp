@@ -8,11 +8,15 @@
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/core/OpenAppStore.h"
+#include "platform/facade/IAuthenticationManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
+#include "platform/facade/SystemManager.h"
 #include "platform/ui/FirebaseAccountService.h"
 #include "platform/ui/PanelAcceptTerms.h"
 #include "platform/ui/PanelAcceptTermsPlatformEvents.h"
 #include "platform/ui/PanelBackground.h"
+#include "platform/ui/PanelFront.h"
+#include "platform/ui/PanelFrontPlatformEvents.h"
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/PanelLogin.h"
 #include "platform/ui/PanelLoginPlatformEvents.h"
@@ -98,6 +102,25 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     canvasRt.gameObject().AddComponent<engine::GraphicRaycaster>();
 
     engine::UIBuilder ui(scene, *c.theme, c.assetFolder);
+
+    // The front overlay lies over the game and under the platform's panels.
+    auto& frontRt = engine::RectTransform::Create(scene, "PlatformFrontCanvas");
+    if (parent != nullptr)
+        frontRt.gameObject().SetParent(parent);
+    parts.frontCanvas = &frontRt.gameObject().AddComponent<engine::Canvas>(*c.ui);
+    parts.frontCanvas->SetSortingOrder(c.sortingOrder - 1);
+    frontRt.gameObject().AddComponent<engine::GraphicRaycaster>();
+    {
+        KAVOPlatformManager* facade = c.facade;
+        PanelFront::State state;
+        if (facade != nullptr) {
+            state.playingGame = [facade] { return facade->PlayingGame(); };
+            state.appVersionOK = [facade] { return facade->AppVersionOK(); };
+        }
+        parts.front = &PanelFront::Build(ui, frontRt, *c.settings, c.userData, c.formatTokens,
+                                         std::move(state));
+    }
+
     PanelKit kit(ui, canvasRt, c.cutout);
 
     // Drawing order is building order: the backdrop, the panels, then the pop-ups on top.
@@ -152,10 +175,26 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     auto& soundEvents =
         parts.sound->gameObject().AddComponent<PanelSoundPlatformEvents>(*parts.sound);
     SignInWiring signIn = WireSignIn(parts, c);
+    PanelFrontPlatformEvents::Links links;
+    if (KAVOPlatformManager* facade = c.facade) {
+        links.autoLoginComplete = [facade] {
+            IAuthenticationManager* auth = facade->GetAuthenticationManager();
+            return auth == nullptr || auth->AttemptedAutoLoginComplete();
+        };
+        links.versionCheck = [facade] {
+            SystemManager* system = facade->GetSystemManager();
+            return system == nullptr || system->VersionCheck(true);
+        };
+        links.pauseClicked = [facade] { facade->CallOnPauseButtonClicked(); };
+    }
+    auto& frontEvents = parts.front->gameObject().AddComponent<PanelFrontPlatformEvents>(
+        *parts.front, std::move(links));
+    pm.SetFront(parts.front);
     parts.responses->SetCollaborators(
         {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
-    parts.responses->SetPanelEventHandlers(
-        {&soundEvents, signIn.login, signIn.signUp, signIn.verify, signIn.accept, signIn.terms});
+    parts.responses->SetPanelEventHandlers({&soundEvents, signIn.login, signIn.signUp,
+                                            signIn.verify, signIn.accept, signIn.terms,
+                                            &frontEvents});
     parts.responses->SetSignInHandlers(signIn.login, signIn.signUp);
     pm.SetTermsReader(parts.terms);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class KAVOPlatformManager;
 class Panel;
 class PanelManager;
 class PanelAcceptTerms;
+class PanelFront;
 class PanelLogin;
 class PanelRegister;
 class PanelSound;
@@ -61,7 +64,10 @@ struct PlatformUIContext {
     FirebaseManager* firebase = nullptr;
     // Takes the place of the firebase manager's operations when set (tests, tools).
     IAccountService* account = nullptr;
-    // Above the game's canvases.
+    // Formats the token counter of the front overlay ("n0" of the player's culture); empty:
+    // plain digits.
+    std::function<std::string(int64_t)> formatTokens;
+    // Above the game's canvases; the front overlay's canvas is one below it.
     int sortingOrder = 100;
 };
 
@@ -73,6 +79,8 @@ struct PlatformUIParts {
     PlatformEventResponseManager* responses = nullptr;
     PlatformUIController* controller = nullptr;
     std::vector<Panel*> panels;  // the backdrop first
+    engine::Canvas* frontCanvas = nullptr;
+    PanelFront* front = nullptr;
     PanelSound* sound = nullptr;
     PanelRegister* signUp = nullptr;
     PanelLogin* login = nullptr;
