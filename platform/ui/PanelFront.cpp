@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kIconPause = "\xee\x80\xb4";  // U+E034 pause
 constexpr const char* kIconMail = "\xee\x85\x98";   // U+E158 mail
 constexpr float kButtonHeight = 128;                // the game's own round buttons' size
+constexpr float kPillHeight = 112;  // fits between the pause button and the brain's ring
 constexpr float kCounterHeight = 64;
 
 }  // namespace
@@ -53,9 +54,9 @@ PanelFront& PanelFront::Build(engine::UIBuilder& ui, engine::RectTransform& pare
     auto& pill = ui.Node("ButtonOpenPlatform", &root);
     pill.SetAnchors({0, 1}, {0, 1});
     pill.SetPivot({0, 0.5f});
-    pill.SetSizeDelta({0, kButtonHeight});
-    pill.SetAnchoredPosition({36, -260});
-    const int radius = static_cast<int>(kButtonHeight * 0.5f);
+    pill.SetSizeDelta({0, kPillHeight});
+    pill.SetAnchoredPosition({36, -250});
+    const int radius = static_cast<int>(kPillHeight * 0.5f);
     auto& fill = ui.PictureOn(pill, engine::ProceduralSprites::RoundedRect(radius),
                               t.colors.buttonFillTop, engine::Image::Type::Sliced);
     fill.SetRaycastTarget(true);
@@ -78,7 +79,7 @@ PanelFront& PanelFront::Build(engine::UIBuilder& ui, engine::RectTransform& pare
     auto& brain = ui.Picture(pill, {.name = "Brain",
                                     .sprite = ui.Art("brain.svg"),
                                     .color = t.colors.accent,
-                                    .size = {84, 84},
+                                    .size = {76, 76},
                                     .preserveAspect = true});
     brain.SetRaycastTarget(false);
 
