@@ -1,10 +1,12 @@
 #include "DesktopPlatformManagers.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Device.h"
 #include "engine/services/Localisation.h"
@@ -28,6 +30,7 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/RESTAPIConnector.h"
 #include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
 #include "platform/ui/PanelManager.h"
@@ -148,15 +151,16 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     facade->SetAnalytics(&p.analytics->Events());
     platform.webRequester->SetAnalytics(&p.analytics->Events());
 
-    auto& sdk = platform.root->AddComponent<kavo::HouseAdSdk>(*p.options.ui, p.houseAds,
-                                                              p.options.seed);
+    auto& sdk =
+        platform.root->AddComponent<kavo::HouseAdSdk>(*p.options.ui, p.houseAds, p.options.seed);
     kavo::BuildAds(*platform.root, {&sdk, facade, &user, platform.networkStatus,
                                     &p.analytics->Events(), p.options.uniqueID});
 
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
 
-    auto store = kavo::PendingCreditStore::Open(p.options.dataFolder->Root() / "pending-credits.db");
+    auto store =
+        kavo::PendingCreditStore::Open(p.options.dataFolder->Root() / "pending-credits.db");
     if (store) {
         p.pendingCredits.emplace(std::move(store).Value());
     } else {
@@ -193,6 +197,15 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.device = p.options.device;
         ui.cutout = &p.cutout;
         ui.firebase = auth.firebase;
+        ui.captcha.http = &p.host->Http();
+        ui.captcha.networkHelper = &p.host->Network();
+        if (platform.restAPI != nullptr)
+            ui.captcha.url = platform.restAPI->GetRESTURL().GetAccountDeletionCaptchaURL();
+        ui.captcha.uniqueID = p.options.uniqueID;
+        ui.captcha.decode = [](const std::string& bytes, std::string* error) {
+            return engine::ImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()),
+                                              error);
+        };
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and

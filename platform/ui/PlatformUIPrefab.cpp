@@ -32,6 +32,8 @@
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PopUpConfirmAddress.h"
+#include "platform/ui/PopUpDeleteAccount.h"
+#include "platform/ui/PopUpDeletePlatformEvents.h"
 #include "platform/ui/PopUpForgotPassword.h"
 #include "platform/ui/PopUpLogout.h"
 #include "platform/ui/PopUpManager.h"
@@ -140,6 +142,7 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.updateApp = &PopUpUpdateApp::Build(kit);
     parts.forgotPassword = &PopUpForgotPassword::Build(kit);
     parts.logout = &PopUpLogout::Build(kit);
+    parts.deleteAccount = &PopUpDeleteAccount::Build(kit);
     if (c.device != nullptr) {
         engine::Device* device = c.device;
         KAVOPlatformManager* facade = c.facade;
@@ -167,7 +170,7 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     }
     PopUpManager& popUps = *parts.popUpManager;
     popUps.SetPopUps({parts.oneButton, parts.twoButton, parts.confirmAddress, parts.updateApp,
-                      parts.forgotPassword, parts.logout});
+                      parts.forgotPassword, parts.logout, parts.deleteAccount});
     popUps.SetPanelManager(parts.panelManager);
     popUps.SetUserData(c.userData);
     popUps.SetAnalytics(c.analytics);
@@ -190,6 +193,12 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     auto& frontEvents = parts.front->gameObject().AddComponent<PanelFrontPlatformEvents>(
         *parts.front, std::move(links));
     pm.SetFront(parts.front);
+    auto& deleteEvents = parts.deleteAccount->gameObject().AddComponent<PopUpDeletePlatformEvents>(
+        *parts.deleteAccount, c.captcha, [facade = c.facade](PanelTypes dest) {
+            if (facade != nullptr)
+                facade->LogoutUser(dest);
+        });
+    parts.responses->SetPopUpEventHandlers({&deleteEvents});
     parts.responses->SetCollaborators(
         {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
     parts.responses->SetPanelEventHandlers({&soundEvents, signIn.login, signIn.signUp,

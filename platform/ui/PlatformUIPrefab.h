@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CaptchaSource.h"
+
 namespace engine {
 class Canvas;
 class Device;
@@ -34,6 +36,7 @@ class PlatformEventResponseManager;
 class PlatformUIController;
 class PopUp;
 class PopUpConfirmAddress;
+class PopUpDeleteAccount;
 class PopUpForgotPassword;
 class PopUpLogout;
 class PopUpManager;
@@ -64,6 +67,8 @@ struct PlatformUIContext {
     FirebaseManager* firebase = nullptr;
     // Takes the place of the firebase manager's operations when set (tests, tools).
     IAccountService* account = nullptr;
+    // The account-deletion pop-up's picture code; without an HTTP client it shows none.
+    CaptchaSource captcha;
     // Formats the token counter of the front overlay ("n0" of the player's culture); empty:
     // plain digits.
     std::function<std::string(int64_t)> formatTokens;
@@ -89,6 +94,7 @@ struct PlatformUIParts {
     PanelTerms* terms = nullptr;
     PopUpForgotPassword* forgotPassword = nullptr;
     PopUpLogout* logout = nullptr;
+    PopUpDeleteAccount* deleteAccount = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

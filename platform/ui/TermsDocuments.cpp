@@ -37,6 +37,8 @@ std::string TermsDocuments::RelativePath(std::string_view language, TermTypes ty
 
 PanelTerms::Document TermsDocuments::Load(const std::string& assetFolder, std::string_view language,
                                           TermTypes type) {
+    if (assetFolder.empty())
+        return {};  // a build without assets (tests of the panels' wiring)
     std::string relative = RelativePath(language, type);
     std::string html;
     if (relative.empty() || !ReadAll(assetFolder + "/" + relative, html)) {

@@ -18,7 +18,10 @@
 #include "platform/ui/PanelTerms.h"
 #include "platform/ui/PanelVerifyEmail.h"
 #include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/PopUpDeleteAccount.h"
+#include "platform/ui/PopUpDeletePlatformEvents.h"
 #include "platform/ui/PopUpForgotPassword.h"
+#include "platform/ui/PopUpTwoButton.h"
 #include "platform/ui/SignInInput.h"
 #include "platform/ui/TermsDocuments.h"
 #include "platform/ui/widgets/InputFieldEmail.h"
@@ -274,6 +277,30 @@ TEST_F(SignIn, PasswordResetStaysOpenUntilTheAddressIsRight) {
     reset.ButtonPressedSend();
     EXPECT_EQ(service.calls, std::vector<std::string>{"reset:ann@example.com"});
     EXPECT_FALSE(reset.IsOpen());
+}
+
+TEST_F(SignIn, AnExpiredPictureCodeIsRenewedInsteadOfAskingToDelete) {
+    terms.tables["en"]["delete_code_timer"] = "New code in <time>";
+    parts.popUpManager->OpenPopUp(PopUpTypes::DeleteAccount);
+    Frame();
+    PopUpDeleteAccount& del = *parts.deleteAccount;
+    auto& events = *del.gameObject().GetComponent<PopUpDeletePlatformEvents>();
+    EXPECT_EQ(events.CaptchaRequests(), 1) << "a picture is asked for as the pop-up shows";
+    EXPECT_EQ(del.GetView().textTimer->DisplayedText(), "New code in 01:54");
+
+    del.GetView().inputCode->SetText("ab12");
+    Tap(*del.GetView().buttonDelete);
+    ASSERT_TRUE(parts.twoButton->IsOpen()) << "a live code asks once more";
+    EXPECT_EQ(parts.twoButton->Kind(), POPUP_TYPE::DELETE_ACCOUNT_WARNING);
+    parts.twoButton->Close();
+
+    for (int i = 0; i < 4 * 116; ++i)
+        engine.StepFrame(0.25);
+    EXPECT_EQ(del.timeUntilNextCode(), 0.0f);
+    EXPECT_EQ(del.GetView().textTimer->DisplayedText(), "New code in 00:00");
+    Tap(*del.GetView().buttonDelete);
+    EXPECT_FALSE(parts.twoButton->IsOpen());
+    EXPECT_EQ(events.CaptchaRequests(), 2);
 }
 
 TEST(TermsDocument, ConvertsTheSubsetToATitleAndNumberedParagraphs) {
