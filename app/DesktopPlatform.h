@@ -9,6 +9,7 @@
 #include "engine/services/Result.h"
 #include "platform/account/StorageKeys.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
+#include "platform/ui/CaptchaSource.h"
 
 namespace engine {
 class DataFolder;
@@ -56,6 +57,9 @@ class DesktopPlatform {
         // The theme, UI settings and term tables of the platform's screens; empty: the
         // built-in theme and no term tables.
         std::string assetFolder;
+        // Turns the bytes of a downloaded picture (the deletion's picture code) into pixels;
+        // empty: such pictures are fetched but not shown.
+        kavo::CaptchaSource::Decode decodePicture;
     };
 
     // Fails with a message naming the setting or folder at fault.

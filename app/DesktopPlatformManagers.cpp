@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/sdl/ImageCodec.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Device.h"
 #include "engine/services/Localisation.h"
@@ -202,10 +201,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         if (platform.restAPI != nullptr)
             ui.captcha.url = platform.restAPI->GetRESTURL().GetAccountDeletionCaptchaURL();
         ui.captcha.uniqueID = p.options.uniqueID;
-        ui.captcha.decode = [](const std::string& bytes, std::string* error) {
-            return engine::ImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()),
-                                              error);
-        };
+        ui.captcha.decode = p.options.decodePicture;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and
@@ -214,7 +210,9 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
             platform.responseHandler->SetPanelManager(screens.panelManager);
             platform.responseHandler->SetPlatformEventResponseManager(screens.responses);
         }
-        if (auth.authentication != nullptr)
+        if (auth.authentication != nullptr) {
             auth.authentication->SetPlatformEventResponseManager(screens.responses);
+            auth.authentication->SetSignInPanelManager(screens.panelManager);
+        }
     }
 }

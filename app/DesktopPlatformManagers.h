@@ -8,6 +8,7 @@
 
 #include "engine/services/Result.h"
 #include "platform/account/StorageKeys.h"
+#include "platform/ui/CaptchaSource.h"
 
 namespace engine {
 class DataFolder;
@@ -52,6 +53,8 @@ class DesktopPlatformManagers {
         // The theme, the UI settings and the term tables of the platform's screens; empty:
         // the built-in theme and no term tables.
         std::string assetFolder;
+        // Decodes downloaded pictures; empty: none is shown.
+        kavo::CaptchaSource::Decode decodePicture;
     };
 
     // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or

@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
@@ -318,6 +319,9 @@ int Run(int argc, char** argv) {
         options.appVersion = NUMBRAWL_APP_VERSION;
         options.seed = std::random_device{}();
         options.assetFolder = assets;
+        options.decodePicture = [](const std::string& bytes, std::string* error) {
+            return ImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+        };
         auto made = DesktopPlatform::Create(settings.Value(), std::move(options));
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());

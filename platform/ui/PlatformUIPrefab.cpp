@@ -136,13 +136,15 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.panels = {&background,       parts.sound,       parts.signUp, parts.login,
                     parts.verifyEmail, parts.acceptTerms, parts.terms};
 
+    // The account pop-ups lie under the message pop-ups: a message they raise (a wrong
+    // address, the deletion's last question) shows over them.
+    parts.forgotPassword = &PopUpForgotPassword::Build(kit);
+    parts.logout = &PopUpLogout::Build(kit);
+    parts.deleteAccount = &PopUpDeleteAccount::Build(kit);
     parts.oneButton = &PopUpOneButton::Build(kit);
     parts.twoButton = &PopUpTwoButton::Build(kit);
     parts.confirmAddress = &PopUpConfirmAddress::Build(kit);
     parts.updateApp = &PopUpUpdateApp::Build(kit);
-    parts.forgotPassword = &PopUpForgotPassword::Build(kit);
-    parts.logout = &PopUpLogout::Build(kit);
-    parts.deleteAccount = &PopUpDeleteAccount::Build(kit);
     if (c.device != nullptr) {
         engine::Device* device = c.device;
         KAVOPlatformManager* facade = c.facade;

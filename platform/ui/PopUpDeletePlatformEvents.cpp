@@ -33,8 +33,7 @@ void PopUpDeletePlatformEvents::RequestCaptcha() {
 
 engine::Routine PopUpDeletePlatformEvents::FetchCaptcha() {
     ++_captchaRequests;
-    if (_userData == nullptr || _source.http == nullptr || _source.networkHelper == nullptr ||
-        !_source.decode)
+    if (_userData == nullptr || _source.http == nullptr || _source.networkHelper == nullptr)
         co_return;
     const EmptyForm form;
     engine::HttpRequest request;
@@ -52,6 +51,10 @@ engine::Routine PopUpDeletePlatformEvents::FetchCaptcha() {
         engine::Log::Warning(
             "Can't load the image = " +
             (op.Error().empty() ? "status " + std::to_string(op.Status()) : op.Error()));
+        co_return;
+    }
+    if (!_source.decode) {
+        PlatformDebugConsole::PrintError("The picture code cannot be shown: no picture decoder");
         co_return;
     }
     std::string error;

@@ -135,6 +135,12 @@ void HeadlessNumbrawl::Tap(const engine::Component& onObject) {
     ui_.Events().Tap(at.xy());
 }
 
+void HeadlessNumbrawl::Type(const engine::Component& field, const std::string& text) {
+    Tap(field);
+    ui_.Events().SendText(text);
+    Frame();
+}
+
 bool HeadlessNumbrawl::PlayGameTo(int score, const std::function<void()>& midway) {
     Numbrawl::GameManager& game = Game();
     const auto& buttons = game.Buttons();
