@@ -10,9 +10,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/ui/ButtonOpenPlatform.h"
 #include "platform/ui/ConvertHTMLToString.h"
 #include "platform/ui/IAccountService.h"
 #include "platform/ui/PanelAcceptTerms.h"
+#include "platform/ui/PanelFront.h"
 #include "platform/ui/PanelLogin.h"
 #include "platform/ui/PanelRegister.h"
 #include "platform/ui/PanelTerms.h"
@@ -301,6 +303,33 @@ TEST_F(SignIn, AnExpiredPictureCodeIsRenewedInsteadOfAskingToDelete) {
     Tap(*del.GetView().buttonDelete);
     EXPECT_FALSE(parts.twoButton->IsOpen());
     EXPECT_EQ(events.CaptchaRequests(), 2);
+}
+
+TEST_F(SignIn, TheTokenCounterRollsThroughEachNewValueOnceAndResetShowsTheLast) {
+    ButtonOpenPlatform& counter = *parts.front->GetView().buttonPlatform;
+    counter.Initialize();
+    counter.UpdateTokens("1,000");
+    EXPECT_EQ(counter.CurrentTokenValue(), "1,000") << "the first value shows at once";
+    EXPECT_FALSE(counter.IsAnimating());
+
+    counter.UpdateTokens("1,500");
+    counter.UpdateTokens("1,500");  // already waiting
+    counter.UpdateTokens("12,000");
+    EXPECT_TRUE(counter.IsAnimating());
+    EXPECT_EQ(counter.QueuedCount(), 2u);
+    Frame(64 * 3);  // each value: widen, roll and narrow take about a second
+    EXPECT_FALSE(counter.IsAnimating());
+    EXPECT_EQ(counter.CurrentTokenValue(), "12,000");
+    counter.UpdateTokens("12,000");
+    EXPECT_FALSE(counter.IsAnimating()) << "the value shown is not rolled in again";
+
+    counter.UpdateTokens("13,000");
+    counter.UpdateTokens("14,000");
+    Frame(4);
+    counter.Reset();  // the overlay hides mid-roll
+    EXPECT_FALSE(counter.IsAnimating());
+    EXPECT_EQ(counter.QueuedCount(), 0u);
+    EXPECT_EQ(counter.CurrentTokenValue(), "14,000");
 }
 
 TEST(TermsDocument, ConvertsTheSubsetToATitleAndNumberedParagraphs) {
