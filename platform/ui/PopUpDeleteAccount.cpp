@@ -27,12 +27,15 @@ PopUpDeleteAccount& PopUpDeleteAccount::Build(PanelKit& k) {
     k.Body(card, "delete_account_msg");
     auto& art = k.ui().Column(card, {.name = "Captcha", .expandChildren = false});
     v.imageCaptcha = &k.ui().Picture(art, {.name = "CaptchaImage",
-                                           .color = engine::Color::White(),
+                                           // The field's surface until a picture arrives.
+                                           .color = k.theme().colors.surface,
                                            .size = {kPictureWidth, kPictureHeight},
                                            .preserveAspect = true});
     popUp._boxWidth = kPictureWidth;
     popUp._boxHeight = kPictureHeight;
-    v.textTimer = &k.Caption(card, "delete_code_timer");
+    // Not shrunk: the count changes every second and must not change size with it.
+    v.textTimer = &k.ui().Label(card, "delete_code_timer",
+                                {.style = engine::Theme::TextStyle::Caption, .shrink = false});
     v.inputCode = &k.ui().Field(card, {.name = "InputCode", .placeholderTerm = "delete_code_hint"});
     v.inputCode->SetCharacterLimit(12);
     auto& row = k.ButtonRow(card);
@@ -74,6 +77,7 @@ void PopUpDeleteAccount::ShowCaptcha(std::shared_ptr<const engine::PixelBuffer> 
     // A tall picture keeps the box's width, a wide one its height; never wider than the box.
     const float scale = std::min(h > w ? _boxWidth / w : _boxHeight / h, _boxWidth / w);
     _view.imageCaptcha->SetSprite(engine::Sprite::FromPixels("captcha", std::move(picture)));
+    _view.imageCaptcha->SetColor(engine::Color::White());
     auto& rt = engine::RectTransform::Of(_view.imageCaptcha->gameObject());
     if (auto* e = rt.gameObject().GetComponent<engine::LayoutElement>())
         e->SetPreferredSize(w * scale, h * scale);
