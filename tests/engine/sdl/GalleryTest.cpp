@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "engine/ui/Button.h"
@@ -369,6 +371,50 @@ TEST_F(SdlEvents, PlatformWidgetsPageAnswersTouch) {
     tap(w.backButton->gameObject());
     EXPECT_TRUE(rig.handles.galleryRoot->activeSelf());
     EXPECT_FALSE(w.canvas->gameObject().activeSelf());
+}
+
+// Every label of the platform's widgets page fits its box in every language at both sizes,
+// and every character it shows is in its face: the drawer and the keyboard open, so that all
+// of them are laid out. A fault names the language, the size, the object and the text.
+TEST(GalleryWidgetsLayout, EveryLabelFitsItsBoxInEveryLanguage) {
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        GalleryRig rig(w, h);
+        gallery::ShowWidgetsPage(rig.handles, true);
+        rig.handles.widgets.drawer->Open(true);
+        for (const gallery::LanguageSample& lang : gallery::LanguageSamples()) {
+            rig.terms.SetLanguage(lang.code);
+            rig.Step(2);
+            int checked = 0;
+            std::vector<GameObject*> stack{&rig.handles.widgets.canvas->gameObject()};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                if (!o->activeInHierarchy())
+                    continue;
+                for (GameObject* c : o->Children())
+                    stack.push_back(c);
+                Text* t = o->GetComponent<Text>();
+                if (t == nullptr || !t->isActiveAndEnabled() || t->DisplayedText().empty())
+                    continue;
+                t->UpdateLayout();
+                const Vector2 box = RectTransform::Of(*o).Size();
+                const std::string where = std::string(lang.code) + " " + std::to_string(w) + "x" +
+                                          std::to_string(h) + " " + o->Name() + " \"" +
+                                          t->DisplayedText() + "\"";
+                EXPECT_LE(t->Layout().Width(), box.x + 0.5f) << where << " is too wide";
+                EXPECT_LE(t->Layout().Height(), box.y + 0.5f) << where << " is too tall";
+                for (const auto& line : t->Layout().Lines()) {
+                    for (const auto& run : line.runs) {
+                        EXPECT_TRUE(
+                            rig.fonts.MissingInAllFaces(run.data.font, run.data.text).empty())
+                            << where << " has characters no face has";
+                    }
+                }
+                ++checked;
+            }
+            EXPECT_GT(checked, 15) << lang.code;
+        }
+    }
 }
 
 }  // namespace
