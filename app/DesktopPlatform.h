@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,8 @@ class DesktopPlatform {
         // Turns the bytes of a downloaded picture (the deletion's picture code) into pixels;
         // empty: such pictures are fetched but not shown.
         kavo::CaptchaSource::Decode decodePicture;
+        // The token counter on the game screen in the player's culture ("n0"); empty: digits.
+        std::function<std::string(int64_t)> formatTokens;
     };
 
     // Fails with a message naming the setting or folder at fault.

@@ -202,6 +202,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
             ui.captcha.url = platform.restAPI->GetRESTURL().GetAccountDeletionCaptchaURL();
         ui.captcha.uniqueID = p.options.uniqueID;
         ui.captcha.decode = p.options.decodePicture;
+        ui.formatTokens = p.options.formatTokens;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and

@@ -55,6 +55,8 @@ class DesktopPlatformManagers {
         std::string assetFolder;
         // Decodes downloaded pictures; empty: none is shown.
         kavo::CaptchaSource::Decode decodePicture;
+        // Formats the token counter; empty: digits.
+        std::function<std::string(int64_t)> formatTokens;
     };
 
     // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or
