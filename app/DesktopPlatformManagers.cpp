@@ -35,6 +35,7 @@
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/SignInAnalyticsLink.h"
 #include "platform/ui/UIAnalyticsLink.h"
 #include "platform/ui/widgets/IDisplayCutout.h"
 #include "platform/ui/widgets/UISettings.h"
@@ -56,6 +57,7 @@ struct DesktopPlatformManagers::Parts {
     kavo::UISettings uiSettings;
     std::optional<engine::Localisation> terms;
     std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
+    std::unique_ptr<kavo::SignInAnalyticsLink> signInAnalytics;
     kavo::DesktopDisplayCutout cutout;
     bool languageChosen = false;
 };
@@ -191,6 +193,8 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.appVersion = p.options.device != nullptr ? p.options.device->AppVersion() : "";
         ui.userData = &user;
         ui.analytics = p.uiAnalytics.get();
+        p.signInAnalytics = std::make_unique<kavo::SignInAnalyticsLink>(p.analytics->Events());
+        ui.signInAnalytics = p.signInAnalytics.get();
         ui.restAPI = platform.restAPI;
         ui.facade = facade;
         ui.device = p.options.device;

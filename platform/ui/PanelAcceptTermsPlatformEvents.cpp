@@ -2,6 +2,7 @@
 
 #include "platform/account/UserAccountData.h"
 #include "platform/rest/RESTAPIConnector.h"
+#include "platform/ui/ISignInAnalytics.h"
 #include "platform/ui/PanelAcceptTerms.h"
 #include "platform/ui/PanelManager.h"
 
@@ -32,6 +33,8 @@ void PanelAcceptTermsPlatformEvents::ButtonPressedConfirm() {
         _panelManager->ClosePanel(PanelTypes::AcceptTerms, TransitionTypes::Immediate);
         _panelManager->OpenPanel(PanelTypes::Balance, TransitionTypes::Left);
     }
+    if (_analytics != nullptr)
+        _analytics->RecordPolicyAgreement();
     if (_restAPI != nullptr && _productName)
         _restAPI->GetProductInfo(_productName());
 }

@@ -7,6 +7,7 @@
 
 namespace kavo {
 
+class ISignInAnalytics;
 class PanelAcceptTerms;
 
 // The acceptance panel's handler: the links open the terms reader; confirming records the
@@ -16,9 +17,10 @@ class PanelAcceptTermsPlatformEvents : public PanelPlatformEvents {
     // The product whose information is asked for after the acceptance.
     using ProductName = std::function<std::string()>;
 
-    // The panel must outlive the handler.
-    PanelAcceptTermsPlatformEvents(PanelAcceptTerms& panel, ProductName productName)
-        : _panelAcceptTerms(panel), _productName(std::move(productName)) {}
+    // The panel and the analytics (may be null) must outlive the handler.
+    PanelAcceptTermsPlatformEvents(PanelAcceptTerms& panel, ProductName productName,
+                                   ISignInAnalytics* analytics = nullptr)
+        : _panelAcceptTerms(panel), _productName(std::move(productName)), _analytics(analytics) {}
 
     void ButtonPressedConfirm();
     // "terms" and "privacy" open the reader on that document; other ids do nothing.
@@ -30,6 +32,7 @@ class PanelAcceptTermsPlatformEvents : public PanelPlatformEvents {
   private:
     PanelAcceptTerms& _panelAcceptTerms;
     ProductName _productName;
+    ISignInAnalytics* _analytics;
 };
 
 }  // namespace kavo

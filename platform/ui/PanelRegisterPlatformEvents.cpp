@@ -5,6 +5,7 @@
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/DataHelper.h"
 #include "platform/ui/IAccountService.h"
+#include "platform/ui/ISignInAnalytics.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelRegister.h"
 #include "platform/ui/PopUpManager.h"
@@ -33,6 +34,10 @@ void PanelRegisterPlatformEvents::OnEnable() {
             [this](const std::string&, const std::string&, const std::string&) { EndBusy(); });
         _listening = true;
     }
+    // The object is also active for a moment while the scene is built: only a shown panel
+    // is a view.
+    if (_analytics != nullptr && _panelRegister.IsOpen())
+        _analytics->RecordSignUpView();
 }
 
 void PanelRegisterPlatformEvents::OnDisable() {
@@ -48,6 +53,8 @@ void PanelRegisterPlatformEvents::OnEmailEndEdit(const std::string& text) {
     _alreadyShownEmailEnsurePop = true;
     if (_popUpManager != nullptr)
         _popUpManager->OpenPopUpOneButton(POPUP_TYPE::SIGNUP_ENSURE_EMAIL, {});
+    if (_analytics != nullptr)
+        _analytics->RecordSignUpEnsureEmailView();
 }
 
 void PanelRegisterPlatformEvents::ButtonPressedSignUp() {
@@ -74,6 +81,8 @@ void PanelRegisterPlatformEvents::ButtonPressedSignUp() {
     _panelRegister.UpdateLoadingStatus(true);
     if (_account != nullptr)
         _account->CreateUserAccount(email, password);
+    if (_analytics != nullptr)
+        _analytics->RecordFirstSignUp();
 }
 
 void PanelRegisterPlatformEvents::ButtonPressedShowLogin() {

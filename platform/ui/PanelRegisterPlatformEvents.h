@@ -9,6 +9,7 @@
 namespace kavo {
 
 class IAccountService;
+class ISignInAnalytics;
 class PanelRegister;
 
 // The sign-up panel's handler: checks what was typed and starts the account's creation. The
@@ -17,8 +18,10 @@ class PanelRegister;
 // service (may be null) must outlive the handler.
 class PanelRegisterPlatformEvents : public PanelPlatformEvents, public ISignInResponses {
   public:
-    PanelRegisterPlatformEvents(PanelRegister& panel, IAccountService* account)
-        : _panelRegister(panel), _account(account) {}
+    // The analytics (may be null) must outlive the handler too.
+    PanelRegisterPlatformEvents(PanelRegister& panel, IAccountService* account,
+                                ISignInAnalytics* analytics = nullptr)
+        : _panelRegister(panel), _account(account), _analytics(analytics) {}
 
     void ButtonPressedSignUp();
     void ButtonPressedShowLogin();
@@ -41,6 +44,7 @@ class PanelRegisterPlatformEvents : public PanelPlatformEvents, public ISignInRe
 
     PanelRegister& _panelRegister;
     IAccountService* _account;
+    ISignInAnalytics* _analytics;
     bool _alreadyShownEmailEnsurePop = false;
     engine::EventToken _signUpFailure{};
     bool _listening = false;

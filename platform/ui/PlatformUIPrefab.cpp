@@ -71,12 +71,12 @@ SignInWiring WireSignIn(PlatformUIParts& parts, const PlatformUIContext& c) {
     SignInWiring w;
     w.login =
         &parts.login->gameObject().AddComponent<PanelLoginPlatformEvents>(*parts.login, account);
-    w.signUp = &parts.signUp->gameObject().AddComponent<PanelRegisterPlatformEvents>(*parts.signUp,
-                                                                                     account);
+    w.signUp = &parts.signUp->gameObject().AddComponent<PanelRegisterPlatformEvents>(
+        *parts.signUp, account, c.signInAnalytics);
     w.verify = &parts.verifyEmail->gameObject().AddComponent<PanelVerifyEmailPlatformEvents>(
         *parts.verifyEmail, account, logout);
     w.accept = &parts.acceptTerms->gameObject().AddComponent<PanelAcceptTermsPlatformEvents>(
-        *parts.acceptTerms, productName);
+        *parts.acceptTerms, productName, c.signInAnalytics);
     w.terms = &parts.terms->gameObject().AddComponent<PanelTermsPlatformEvents>(*parts.terms);
     parts.forgotPassword->SetAccountService(account);
     parts.logout->SetLogout(logout);

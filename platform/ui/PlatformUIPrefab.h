@@ -21,6 +21,7 @@ namespace kavo {
 class FirebaseManager;
 class IAccountService;
 class IDisplayCutout;
+class ISignInAnalytics;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
@@ -67,6 +68,8 @@ struct PlatformUIContext {
     FirebaseManager* firebase = nullptr;
     // Takes the place of the firebase manager's operations when set (tests, tools).
     IAccountService* account = nullptr;
+    // The sign-up funnel's events; null: not recorded.
+    ISignInAnalytics* signInAnalytics = nullptr;
     // The account-deletion pop-up's picture code; without an HTTP client it shows none.
     CaptchaSource captcha;
     // Formats the token counter of the front overlay ("n0" of the player's culture); empty:

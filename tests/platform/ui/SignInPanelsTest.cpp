@@ -13,6 +13,7 @@
 #include "platform/ui/ButtonOpenPlatform.h"
 #include "platform/ui/ConvertHTMLToString.h"
 #include "platform/ui/IAccountService.h"
+#include "platform/ui/ISignInAnalytics.h"
 #include "platform/ui/PanelAcceptTerms.h"
 #include "platform/ui/PanelFront.h"
 #include "platform/ui/PanelLogin.h"
@@ -55,6 +56,15 @@ class RecordingAccount final : public IAccountService {
     std::vector<std::string> calls;
 };
 
+class RecordingSignInAnalytics final : public ISignInAnalytics {
+  public:
+    void RecordSignUpView() override { events.push_back("view"); }
+    void RecordSignUpEnsureEmailView() override { events.push_back("ensure"); }
+    void RecordFirstSignUp() override { events.push_back("signup"); }
+    void RecordPolicyAgreement() override { events.push_back("policy"); }
+    std::vector<std::string> events;
+};
+
 // The platform's screens with account data, a recording account service and the asset
 // folder's terms documents.
 class SignIn : public ::testing::Test, public engine::testing::UiFixture {
@@ -69,6 +79,7 @@ class SignIn : public ::testing::Test, public engine::testing::UiFixture {
         c.assetFolder = NUMBRAWL_ASSET_DIR;
         c.userData = &account.user;
         c.account = &service;
+        c.signInAnalytics = &funnel;
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         Frame();
     }
@@ -104,6 +115,7 @@ class SignIn : public ::testing::Test, public engine::testing::UiFixture {
     engine::testing::MemoryTerms terms;
     Account account;
     RecordingAccount service;
+    RecordingSignInAnalytics funnel;
     PlatformUIParts parts;
 };
 
@@ -217,6 +229,7 @@ TEST_F(SignIn, SignUpChecksTheAddressAndRemindsAboutItOnce) {
     EXPECT_TRUE(reg.IsWaiting());
     FirebaseManager::OnSignUpFailure.Invoke("email_in_use", "new@example.com", "");
     EXPECT_FALSE(reg.IsWaiting());
+    EXPECT_EQ(funnel.events, (std::vector<std::string>{"view", "ensure", "signup"}));
 }
 
 TEST_F(SignIn, TheVerificationMessageNamesTheAddressAndChecksAgain) {
