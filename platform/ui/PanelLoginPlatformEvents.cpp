@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/DataHelper.h"
+#include "platform/rest/CryptoSHAHashHelper.h"
 #include "platform/ui/IAccountService.h"
 #include "platform/ui/PanelLogin.h"
 #include "platform/ui/PanelManager.h"
@@ -65,10 +66,10 @@ void PanelLoginPlatformEvents::ButtonPressedLogin() {
     if (!DataHelper::ValidatePassword(password))
         return refuse(POPUP_TYPE::INVALID_PASSWORD);
 
-    _passwordUsed = password;
+    _passwordUsed = CryptoSHAHashHelper::getHashSha256(password);
     if (email != _emailUsed) {
         _incorrectPasswords.clear();
-    } else if (std::ranges::find(_incorrectPasswords, password) != _incorrectPasswords.end()) {
+    } else if (std::ranges::find(_incorrectPasswords, _passwordUsed) != _incorrectPasswords.end()) {
         return refuse(POPUP_TYPE::INCORRECT_PASSWORD);
     }
     _panelLogin.UpdateLoadingStatus(true);

@@ -16,8 +16,9 @@ class PanelLogin;
 //
 // It remembers, while it is active, the passwords the service refused for the e-mail of the
 // last attempt, so trying one of them again is answered at once without asking the service;
-// typing another e-mail forgets them. They are kept in memory only and go when the panel
-// hides. The panel and the account service (may be null) must outlive the handler.
+// typing another e-mail forgets them. Only their SHA-256 digests are kept, in memory, and they
+// go when the panel hides; the password of the attempt under way is forgotten when its answer
+// arrives. The panel and the account service (may be null) must outlive the handler.
 class PanelLoginPlatformEvents : public PanelPlatformEvents, public ISignInResponses {
   public:
     PanelLoginPlatformEvents(PanelLogin& panel, IAccountService* account)
@@ -48,8 +49,8 @@ class PanelLoginPlatformEvents : public PanelPlatformEvents, public ISignInRespo
 
     PanelLogin& _panelLogin;
     IAccountService* _account;
-    std::vector<std::string> _incorrectPasswords;
-    std::string _passwordUsed;
+    std::vector<std::string> _incorrectPasswords;  // digests
+    std::string _passwordUsed;                     // the digest of the attempt's password
     std::string _emailUsed;
     engine::EventToken _loginFailed{};
     bool _listening = false;
