@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/services/LaunchArguments.h"
 #include "engine/services/Result.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
+#include "platform/ui/CaptchaSource.h"
 
 namespace engine {
 class DataFolder;
@@ -57,6 +59,11 @@ class DesktopPlatform {
         // The theme, UI settings and term tables of the platform's screens; empty: the
         // built-in theme and no term tables.
         std::string assetFolder;
+        // Turns the bytes of a downloaded picture (the deletion's picture code) into pixels;
+        // empty: such pictures are fetched but not shown.
+        kavo::CaptchaSource::Decode decodePicture;
+        // The token counter on the game screen in the player's culture ("n0"); empty: digits.
+        std::function<std::string(int64_t)> formatTokens;
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the

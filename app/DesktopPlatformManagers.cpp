@@ -2,6 +2,7 @@
 
 #include "SdlImageCacheCodec.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -43,6 +44,7 @@
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/SignInAnalyticsLink.h"
 #include "platform/ui/UIAnalyticsLink.h"
 #include "platform/ui/widgets/IDisplayCutout.h"
 #include "platform/ui/widgets/UISettings.h"
@@ -64,6 +66,7 @@ struct DesktopPlatformManagers::Parts {
     kavo::UISettings uiSettings;
     std::optional<engine::Localisation> terms;
     std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
+    std::unique_ptr<kavo::SignInAnalyticsLink> signInAnalytics;
     kavo::DesktopDisplayCutout cutout;
     bool languageChosen = false;
     // The image cache in the data folder and the inventories that show its icons.
@@ -262,10 +265,20 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.appVersion = p.options.device != nullptr ? p.options.device->AppVersion() : "";
         ui.userData = &user;
         ui.analytics = p.uiAnalytics.get();
+        p.signInAnalytics = std::make_unique<kavo::SignInAnalyticsLink>(p.analytics->Events());
+        ui.signInAnalytics = p.signInAnalytics.get();
         ui.restAPI = platform.restAPI;
         ui.facade = facade;
         ui.device = p.options.device;
         ui.cutout = &p.cutout;
+        ui.firebase = auth.firebase;
+        ui.captcha.http = &p.host->Http();
+        ui.captcha.networkHelper = &p.host->Network();
+        if (platform.restAPI != nullptr)
+            ui.captcha.url = platform.restAPI->GetRESTURL().GetAccountDeletionCaptchaURL();
+        ui.captcha.uniqueID = p.options.uniqueID;
+        ui.captcha.decode = p.options.decodePicture;
+        ui.formatTokens = p.options.formatTokens;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and
@@ -274,7 +287,9 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
             platform.responseHandler->SetPanelManager(screens.panelManager);
             platform.responseHandler->SetPlatformEventResponseManager(screens.responses);
         }
-        if (auth.authentication != nullptr)
+        if (auth.authentication != nullptr) {
             auth.authentication->SetPlatformEventResponseManager(screens.responses);
+            auth.authentication->SetSignInPanelManager(screens.panelManager);
+        }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/services/Result.h"
 #include "engine/services/StorageKeys.h"
+#include "platform/ui/CaptchaSource.h"
 
 namespace engine {
 class DataFolder;
@@ -55,6 +56,10 @@ class DesktopPlatformManagers {
         // The theme, the UI settings and the term tables of the platform's screens; empty:
         // the built-in theme and no term tables.
         std::string assetFolder;
+        // Decodes downloaded pictures; empty: none is shown.
+        kavo::CaptchaSource::Decode decodePicture;
+        // Formats the token counter; empty: digits.
+        std::function<std::string(int64_t)> formatTokens;
     };
 
     // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or

@@ -29,6 +29,7 @@
 #include "engine/core/Random.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
@@ -435,10 +436,19 @@ int Run(int argc, char** argv) {
     CurlHttpTransport transport;
     std::unique_ptr<DesktopPlatform> platform;
     if (setup.withPlatform) {
-        auto made = DesktopPlatform::Create(
-            setup.settings, {engine, ui, transport, *store.prefs, clock, desktop},
-            {store.folder, LaunchArguments::FromMain(argc, argv), NUMBRAWL_APP_VERSION,
-             std::random_device{}(), setup.assets});
+        DesktopPlatform::Options options;
+        options.dataFolder = store.folder;
+        options.arguments = LaunchArguments::FromMain(argc, argv);
+        options.appVersion = NUMBRAWL_APP_VERSION;
+        options.seed = std::random_device{}();
+        options.assetFolder = setup.assets;
+        options.formatTokens = [&culture](int64_t tokens) { return culture.FormatN0(tokens); };
+        options.decodePicture = [](const std::string& bytes, std::string* error) {
+            return ImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+        };
+        auto made = DesktopPlatform::Create(setup.settings,
+                                            {engine, ui, transport, *store.prefs, clock, desktop},
+                                            std::move(options));
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
             return 2;

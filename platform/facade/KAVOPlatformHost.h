@@ -70,6 +70,8 @@ class KAVOPlatformHost {
 
     UserAccountData& User() { return *user_; }
     engine::Http& Http() { return *http_; }
+    // The signed headers of every request (the account-deletion picture code needs them).
+    const NetworkHelper& Network() const { return *helper_; }
     // What was built; empty until the game has loaded the platform.
     const KAVOPlatformParts& Parts() const { return parts_; }
 

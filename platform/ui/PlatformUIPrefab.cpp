@@ -6,22 +6,92 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
+#include "engine/ui/UIRoot.h"
 #include "platform/core/OpenAppStore.h"
+#include "platform/facade/IAuthenticationManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
+#include "platform/facade/SystemManager.h"
+#include "platform/ui/FirebaseAccountService.h"
+#include "platform/ui/PanelAcceptTerms.h"
+#include "platform/ui/PanelAcceptTermsPlatformEvents.h"
 #include "platform/ui/PanelBackground.h"
+#include "platform/ui/PanelFront.h"
+#include "platform/ui/PanelFrontPlatformEvents.h"
 #include "platform/ui/PanelKit.h"
+#include "platform/ui/PanelLogin.h"
+#include "platform/ui/PanelLoginPlatformEvents.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelRegister.h"
+#include "platform/ui/PanelRegisterPlatformEvents.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PanelSoundPlatformEvents.h"
+#include "platform/ui/PanelTerms.h"
+#include "platform/ui/PanelTermsPlatformEvents.h"
+#include "platform/ui/PanelVerifyEmail.h"
+#include "platform/ui/PanelVerifyEmailPlatformEvents.h"
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PopUpConfirmAddress.h"
+#include "platform/ui/PopUpDeleteAccount.h"
+#include "platform/ui/PopUpDeletePlatformEvents.h"
+#include "platform/ui/PopUpForgotPassword.h"
+#include "platform/ui/PopUpLogout.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpOneButton.h"
 #include "platform/ui/PopUpTwoButton.h"
 #include "platform/ui/PopUpUpdateApp.h"
+#include "platform/ui/TermsDocuments.h"
 
 namespace kavo {
+
+namespace {
+
+struct SignInWiring {
+    PanelLoginPlatformEvents* login = nullptr;
+    PanelRegisterPlatformEvents* signUp = nullptr;
+    PanelVerifyEmailPlatformEvents* verify = nullptr;
+    PanelAcceptTermsPlatformEvents* accept = nullptr;
+    PanelTermsPlatformEvents* terms = nullptr;
+};
+
+// The sign-in panels' handlers and the account pop-ups, wired to the account operations,
+// the facade's sign-out and the terms documents of the asset folder.
+SignInWiring WireSignIn(PlatformUIParts& parts, const PlatformUIContext& c) {
+    IAccountService* account = c.account;
+    if (account == nullptr && c.firebase != nullptr)
+        account = &parts.canvas->gameObject().AddComponent<FirebaseAccountService>(*c.firebase);
+    KAVOPlatformManager* facade = c.facade;
+    auto logout = [facade](PanelTypes dest) {
+        if (facade != nullptr)
+            facade->LogoutUser(dest);
+    };
+    auto productName = [facade] {
+        return facade != nullptr ? facade->GetAppProductName() : std::string();
+    };
+    SignInWiring w;
+    w.login =
+        &parts.login->gameObject().AddComponent<PanelLoginPlatformEvents>(*parts.login, account);
+    w.signUp = &parts.signUp->gameObject().AddComponent<PanelRegisterPlatformEvents>(
+        *parts.signUp, account, c.signInAnalytics);
+    w.verify = &parts.verifyEmail->gameObject().AddComponent<PanelVerifyEmailPlatformEvents>(
+        *parts.verifyEmail, account, logout);
+    w.accept = &parts.acceptTerms->gameObject().AddComponent<PanelAcceptTermsPlatformEvents>(
+        *parts.acceptTerms, productName, c.signInAnalytics);
+    w.terms = &parts.terms->gameObject().AddComponent<PanelTermsPlatformEvents>(*parts.terms);
+    parts.forgotPassword->SetAccountService(account);
+    parts.logout->SetLogout(logout);
+
+    const std::string folder = c.assetFolder;
+    engine::UIRoot* ui = c.ui;
+    parts.terms->SetDocumentSource(
+        [folder](TermTypes type, std::string_view language) {
+            return TermsDocuments::Load(folder, language, type);
+        },
+        [ui] { return ui != nullptr ? ui->LanguageCode() : std::string("en"); });
+    return w;
+}
+
+}  // namespace
 
 PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent,
                                 const PlatformUIContext& c) {
@@ -34,13 +104,43 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     canvasRt.gameObject().AddComponent<engine::GraphicRaycaster>();
 
     engine::UIBuilder ui(scene, *c.theme, c.assetFolder);
+
+    // The front overlay lies over the game and under the platform's panels.
+    auto& frontRt = engine::RectTransform::Create(scene, "PlatformFrontCanvas");
+    if (parent != nullptr)
+        frontRt.gameObject().SetParent(parent);
+    parts.frontCanvas = &frontRt.gameObject().AddComponent<engine::Canvas>(*c.ui);
+    parts.frontCanvas->SetSortingOrder(c.sortingOrder - 1);
+    frontRt.gameObject().AddComponent<engine::GraphicRaycaster>();
+    {
+        KAVOPlatformManager* facade = c.facade;
+        PanelFront::State state;
+        if (facade != nullptr) {
+            state.playingGame = [facade] { return facade->PlayingGame(); };
+            state.appVersionOK = [facade] { return facade->AppVersionOK(); };
+        }
+        parts.front = &PanelFront::Build(ui, frontRt, *c.settings, c.userData, c.formatTokens,
+                                         std::move(state));
+    }
+
     PanelKit kit(ui, canvasRt, c.cutout);
 
     // Drawing order is building order: the backdrop, the panels, then the pop-ups on top.
     PanelBackground& background = PanelBackground::Build(kit);
     parts.sound = &PanelSound::Build(kit, c.appVersion);
-    parts.panels = {&background, parts.sound};
+    parts.signUp = &PanelRegister::Build(kit, *c.settings);
+    parts.login = &PanelLogin::Build(kit, *c.settings, c.userData);
+    parts.verifyEmail = &PanelVerifyEmail::Build(kit, c.userData);
+    parts.acceptTerms = &PanelAcceptTerms::Build(kit);
+    parts.terms = &PanelTerms::Build(kit);
+    parts.panels = {&background,       parts.sound,       parts.signUp, parts.login,
+                    parts.verifyEmail, parts.acceptTerms, parts.terms};
 
+    // The account pop-ups lie under the message pop-ups: a message they raise (a wrong
+    // address, the deletion's last question) shows over them.
+    parts.forgotPassword = &PopUpForgotPassword::Build(kit);
+    parts.logout = &PopUpLogout::Build(kit);
+    parts.deleteAccount = &PopUpDeleteAccount::Build(kit);
     parts.oneButton = &PopUpOneButton::Build(kit);
     parts.twoButton = &PopUpTwoButton::Build(kit);
     parts.confirmAddress = &PopUpConfirmAddress::Build(kit);
@@ -71,16 +171,43 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
                                 [facade] { facade->CallOnPlatformPanelsClosed(); });
     }
     PopUpManager& popUps = *parts.popUpManager;
-    popUps.SetPopUps({parts.oneButton, parts.twoButton, parts.confirmAddress, parts.updateApp});
+    popUps.SetPopUps({parts.oneButton, parts.twoButton, parts.confirmAddress, parts.updateApp,
+                      parts.forgotPassword, parts.logout, parts.deleteAccount});
     popUps.SetPanelManager(parts.panelManager);
     popUps.SetUserData(c.userData);
     popUps.SetAnalytics(c.analytics);
 
     auto& soundEvents =
         parts.sound->gameObject().AddComponent<PanelSoundPlatformEvents>(*parts.sound);
+    SignInWiring signIn = WireSignIn(parts, c);
+    PanelFrontPlatformEvents::Links links;
+    if (KAVOPlatformManager* facade = c.facade) {
+        links.autoLoginComplete = [facade] {
+            IAuthenticationManager* auth = facade->GetAuthenticationManager();
+            return auth == nullptr || auth->AttemptedAutoLoginComplete();
+        };
+        links.versionCheck = [facade] {
+            SystemManager* system = facade->GetSystemManager();
+            return system == nullptr || system->VersionCheck(true);
+        };
+        links.pauseClicked = [facade] { facade->CallOnPauseButtonClicked(); };
+    }
+    auto& frontEvents = parts.front->gameObject().AddComponent<PanelFrontPlatformEvents>(
+        *parts.front, std::move(links));
+    pm.SetFront(parts.front);
+    auto& deleteEvents = parts.deleteAccount->gameObject().AddComponent<PopUpDeletePlatformEvents>(
+        *parts.deleteAccount, c.captcha, [facade = c.facade](PanelTypes dest) {
+            if (facade != nullptr)
+                facade->LogoutUser(dest);
+        });
+    parts.responses->SetPopUpEventHandlers({&deleteEvents});
     parts.responses->SetCollaborators(
         {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
-    parts.responses->SetPanelEventHandlers({&soundEvents});
+    parts.responses->SetPanelEventHandlers({&soundEvents, signIn.login, signIn.signUp,
+                                            signIn.verify, signIn.accept, signIn.terms,
+                                            &frontEvents});
+    parts.responses->SetSignInHandlers(signIn.login, signIn.signUp);
+    pm.SetTermsReader(parts.terms);
 
     if (KAVOPlatformManager* facade = c.facade) {
         facade->SetPanelManager(parts.panelManager);

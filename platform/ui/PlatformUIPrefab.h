@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/CaptchaSource.h"
 
 namespace engine {
 class Canvas;
@@ -14,16 +18,28 @@ struct Theme;
 
 namespace kavo {
 
+class FirebaseManager;
+class IAccountService;
 class IDisplayCutout;
+class ISignInAnalytics;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
 class PanelManager;
+class PanelAcceptTerms;
+class PanelFront;
+class PanelLogin;
+class PanelRegister;
 class PanelSound;
+class PanelTerms;
+class PanelVerifyEmail;
 class PlatformEventResponseManager;
 class PlatformUIController;
 class PopUp;
 class PopUpConfirmAddress;
+class PopUpDeleteAccount;
+class PopUpForgotPassword;
+class PopUpLogout;
 class PopUpManager;
 class PopUpOneButton;
 class PopUpTwoButton;
@@ -48,7 +64,18 @@ struct PlatformUIContext {
     engine::Device* device = nullptr;
     // The display cutout the panels keep clear of; null: none.
     const IDisplayCutout* cutout = nullptr;
-    // Above the game's canvases.
+    // The sign-in panels' account operations go to it; null: they start nothing.
+    FirebaseManager* firebase = nullptr;
+    // Takes the place of the firebase manager's operations when set (tests, tools).
+    IAccountService* account = nullptr;
+    // The sign-up funnel's events; null: not recorded.
+    ISignInAnalytics* signInAnalytics = nullptr;
+    // The account-deletion pop-up's picture code; without an HTTP client it shows none.
+    CaptchaSource captcha;
+    // Formats the token counter of the front overlay ("n0" of the player's culture); empty:
+    // plain digits.
+    std::function<std::string(int64_t)> formatTokens;
+    // Above the game's canvases; the front overlay's canvas is one below it.
     int sortingOrder = 100;
 };
 
@@ -60,7 +87,17 @@ struct PlatformUIParts {
     PlatformEventResponseManager* responses = nullptr;
     PlatformUIController* controller = nullptr;
     std::vector<Panel*> panels;  // the backdrop first
+    engine::Canvas* frontCanvas = nullptr;
+    PanelFront* front = nullptr;
     PanelSound* sound = nullptr;
+    PanelRegister* signUp = nullptr;
+    PanelLogin* login = nullptr;
+    PanelVerifyEmail* verifyEmail = nullptr;
+    PanelAcceptTerms* acceptTerms = nullptr;
+    PanelTerms* terms = nullptr;
+    PopUpForgotPassword* forgotPassword = nullptr;
+    PopUpLogout* logout = nullptr;
+    PopUpDeleteAccount* deleteAccount = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

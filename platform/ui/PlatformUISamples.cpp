@@ -8,6 +8,7 @@
 #include "engine/ui/UIRoot.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelVerifyEmail.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpCatalogue.h"
@@ -86,6 +87,8 @@ bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
         OpenBackdrop(parts);
         if (type != PanelTypes::Background)
             parts.panelManager->OpenPanel(type, TransitionTypes::Immediate);
+        if (type == PanelTypes::VerifyEmail && parts.verifyEmail != nullptr)
+            parts.verifyEmail->ShowSampleAddress("player@example.com");
         return true;
     }
     error = "no panel named \"" + std::string(name) + "\" (a PanelTypes member, such as Sound)";

@@ -56,10 +56,13 @@ HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::st
     ui_.SetTextMeasurer(&measurer_);
     ui_.SetScreenSize({1080, 1920});
 
-    auto platform =
-        DesktopPlatform::Create(settings_, {engine_, ui_, transport_, *prefs_, clock_, device_},
-                                {dataDir, engine::LaunchArguments(), "1.0.0", /*seed*/ 7,
-                                 Numbrawl::testing::AssetFolder()});
+    DesktopPlatform::Options options;
+    options.dataFolder = dataDir;
+    options.appVersion = "1.0.0";
+    options.seed = 7;
+    options.assetFolder = Numbrawl::testing::AssetFolder();
+    auto platform = DesktopPlatform::Create(
+        settings_, {engine_, ui_, transport_, *prefs_, clock_, device_}, std::move(options));
     if (!platform)
         throw std::runtime_error(platform.Error());
     platform_ = std::move(platform).Value();
@@ -148,6 +151,12 @@ void HeadlessNumbrawl::Tap(const engine::Component& onObject) {
     ui_.Layout();
     engine::Vector3 at = engine::RectTransform::Of(onObject.gameObject()).position();
     ui_.Events().Tap(at.xy());
+}
+
+void HeadlessNumbrawl::Type(const engine::Component& field, const std::string& text) {
+    Tap(field);
+    ui_.Events().SendText(text);
+    Frame();
 }
 
 bool HeadlessNumbrawl::PlayGameTo(int score, const std::function<void()>& midway) {

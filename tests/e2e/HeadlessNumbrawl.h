@@ -95,9 +95,13 @@ class HeadlessNumbrawl {
     // Null until the game has loaded the platform.
     kavo::TokensManager* Tokens();
 
-  private:
+    // A synthetic tap at the middle of an object, through the event system as a finger's.
     void Tap(const engine::Component& onObject);
+    // Taps a text field and types into it as the keyboard does.
+    void Type(const engine::Component& field, const std::string& text);
+    engine::Scene& Scene() { return engine_.GetScene(); }
 
+  private:
     // Declared before the engine: the canvases of its scene need the root to the end.
     engine::UIRoot ui_;
     Numbrawl::testing::HalfWidthMeasurer measurer_;

@@ -97,6 +97,22 @@ int DevServerProcess::PostJson(const std::string& path, const std::string& body)
     return reply ? reply->status : 0;
 }
 
+std::string DevServerProcess::GetText(const std::string& pathAndQuery) const {
+    httplib::Client client(Origin());
+    auto reply = client.Get(pathAndQuery);
+    return reply && reply->status == 200 ? reply->body : std::string();
+}
+
+std::string DevServerProcess::DeletionCode(const std::string& email) const {
+    engine::SqliteDatabase db = OpenDatabase(dataDir_);
+    engine::SqliteStatement query =
+        Prepare(db,
+                "SELECT d.code FROM deletion_codes d JOIN users u ON u.user_id = d.user_id "
+                "JOIN auth_users a ON a.uid = u.uid WHERE a.email = ?");
+    query.Bind(1, email);
+    return query.Step() == SQLITE_ROW ? std::string(query.ColumnText(0)) : std::string();
+}
+
 std::vector<std::string> DevServerProcess::AccessLog() const {
     std::vector<std::string> lines;
     std::ifstream in(accessLog_);

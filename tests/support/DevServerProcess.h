@@ -31,6 +31,10 @@ class DevServerProcess {
     const std::string& DataDir() const { return dataDir_; }
     // A POST of a JSON body to the program (its dev controls); the reply's status, 0 when none.
     int PostJson(const std::string& path, const std::string& body) const;
+    // The body of a GET of `path` (an outbox, an action link); "" when it got no 200.
+    std::string GetText(const std::string& pathAndQuery) const;
+    // The picture code a user was last shown for deleting the account; "" when none.
+    std::string DeletionCode(const std::string& email) const;
     // The access log's lines so far: one JSON object per request.
     std::vector<std::string> AccessLog() const;
     // How many requests of `method` to `path` the log shows with `status`.
