@@ -5,16 +5,16 @@
 namespace kavo {
 
 void SignInAnalyticsLink::RecordSignUpView() {
-    events_.RecordSignUpView();
+    _events.RecordSignUpView();
 }
 void SignInAnalyticsLink::RecordSignUpEnsureEmailView() {
-    events_.RecordSignUpEnsureEmailView();
+    _events.RecordSignUpEnsureEmailView();
 }
 void SignInAnalyticsLink::RecordFirstSignUp() {
-    events_.RecordFirstSignUp();
+    _events.RecordFirstSignUp();
 }
 void SignInAnalyticsLink::RecordPolicyAgreement() {
-    events_.RecordPolicyAgreement();
+    _events.RecordPolicyAgreement();
 }
 
 }  // namespace kavo

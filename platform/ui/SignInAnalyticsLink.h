@@ -10,7 +10,7 @@ class AnalyticEvents;
 // outlive it.
 class SignInAnalyticsLink final : public ISignInAnalytics {
   public:
-    explicit SignInAnalyticsLink(AnalyticEvents& events) : events_(events) {}
+    explicit SignInAnalyticsLink(AnalyticEvents& events) : _events(events) {}
 
     void RecordSignUpView() override;
     void RecordSignUpEnsureEmailView() override;
@@ -18,7 +18,7 @@ class SignInAnalyticsLink final : public ISignInAnalytics {
     void RecordPolicyAgreement() override;
 
   private:
-    AnalyticEvents& events_;
+    AnalyticEvents& _events;
 };
 
 }  // namespace kavo

@@ -5,15 +5,15 @@
 namespace kavo {
 
 void UIAnalyticsLink::RecordOpenPanel(PanelTypes panelType) {
-    events_.RecordOpenPanel(panelType);
+    _events.RecordOpenPanel(panelType);
 }
 
 void UIAnalyticsLink::RecordOpenPopUp(std::string_view popUpName) {
-    events_.RecordOpenPopUp(popUpName);
+    _events.RecordOpenPopUp(popUpName);
 }
 
 void UIAnalyticsLink::RecordClosedPopUp(std::string_view popUpName) {
-    events_.RecordClosedPopUp(popUpName);
+    _events.RecordClosedPopUp(popUpName);
 }
 
 }  // namespace kavo

@@ -10,14 +10,14 @@ class AnalyticEvents;
 // which must outlive it.
 class UIAnalyticsLink final : public IUIAnalytics {
   public:
-    explicit UIAnalyticsLink(AnalyticEvents& events) : events_(events) {}
+    explicit UIAnalyticsLink(AnalyticEvents& events) : _events(events) {}
 
     void RecordOpenPanel(PanelTypes panelType) override;
     void RecordOpenPopUp(std::string_view popUpName) override;
     void RecordClosedPopUp(std::string_view popUpName) override;
 
   private:
-    AnalyticEvents& events_;
+    AnalyticEvents& _events;
 };
 
 }  // namespace kavo
