@@ -21,13 +21,16 @@
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformSettings.h"
+#include "platform/economy/BalanceDataManager.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokenEventsManager.h"
 #include "platform/economy/TokensManager.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/KAVOPlatformPrefab.h"
+#include "platform/facade/SystemManager.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/RESTAPIConnector.h"
 #include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
 #include "platform/ui/PanelManager.h"
@@ -155,6 +158,18 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         platform.root->AddComponent<kavo::HouseAdSdk>(*p.options.ui, p.houseAds, p.options.seed);
     kavo::BuildAds(*platform.root, {&sdk, facade, &user, platform.networkStatus,
                                     &p.analytics->Events(), p.options.uniqueID});
+
+    kavo::BalanceDataManager& balance = kavo::BalanceDataManager::Instance(platform.root->scene());
+    balance.SetUserData(&user);
+    balance.SetRestAPI(platform.restAPI);
+    balance.SetClock(p.options.clock);
+    balance.SetPotTimes({[facade] { return facade->PotStartDateTime(); },
+                         [facade] { return facade->PotEndDateTime(); },
+                         [facade] { return facade->ErrorWithPotTime(); }});
+    facade->SetBalanceDataManager(&balance);
+    platform.systemManager->SetBalanceDataManager(&balance);
+    platform.responseHandler->SetBalanceDataManager(&balance);
+    platform.restAPI->SetBalanceDataManager(&balance);
 
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
