@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
+#include "engine/ui/UIRoot.h"
 #include "platform/core/OpenAppStore.h"
+#include "platform/economy/BalanceDataManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/ui/PanelBackground.h"
 #include "platform/ui/PanelKit.h"
@@ -20,8 +23,31 @@
 #include "platform/ui/PopUpOneButton.h"
 #include "platform/ui/PopUpTwoButton.h"
 #include "platform/ui/PopUpUpdateApp.h"
+#include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/balance/PanelBalancePlatformEvents.h"
+#include "platform/ui/balance/PanelStreaks.h"
 
 namespace kavo {
+
+namespace {
+
+PanelBalance::Links BalanceLinks(engine::Scene& scene, const PlatformUIContext& c) {
+    PanelBalance::Links links;
+    links.userData = c.userData;
+    links.restAPI = c.restAPI;
+    links.balance = &BalanceDataManager::Instance(scene);
+    links.productName = c.facade != nullptr ? c.facade->GetAppProductName() : std::string();
+    engine::UIRoot* root = c.ui;
+    links.languageCode = [root] {
+        return root->TermSource() != nullptr ? root->TermSource()->LanguageCode()
+                                             : std::string("en");
+    };
+    if (engine::Device* device = c.device)
+        links.openUrl = [device](const std::string& url) { device->OpenUrl(url); };
+    return links;
+}
+
+}  // namespace
 
 PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent,
                                 const PlatformUIContext& c) {
@@ -39,7 +65,9 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     // Drawing order is building order: the backdrop, the panels, then the pop-ups on top.
     PanelBackground& background = PanelBackground::Build(kit);
     parts.sound = &PanelSound::Build(kit, c.appVersion);
-    parts.panels = {&background, parts.sound};
+    parts.balance = &PanelBalance::Build(kit, BalanceLinks(scene, c));
+    parts.streaks = &PanelStreaks::Build(kit);
+    parts.panels = {&background, parts.sound, parts.balance, parts.streaks};
 
     parts.oneButton = &PopUpOneButton::Build(kit);
     parts.twoButton = &PopUpTwoButton::Build(kit);
@@ -80,7 +108,10 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
         parts.sound->gameObject().AddComponent<PanelSoundPlatformEvents>(*parts.sound);
     parts.responses->SetCollaborators(
         {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
-    parts.responses->SetPanelEventHandlers({&soundEvents});
+    auto& balanceEvents = parts.balance->gameObject().AddComponent<PanelBalancePlatformEvents>(
+        *parts.balance, c.ui->TermSource());
+    pm.SetBalanceRefresh(parts.balance);
+    parts.responses->SetPanelEventHandlers({&soundEvents, &balanceEvents});
 
     if (KAVOPlatformManager* facade = c.facade) {
         facade->SetPanelManager(parts.panelManager);

@@ -19,7 +19,9 @@ class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
 class PanelManager;
+class PanelBalance;
 class PanelSound;
+class PanelStreaks;
 class PlatformEventResponseManager;
 class PlatformUIController;
 class PopUp;
@@ -61,6 +63,8 @@ struct PlatformUIParts {
     PlatformUIController* controller = nullptr;
     std::vector<Panel*> panels;  // the backdrop first
     PanelSound* sound = nullptr;
+    PanelBalance* balance = nullptr;
+    PanelStreaks* streaks = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

@@ -1,0 +1,99 @@
+#include "platform/ui/balance/ContentConvertNow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/account/UserAccountData.h"
+#include "platform/economy/BalanceDataManager.h"
+#include "platform/economy/MoneyText.h"
+#include "platform/ui/balance/LayerConfirmedConvertNow.h"
+#include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/widgets/SlideVertical.h"
+
+namespace kavo {
+
+ContentConvertNow::ContentConvertNow(ConvertNowModel::Links links)
+    : _model(std::make_unique<ConvertNowModel>(std::move(links))) {}
+
+void ContentConvertNow::SetCurrencyType(CurrencyType currency) {
+    _model->SetCurrencyType(currency);
+    UpdateCurrencyData();
+}
+
+void ContentConvertNow::UpdateCurrencyData() {
+    if (_model->ValueFrozen() || _view.conversion == nullptr || _panelBalance == nullptr)
+        return;
+    const engine::Culture& culture = _panelBalance->GetCulture();
+    const BalanceDataManager* balance = _panelBalance->Balance();
+    const double iota = balance != nullptr ? balance->CurrentPossibleIOTAConvertValue() : 0.0;
+    const double usd = balance != nullptr ? balance->CurrentPossibleUSDConvertValue() : 0.0;
+    switch (_model->Currency()) {
+        case CurrencyType::CASH:
+            _view.conversion->SetText(MoneyText::Cash(usd, culture));
+            break;
+        case CurrencyType::IOTA:
+            _view.conversion->SetText(MoneyText::IotaQuote(iota, culture));
+            break;
+        case CurrencyType::NONE:
+            _view.conversion->SetText("");
+            break;
+    }
+}
+
+void ContentConvertNow::ShowButtons() {
+    const auto state = _model->Button();
+    if (_view.convertEnabled != nullptr)
+        _view.convertEnabled->gameObject().SetActive(state ==
+                                                     ConvertNowModel::ButtonState::Enabled);
+    if (_view.convertDisabled != nullptr)
+        _view.convertDisabled->gameObject().SetActive(state ==
+                                                      ConvertNowModel::ButtonState::Disabled);
+    if (_view.rateFill != nullptr)
+        _view.rateFill->SetFillAmount(_model->RateFill());
+}
+
+void ContentConvertNow::OnEnable() {
+    _model->Show(_model->Currency());
+    if (_panelBalance != nullptr && _view.tokens != nullptr) {
+        const UserAccountData* user = _panelBalance->UserData();
+        _view.tokens->SetText(MoneyText::Tokens(user != nullptr ? user->CurrentTokens() : 0,
+                                                _panelBalance->GetCulture()));
+    }
+    UpdateCurrencyData();
+    ShowButtons();
+}
+
+void ContentConvertNow::OnDisable() {
+    Content::OnDisable();
+    _model->Hide();
+}
+
+void ContentConvertNow::Update() {
+    _model->Update(static_cast<float>(Time().deltaTime));
+    UpdateCurrencyData();
+    ShowButtons();
+}
+
+void ContentConvertNow::ButtonPressedConvert() {
+    if (IsInteractionBlocked() || ProgressBarRunning())
+        return;
+    _model->Press();
+    ShowButtons();
+    StartProgressBar();
+}
+
+void ContentConvertNow::ProgressBarRoutineComplete() {
+    const TransactionData* receipt = _model->ProgressBarComplete();
+    if (receipt == nullptr) {
+        ShowButtons();
+        return;
+    }
+    const TransactionData shown = *receipt;
+    if (_slideVertical != nullptr)
+        _slideVertical->Close(false);
+    if (_view.receipt != nullptr)
+        _view.receipt->InitializeWithData(shown);
+}
+
+}  // namespace kavo

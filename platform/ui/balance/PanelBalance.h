@@ -1,0 +1,136 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/services/Culture.h"
+#include "platform/account/CurrencyType.h"
+#include "platform/economy/UITransactionType.h"
+#include "platform/ui/IBalanceRefresh.h"
+#include "platform/ui/Panel.h"
+
+namespace engine {
+class Button;
+class ScrollList;
+class Text;
+}  // namespace engine
+
+namespace kavo {
+
+class BalanceDataManager;
+class ButtonRefresh;
+class ContentConvertNow;
+class ContentWithdrawIOTA;
+class ContentWithdrawUSD;
+class LayerConfirmedConvertNow;
+class LayerConfirmedWithdrawIOTA;
+class LayerConfirmedWithdrawUSD;
+class PanelKit;
+class RESTAPIConnector;
+class SlideVertical;
+class UserAccountData;
+
+// The balance panel: tokens, the IOTA and cash balances in gold, the currency switch, the
+// pot's countdown (or the automatic-conversion notice), the user's conversions and payouts
+// in a list whose cost is its visible rows, and the slide-up drawer that converts or
+// withdraws. Amounts are always formatted by the culture of the current language.
+//
+// The links are borrowed and must outlive the panel; each may be null.
+class PanelBalance final : public Panel, public IBalanceRefresh {
+  public:
+    enum class ContentType { Convert = 0, Withdraw = 1 };
+
+    struct Links {
+        UserAccountData* userData = nullptr;
+        RESTAPIConnector* restAPI = nullptr;
+        BalanceDataManager* balance = nullptr;
+        std::string productName;
+        std::function<void(const std::string& url)> openUrl;
+        // The language shown now ("de-DE"); English when unset.
+        std::function<std::string()> languageCode;
+    };
+
+    // The handles the panel, its handler and the test loop share.
+    struct View {
+        engine::Button* back = nullptr;
+        engine::Button* menu = nullptr;
+        engine::Button* streaks = nullptr;
+        engine::Text* tokens = nullptr;
+        engine::Text* balanceIOTA = nullptr;
+        engine::Text* balanceCash = nullptr;
+        engine::Text* potTime = nullptr;
+        engine::Button* iota = nullptr;
+        engine::Button* usd = nullptr;
+        engine::Button* convertNow = nullptr;
+        engine::Button* withdraw = nullptr;
+        engine::ScrollList* transactions = nullptr;
+        engine::Text* noTransactions = nullptr;
+        ButtonRefresh* refresh = nullptr;
+        SlideVertical* drawer = nullptr;
+        engine::Button* drawerClose = nullptr;
+        engine::Text* titleConvert = nullptr;
+        engine::Text* titleWithdraw = nullptr;
+        engine::GameObject* goConvert = nullptr;
+        engine::GameObject* goWithdraw = nullptr;
+        ContentConvertNow* convert = nullptr;
+        ContentWithdrawIOTA* withdrawIOTA = nullptr;
+        ContentWithdrawUSD* withdrawUSD = nullptr;
+        LayerConfirmedConvertNow* receiptConvert = nullptr;
+        LayerConfirmedWithdrawIOTA* receiptIOTA = nullptr;
+        LayerConfirmedWithdrawUSD* receiptUSD = nullptr;
+    };
+
+    explicit PanelBalance(Links links) : _links(std::move(links)) {}
+    PanelTypes PanelType() const override { return PanelTypes::Balance; }
+    static PanelBalance& Build(PanelKit& k, Links links);
+    const View& GetView() const { return _view; }
+
+    void Initialize(PanelManager* panelManager, const UISettings* settings,
+                    PopUpManager* popUpManager) override;
+    void Close(TransitionTypes type) override;
+
+    void SetCurrencyType(CurrencyType currency);
+    CurrencyType GetCurrencyType() const { return _currencyType; }
+    void SetContentType(ContentType type);
+    void UpdateNumbers();
+    void UpdateTransactions();
+    void UpdateNumbersAndTransactions() override;
+    // The pot label: its term, with one placeholder of its text replaced.
+    void UpdateTimeText(const std::string& term, const std::string& replaceStr,
+                        const std::string& replaceToStr);
+    void ButtonPressedConvertNow();
+    void ButtonPressedWithdraw();
+    void ButtonPressedEnableIOTA();
+    void ButtonPressedEnableUSD();
+    void ButtonPressedTransactionItem(int transactionIndex, UITransactionType kind);
+    void SetIsProgressBarActive(bool active) { SetIsWaiting(active); }
+    void OpenUrl(const std::string& url) const;
+
+    // Leaving for the IOTA help keeps the drawer as it was.
+    bool KeepSlidesOpen = false;
+
+    UserAccountData* UserData() const { return _links.userData; }
+    BalanceDataManager* Balance() const { return _links.balance; }
+    RESTAPIConnector* RestAPI() const { return _links.restAPI; }
+    const Links& GetLinks() const { return _links; }
+    // The culture of the language shown now.
+    const engine::Culture& GetCulture();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void ShowToggle(engine::Button* button, bool selected);
+
+    Links _links;
+    View _view;
+    CurrencyType _currencyType = CurrencyType::IOTA;
+    ContentType _contentType = ContentType::Convert;
+    int32_t _showingTransactionsForUserID = -1;
+    std::optional<engine::Culture> _culture;
+    std::string _cultureCode;
+};
+
+}  // namespace kavo
