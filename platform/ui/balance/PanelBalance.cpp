@@ -78,7 +78,6 @@ engine::Button& CloseButton(engine::UIBuilder& ui, RectTransform& card) {
     return ui.Button(card, {.name = "Close", .term = "close_btn", .kind = ButtonKind::Secondary});
 }
 
-
 }  // namespace
 
 PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
@@ -231,8 +230,14 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
     ContentWithdraw::View iv;
     ui.Label(wi, "withdraw_available_lbl", {.style = Theme::TextStyle::Caption});
     iv.available = &Money(ui, wi, Theme::TextStyle::Heading, "Available");
-    iv.address =
-        &ui.Field(wi, {.name = "Address", .placeholderTerm = "withdraw_iota_address_hint"});
+    // An IOTA address is some 64 characters: it wraps onto two lines rather than overflow.
+    iv.address = &ui.Field(
+        wi,
+        {.name = "Address", .placeholderTerm = "withdraw_iota_address_hint", .size = {-1, 200}});
+    if (engine::Text* text = iv.address->textComponent()) {
+        text->SetWrap(true);
+        text->SetFontSize(t.type.caption);
+    }
     auto& amountRow = ui.Row(wi, {.name = "AmountRow"});
     auto& amountCol = ui.Column(amountRow, {.name = "AmountColumn", .flexible = 1});
     iv.amount =
@@ -428,10 +433,18 @@ void PanelBalance::OnEnable() {
 }
 
 void PanelBalance::OnDisable() {
-    if (KeepSlidesOpen)
+    if (KeepSlidesOpen) {
         KeepSlidesOpen = false;
-    else if (_view.drawer != nullptr)
+        return;
+    }
+    if (_view.drawer != nullptr)
         _view.drawer->Close(true);
+    // A receipt belongs to the visit that made it.
+    for (engine::Component* layer : std::initializer_list<engine::Component*>{
+             _view.receiptConvert, _view.receiptIOTA, _view.receiptUSD}) {
+        if (layer != nullptr)
+            layer->gameObject().SetActive(false);
+    }
 }
 
 const engine::Culture& PanelBalance::GetCulture() {
@@ -597,6 +610,10 @@ void PanelBalance::ButtonPressedTransactionItem(int transactionIndex, UITransact
         case UITransactionType::NONE:
             break;
     }
+}
+
+void PanelBalance::UseAccount(UserAccountData* userData) {
+    _links.userData = userData;
 }
 
 void PanelBalance::OpenUrl(const std::string& url) const {

@@ -111,6 +111,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
     bool KeepSlidesOpen = false;
 
     UserAccountData* UserData() const { return _links.userData; }
+    // Shows another account (the pictures' sample one); the contents follow.
+    void UseAccount(UserAccountData* userData);
     BalanceDataManager* Balance() const { return _links.balance; }
     RESTAPIConnector* RestAPI() const { return _links.restAPI; }
     const Links& GetLinks() const { return _links; }

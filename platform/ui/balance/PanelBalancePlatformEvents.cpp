@@ -12,7 +12,12 @@ namespace kavo {
 void PanelBalancePlatformEvents::Initialize(PanelManager* panelManager, PopUpManager* popUpManager,
                                             RESTAPIConnector* restAPI, UserAccountData* userData) {
     PanelPlatformEvents::Initialize(panelManager, popUpManager, restAPI, userData);
+    MakeWatch();
+}
+
+void PanelBalancePlatformEvents::MakeWatch() {
     PanelBalance* panel = &_panel;
+    _watchUser = _panel.UserData();
     PotWatch::Links links;
     links.balance = _panel.Balance();
     links.userData = _panel.UserData();
@@ -41,6 +46,8 @@ void PanelBalancePlatformEvents::Start() {
 }
 
 void PanelBalancePlatformEvents::OnEnable() {
+    if (!_potWatch || _watchUser != _panel.UserData())
+        MakeWatch();
     OnOpen();
 }
 

@@ -45,11 +45,13 @@ class PanelBalancePlatformEvents final : public PanelPlatformEvents {
 
   private:
     void RequestNextPage();
+    void MakeWatch();
     void LeaveTo(PanelTypes panel);
 
     PanelBalance& _panel;
     const engine::ITermSource* _terms;
     std::optional<PotWatch> _potWatch;
+    const UserAccountData* _watchUser = nullptr;
 };
 
 }  // namespace kavo
