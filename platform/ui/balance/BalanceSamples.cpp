@@ -151,6 +151,11 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
     const PanelBalance::View& v = panel.GetView();
     if (name == "Balance-convert" || name == "Balance-withdraw-iota" ||
         name == "Balance-withdraw-cash") {
+        // Shown afresh, so the contents read the sample account.
+        for (engine::GameObject* group : {v.goConvert, v.goWithdraw}) {
+            if (group != nullptr)
+                group->SetActive(false);
+        }
         panel.SetContentType(name == "Balance-convert" ? PanelBalance::ContentType::Convert
                                                        : PanelBalance::ContentType::Withdraw);
         if (v.drawer != nullptr)

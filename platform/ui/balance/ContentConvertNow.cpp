@@ -16,6 +16,12 @@ namespace kavo {
 ContentConvertNow::ContentConvertNow(ConvertNowModel::Links links)
     : _model(std::make_unique<ConvertNowModel>(std::move(links))) {}
 
+void ContentConvertNow::Relink(ConvertNowModel::Links links) {
+    const CurrencyType currency = _model->Currency();
+    _model = std::make_unique<ConvertNowModel>(std::move(links));
+    _model->SetCurrencyType(currency);
+}
+
 void ContentConvertNow::SetCurrencyType(CurrencyType currency) {
     _model->SetCurrencyType(currency);
     UpdateCurrencyData();

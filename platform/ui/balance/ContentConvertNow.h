@@ -37,6 +37,8 @@ class ContentConvertNow final : public Content {
     void SetView(const View& view) { _view = view; }
     const View& GetView() const { return _view; }
     ConvertNowModel& Model() { return *_model; }
+    // A fresh model over other links (another account); the old one's replies are dropped.
+    void Relink(ConvertNowModel::Links links);
 
     CurrencyType GetCurrencyType() const { return _model->Currency(); }
     void SetCurrencyType(CurrencyType currency);

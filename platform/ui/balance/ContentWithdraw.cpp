@@ -8,6 +8,10 @@
 namespace kavo {
 
 ContentWithdraw::ContentWithdraw(WithdrawModel::Links links) {
+    Relink(std::move(links));
+}
+
+void ContentWithdraw::Relink(WithdrawModel::Links links) {
     // A confirmed new address is stored and then paid to: that payout runs the bar too.
     if (auto confirm = links.confirmAddress) {
         links.confirmAddress = [this, confirm](const std::string& lines, const std::string& term,

@@ -38,6 +38,8 @@ class ContentWithdraw : public Content {
     void SetView(const View& view) { _view = view; }
     const View& GetView() const { return _view; }
     WithdrawModel& Model() { return *_model; }
+    // A fresh model over other links (another account); the old one's replies are dropped.
+    void Relink(WithdrawModel::Links links);
 
     virtual CurrencyType CurCurrencyType() const = 0;
     // The withdraw button: the model checks what was typed and sends the payout.

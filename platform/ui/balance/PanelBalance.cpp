@@ -88,14 +88,11 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
     View& v = panel._view;
     PanelBalance* p = &panel;
     v.back = &k.BackButton(header);
-    v.streaks = &ui.Button(header, {.name = "Streaks",
-                                    .icon = kIconStreak,
-                                    .kind = ButtonKind::Plain,
-                                    .size = {t.spacing.touchTarget, t.spacing.touchTarget}});
-    v.menu = &ui.Button(header, {.name = "Menu",
-                                 .icon = kIconMenu,
-                                 .kind = ButtonKind::Plain,
-                                 .size = {t.spacing.touchTarget, t.spacing.touchTarget}});
+    // The header keeps its right-hand slot for the menu, as the back button holds the left.
+    auto& menuHolder = ui.Place("MenuHolder", header, {1, 0.5F}, {140, 140}, {-70, 0});
+    v.menu = &ui.Button(
+        menuHolder,
+        {.name = "Menu", .icon = kIconMenu, .kind = ButtonKind::Plain, .size = {140, 140}});
 
     // The balances.
     auto& card = ui.Card(body, {.name = "Balances", .spacing = 16});
@@ -122,6 +119,10 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
              {.style = Theme::TextStyle::Heading,
               .align = engine::TextAnchor::MiddleLeft,
               .flexible = 1});
+    v.streaks = &ui.Button(listHeader, {.name = "Streaks",
+                                        .icon = kIconStreak,
+                                        .kind = ButtonKind::Plain,
+                                        .size = {t.spacing.touchTarget, t.spacing.touchTarget}});
     auto& refresh = ui.Button(listHeader, {.name = "Refresh",
                                            .icon = kIconRefresh,
                                            .kind = ButtonKind::Plain,
@@ -376,6 +377,8 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         if (p->_popUpManager != nullptr)
             p->_popUpManager->OpenPopUpConfirmWithdrawAddress(lines, term, std::move(onConfirm));
     };
+    panel._convertLinks = cl;
+    panel._withdrawLinks = wl;
     v.convert = &conv.gameObject().AddComponent<ContentConvertNow>(cl);
     v.convert->SetView(cv);
     v.convert->SetProgressBarMain(&barFill);
@@ -614,6 +617,14 @@ void PanelBalance::ButtonPressedTransactionItem(int transactionIndex, UITransact
 
 void PanelBalance::UseAccount(UserAccountData* userData) {
     _links.userData = userData;
+    _convertLinks.userData = userData;
+    _withdrawLinks.userData = userData;
+    if (_view.convert != nullptr)
+        _view.convert->Relink(_convertLinks);
+    if (_view.withdrawIOTA != nullptr)
+        _view.withdrawIOTA->Relink(_withdrawLinks);
+    if (_view.withdrawUSD != nullptr)
+        _view.withdrawUSD->Relink(_withdrawLinks);
 }
 
 void PanelBalance::OpenUrl(const std::string& url) const {

@@ -6,7 +6,9 @@
 
 #include "engine/services/Culture.h"
 #include "platform/account/CurrencyType.h"
+#include "platform/economy/ConvertNowModel.h"
 #include "platform/economy/UITransactionType.h"
+#include "platform/economy/WithdrawModel.h"
 #include "platform/ui/IBalanceRefresh.h"
 #include "platform/ui/Panel.h"
 
@@ -131,6 +133,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
     CurrencyType _currencyType = CurrencyType::IOTA;
     ContentType _contentType = ContentType::Convert;
     int32_t _showingTransactionsForUserID = -1;
+    ConvertNowModel::Links _convertLinks;
+    WithdrawModel::Links _withdrawLinks;
     std::optional<engine::Culture> _culture;
     std::string _cultureCode;
 };
