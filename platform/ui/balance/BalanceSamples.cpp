@@ -146,6 +146,8 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
         balance->SwitchCurrentSelectedCurrency(cash ? CurrencyType::CASH : CurrencyType::IOTA);
     }
     FillTransactions(panel, name == "Balance-empty" ? 0 : 12);
+    if (pot && balance != nullptr)
+        balance->AddPendingAutoConversion();
     panel.SetCurrencyType(cash ? CurrencyType::CASH : CurrencyType::IOTA);
     panel.UpdateNumbersAndTransactions();
     const PanelBalance::View& v = panel.GetView();

@@ -1,5 +1,7 @@
 #include "platform/ui/balance/PanelBalance.h"
 
+#include <charconv>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -35,7 +37,7 @@ using engine::Theme;
 
 constexpr const char* kIconMenu = "\xee\x97\x92";     // U+E5D2 menu
 constexpr const char* kIconRefresh = "\xee\x97\x95";  // U+E5D5 refresh
-constexpr const char* kIconStreak = "\xee\x80\xb6";   // U+E036 local fire-like glyph
+constexpr const char* kIconStreak = "\xee\xa0\x8e";   // U+E80E whatshot (a flame)
 constexpr const char* kIconClose = "\xee\x97\x8d";    // U+E5CD close
 constexpr float kRowHeight = 150.0F;
 constexpr float kDrawerHeight = 1240.0F;
@@ -87,6 +89,8 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
     const Theme& t = ui.theme();
     View& v = panel._view;
     PanelBalance* p = &panel;
+    panel._selectedText = t.colors.accent;
+    panel._unselectedText = t.colors.mutedText;
     v.back = &k.BackButton(header);
     // The header keeps its right-hand slot for the menu, as the back button holds the left.
     auto& menuHolder = ui.Place("MenuHolder", header, {1, 0.5F}, {140, 140}, {-70, 0});
@@ -462,13 +466,11 @@ const engine::Culture& PanelBalance::GetCulture() {
 void PanelBalance::ShowToggle(engine::Button* button, bool selected) {
     if (button == nullptr)
         return;
-    if (engine::Image* bg = engine::UIBuilder::ButtonBackground(*button)) {
-        // The selected currency takes the money colour; the other stays a quiet tab.
-        bg->SetColor(selected ? engine::Color::FromHex(0x6A55E0) : engine::Color::White());
-    }
+    // The chosen currency keeps the full tab with its name in gold; the other one dims.
+    if (engine::Image* bg = engine::UIBuilder::ButtonBackground(*button))
+        bg->SetColor(selected ? engine::Color::White() : engine::Color{0.45F, 0.45F, 0.5F, 1.0F});
     if (engine::Text* label = engine::UIBuilder::ButtonLabel(*button))
-        label->SetColor(selected ? engine::Color::FromHex(0xFFD34D)
-                                 : engine::Color::FromHex(0xA59FD8));
+        label->SetColor(selected ? _selectedText : _unselectedText);
 }
 
 void PanelBalance::SetCurrencyType(CurrencyType currency) {
@@ -552,8 +554,18 @@ void PanelBalance::UpdateTimeText(const std::string& term, const std::string& re
     if (_view.potTime == nullptr)
         return;
     _view.potTime->SetTerm(term);
-    if (!replaceStr.empty() && !replaceToStr.empty())
-        _view.potTime->SetReplacement(replaceStr, replaceToStr);
+    if (replaceStr.empty() || replaceToStr.empty())
+        return;
+    // A token count reaches the label in the culture's digits, as every amount does.
+    std::string shown = replaceToStr;
+    if (replaceStr == "<X>") {
+        int64_t tokens = 0;
+        const char* end = replaceToStr.data() + replaceToStr.size();
+        if (auto [ptr, ec] = std::from_chars(replaceToStr.data(), end, tokens);
+            ec == std::errc() && ptr == end)
+            shown = MoneyText::Tokens(tokens, GetCulture());
+    }
+    _view.potTime->SetReplacement(replaceStr, shown);
 }
 
 void PanelBalance::ButtonPressedConvertNow() {

@@ -136,6 +136,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
     ConvertNowModel::Links _convertLinks;
     WithdrawModel::Links _withdrawLinks;
     std::optional<engine::Culture> _culture;
+    engine::Color _selectedText;
+    engine::Color _unselectedText;
     std::string _cultureCode;
 };
 

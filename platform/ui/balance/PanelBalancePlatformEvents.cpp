@@ -73,6 +73,8 @@ void PanelBalancePlatformEvents::RequestNextPage() {
 }
 
 void PanelBalancePlatformEvents::Update() {
+    if (!_potWatch || _watchUser != _panel.UserData())
+        MakeWatch();
     if (_potWatch)
         _potWatch->Update(Time().deltaTime);
 }
