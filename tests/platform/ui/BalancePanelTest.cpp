@@ -1,0 +1,273 @@
+// The balance panel driven through the real event system: taps reach its buttons by the hit
+// test, the REST client sends over a scripted transport, and the money flows decide what
+// leaves. What is counted is what was sent.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/services/FakeHttpTransport.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "platform/economy/BalanceDataManager.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/PopUpManager.h"
+#include "platform/ui/PopUpOneButton.h"
+#include "platform/ui/PopUpTwoButton.h"
+#include "platform/ui/balance/ContentConvertNow.h"
+#include "platform/ui/balance/ContentWithdrawIOTA.h"
+#include "platform/ui/balance/ContentWithdrawUSD.h"
+#include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
+#include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/widgets/SlideVertical.h"
+#include "platform/ui/widgets/UISettings.h"
+#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/platform/rest/RestRig.h"
+
+namespace kavo::testing {
+namespace {
+
+constexpr std::string_view kConvertPath = "/credit/convert";
+constexpr std::string_view kRatePath = "/credit/value/all";
+constexpr std::string_view kPayoutPath = "/payout";
+
+// The platform's screens over the whole REST client; every answer is the test's.
+class BalanceRig : public engine::testing::UiFixture {
+  public:
+    BalanceRig() : rest({.base = "http://127.0.0.1:9", .probeUrl = "", .transport = &http}) {
+        engine::Log::SetConsoleEcho(false);
+        settings = UISettings::FromTheme(theme);
+        ui.SetTermSource(&terms);
+        balance = &BalanceDataManager::Instance(engine.GetScene());
+        balance->SetClock(&rest.clock);
+        balance->SetUserData(&rest.user);
+        balance->SetRestAPI(rest.api);
+        rest.handler->SetBalanceDataManager(balance);
+        rest.api->SetBalanceDataManager(balance);
+        PlatformUIContext c;
+        c.ui = &ui;
+        c.theme = &theme;
+        c.settings = &settings;
+        c.userData = &rest.user;
+        c.restAPI = rest.api;
+        parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
+        panel = parts.balance;
+    }
+    ~BalanceRig() {
+        // The screens go first: their contents still write to the account as they close.
+        engine::Scene& scene = engine.GetScene();
+        for (engine::GameObject* root : std::vector<engine::GameObject*>(scene.Roots()))
+            scene.Destroy(*root);
+        scene.FreeDestroyed();
+        ui.SetTermSource(nullptr);
+        engine::Log::SetConsoleEcho(true);
+    }
+
+    // A signed-in member with tokens and balances, the panel open and settled.
+    void Open(int64_t tokens, double cash = 0.0, int64_t iota = 0) {
+        rest.SignInMember();
+        UserData d;
+        d.user_id = 7;
+        d.current_credit = tokens;
+        d.cash_balance = cash;
+        d.iota_balance = iota;
+        d.iota_address = std::string(64, 'A');
+        d.default_currency = 2;
+        rest.user.SetUserData(d);
+        parts.panelManager->OpenPanel(PanelTypes::Balance, TransitionTypes::Immediate);
+        Step(2);
+    }
+    // One frame of both engines: the UI and the REST client.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            rest.Step();
+        }
+    }
+    // Answers every request out, oldest first: rate requests with a rate that expires
+    // `seconds` from now, the rest with an empty success.
+    void AnswerAll(double seconds = 60.0) {
+        while (http.PendingCount() > 0) {
+            if (http.Pending().url.find(kRatePath) == std::string::npos) {
+                http.Reply(200, "[]");
+                continue;
+            }
+            const auto expiry = engine::DateTime::FromUtcTime(
+                rest.clock.UtcNow() + std::chrono::milliseconds(int64_t(seconds * 1000)));
+            http.Reply(200, "{\"current_credit\":" + std::to_string(rest.user.CurrentTokens()) +
+                                ",\"kavo_credit_value_usd\":0.0001,\"iota_token_value_usd\":0.25,"
+                                "\"usd_value\":0.5,\"iota_value\":50.0,"
+                                "\"kavo_credit_value_expiry\":\"" +
+                                expiry.ToIsoString() + "\"}");
+        }
+        Step(2);
+    }
+    size_t Sent(std::string_view path, engine::HttpMethod method = engine::HttpMethod::Post) const {
+        size_t n = 0;
+        for (const auto& r : http.Sent()) {
+            if (r.url.find(path) != std::string::npos && r.method == method)
+                ++n;
+        }
+        return n;
+    }
+    engine::Vector2 At(const engine::Component& c) const {
+        auto corners = engine::RectTransform::Of(c.gameObject()).GetWorldCorners();
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    void Tap(const engine::Component& c) { ui.Events().Tap(At(c)); }
+    void OpenDrawer(engine::Button& which) {
+        Tap(which);
+        Step(64);  // the drawer rests well within a second
+        ASSERT_TRUE(panel->GetView().drawer->IsOpenTarget());
+        ASSERT_FALSE(panel->GetView().drawer->IsSliding());
+    }
+    POPUP_TYPE ShownPopUp() const {
+        if (parts.oneButton->IsOpen())
+            return parts.oneButton->Kind();
+        if (parts.twoButton->IsOpen())
+            return parts.twoButton->Kind();
+        return POPUP_TYPE::NONE;
+    }
+
+    engine::FakeHttpTransport http;
+    RestRig rest;
+    UISettings settings;
+    engine::testing::MemoryTerms terms;
+    BalanceDataManager* balance = nullptr;
+    PlatformUIParts parts;
+    PanelBalance* panel = nullptr;
+};
+
+TEST(BalancePanel, TwoTapsOnConvertInOneFrameConvertOnce) {
+    BalanceRig r;
+    r.Open(5000);
+    r.OpenDrawer(*r.panel->GetView().convertNow);
+    r.AnswerAll(60);
+    const engine::Button& convert = *r.panel->GetView().convert->GetView().convertEnabled;
+    ASSERT_TRUE(convert.gameObject().activeInHierarchy());
+    const engine::Vector2 at = r.At(convert);
+    r.ui.Events().Tap(at);
+    r.ui.Events().Tap(at);
+    r.Step(4);
+    EXPECT_EQ(r.Sent(kConvertPath), 1u);
+    EXPECT_TRUE(r.panel->IsWaiting()) << "the panel waits for the bar while the request is out";
+    r.Step(8);
+    r.ui.Events().Tap(at);
+    r.Step(2);
+    EXPECT_EQ(r.Sent(kConvertPath), 1u) << "a tap during the bar sends nothing";
+}
+
+TEST(BalancePanel, TapsWhileTheDrawerSlidesSendNothing) {
+    BalanceRig r;
+    r.Open(5000, 25.0);
+    r.AnswerAll(60);
+    const PanelBalance::View& v = r.panel->GetView();
+    // Where the drawer's buttons will be once it rests.
+    r.OpenDrawer(*v.convertNow);
+    const engine::Vector2 convertAt = r.At(*v.convert->GetView().convertEnabled);
+    v.drawer->Close(true);
+    r.Step(2);
+    r.Tap(*v.convertNow);
+    r.Step(1);
+    ASSERT_TRUE(v.drawer->IsSliding());
+    for (int i = 0; i < 8 && v.drawer->IsSliding(); ++i) {
+        r.ui.Events().Tap(convertAt);
+        r.Step(1);
+    }
+    r.AnswerAll(60);
+    EXPECT_EQ(r.Sent(kConvertPath), 0u);
+}
+
+TEST(BalancePanel, ARateThatExpiresWhileTheDrawerIsOpenIsFetchedAgainAndNeverUsed) {
+    BalanceRig r;
+    r.Open(5000);
+    r.OpenDrawer(*r.panel->GetView().convertNow);
+    r.AnswerAll(1.0);
+    const size_t asked = r.Sent(kRatePath, engine::HttpMethod::Get);
+    r.Step();
+    EXPECT_GT(r.panel->GetView().convert->Model().RateFill(), 0.0f)
+        << "the bar fills toward expiry";
+    r.Step(80);  // past the expiry
+    EXPECT_EQ(r.Sent(kRatePath, engine::HttpMethod::Get), asked + 1)
+        << "a fresh rate is asked for once";
+    // Pressed before the fresh rate arrived: the expired one is not used.
+    r.Tap(*r.panel->GetView().convert->GetView().convertEnabled);
+    r.Step(2);
+    EXPECT_EQ(r.ShownPopUp(), POPUP_TYPE::CONVERSION_RATE_EXPIRED);
+    EXPECT_EQ(r.Sent(kConvertPath), 0u);
+}
+
+TEST(BalancePanel, RefusedWithdrawalsShowTheirPopUpAndSendNothing) {
+    struct Case {
+        const char* name;
+        CurrencyType currency;
+        std::string amount;  // IOTA only
+        std::string address;
+        POPUP_TYPE popUp;
+    };
+    const Case cases[] = {
+        {"IOTA below the minimum", CurrencyType::IOTA, "50,000", std::string(64, 'A'),
+         POPUP_TYPE::IOTA_WITHDRAWAL_LESS_MINIMUM},
+        {"IOTA above the balance", CurrencyType::IOTA, "900000", std::string(64, 'A'),
+         POPUP_TYPE::IOTA_WITHDRAWAL_NOT_AVAILABLE},
+        {"IOTA address too short", CurrencyType::IOTA, "200000", std::string(59, 'A'),
+         POPUP_TYPE::IOTA_WITHDRAWAL_INCORRECT_ADDRESS},
+        {"cash e-mail invalid", CurrencyType::CASH, "", "player@",
+         POPUP_TYPE::CASH_WITHDRAWAL_INVALID_EMAIL},
+        {"cash e-mail missing", CurrencyType::CASH, "", "  ",
+         POPUP_TYPE::CASH_WITHDRAWAL_EMAIL_MISSING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceRig rig;
+        rig.Open(5000, 25.0, 500000);
+        PanelBalance& p = *rig.panel;
+        p.ButtonPressedEnableIOTA();
+        if (c.currency == CurrencyType::CASH)
+            p.ButtonPressedEnableUSD();
+        rig.Step(2);
+        rig.OpenDrawer(*p.GetView().withdraw);
+        const ContentWithdraw& content =
+            c.currency == CurrencyType::IOTA
+                ? static_cast<const ContentWithdraw&>(*p.GetView().withdrawIOTA)
+                : static_cast<const ContentWithdraw&>(*p.GetView().withdrawUSD);
+        content.GetView().address->SetText(c.address);
+        if (content.GetView().amount != nullptr)
+            content.GetView().amount->SetText(c.amount);
+        rig.Tap(*content.GetView().withdraw);
+        rig.Step(2);
+        EXPECT_EQ(rig.ShownPopUp(), c.popUp);
+        EXPECT_EQ(rig.Sent(kPayoutPath), 0u);
+        EXPECT_TRUE(content.GetView().withdraw->gameObject().activeInHierarchy())
+            << "the button stays for a corrected try";
+    }
+}
+
+TEST(BalancePanel, TheCashPayoutIsTenDollarsAndItsReceiptShowsWhenTheBarEnds) {
+    BalanceRig r;
+    r.Open(0, 25.0);
+    r.panel->ButtonPressedEnableUSD();
+    r.Step(2);
+    r.OpenDrawer(*r.panel->GetView().withdraw);
+    r.AnswerAll();
+    const ContentWithdrawUSD& content = *r.panel->GetView().withdrawUSD;
+    content.GetView().address->SetText(" player@numbrawl.dev ");
+    r.Tap(*content.GetView().withdraw);
+    r.Tap(*content.GetView().withdraw);
+    r.Step(2);
+    ASSERT_EQ(r.Sent(kPayoutPath), 1u);
+    const std::string& body = r.http.Sent().back().body;
+    EXPECT_NE(body.find("\"amount\":10,"), std::string::npos) << body;
+    EXPECT_NE(body.find("\"cash_email\":\"player@numbrawl.dev\""), std::string::npos) << body;
+    r.http.Reply(200,
+                 "{\"user_id\":7,\"current_credit\":0,\"cash_balance\":15.0,\"iota_balance\":0}");
+    r.Step(80);
+    EXPECT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
+                r.panel->GetView().receiptUSD->gameObject().activeSelf());
+    EXPECT_FALSE(r.panel->IsWaiting());
+}
+
+}  // namespace
+}  // namespace kavo::testing
