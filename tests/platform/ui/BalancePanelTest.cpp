@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
@@ -19,8 +21,10 @@
 #include "platform/ui/balance/ContentConvertNow.h"
 #include "platform/ui/balance/ContentWithdrawIOTA.h"
 #include "platform/ui/balance/ContentWithdrawUSD.h"
+#include "platform/ui/balance/LayerConfirmedConvertNow.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
 #include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/balance/TransactionItem.h"
 #include "platform/ui/widgets/SlideVertical.h"
 #include "platform/ui/widgets/UISettings.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -267,6 +271,121 @@ TEST(BalancePanel, TheCashPayoutIsTenDollarsAndItsReceiptShowsWhenTheBarEnds) {
     EXPECT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
                 r.panel->GetView().receiptUSD->gameObject().activeSelf());
     EXPECT_FALSE(r.panel->IsWaiting());
+}
+
+TEST(TransactionRows, TakeTheirKindFromCurrencyTypeAndConversion) {
+    struct Case {
+        int32_t currency;
+        const char* type;
+        int32_t conversion;
+        UITransactionType kind;
+    };
+    const Case cases[] = {
+        {1, "payout", 0, UITransactionType::WITHDRAWAL_USD},
+        {1, "credit_conversion", 2, UITransactionType::AUTO_CONVERSION_USD},
+        {1, "fake_credit_conversion", 2, UITransactionType::AUTO_CONVERSION_USD},
+        {1, "credit_conversion", 1, UITransactionType::CONVERSION_USD},
+        {2, "payout", 2, UITransactionType::WITHDRAWAL_IOTA},
+        {2, "fake_credit_conversion", 2, UITransactionType::AUTO_CONVERSION_IOTA},
+        {2, "credit_conversion", 0, UITransactionType::CONVERSION_IOTA},
+        {0, "payout", 0, UITransactionType::NONE},
+        {2, "refund", 0, UITransactionType::NONE},
+    };
+    for (const Case& c : cases) {
+        TransactionData t;
+        t.currencyType = c.currency;
+        t.transactionType = c.type;
+        t.conversionType = c.conversion;
+        EXPECT_EQ(TransactionItem::GetUiTransactionType(t), c.kind)
+            << c.currency << " " << c.type << " " << c.conversion;
+    }
+}
+
+// A list of `count` IOTA conversions, the newest first, with one pending automatic
+// conversion on top.
+void FillList(BalanceRig& r, int count) {
+    for (int i = 0; i < count; ++i) {
+        TransactionData t;
+        t.currencyType = 2;
+        t.transactionType = "credit_conversion";
+        t.conversionType = 1;
+        t.creditConversionID = "c" + std::to_string(i);
+        t.credits = 1000 + i;
+        t.creditsIOTAValue = 1'234'567 + i;
+        t.transactionUTCTime = engine::DateTime::FromUtcTime(r.rest.clock.UtcNow() -
+                                                             std::chrono::seconds(60 * (i + 1)));
+        t.transactionTime = t.transactionUTCTime;
+        t.transactionTimeStr = "row " + std::to_string(i);
+        r.balance->AddTransactionData(t);
+    }
+}
+
+TEST(TransactionRows, AThousandTransactionsCostTheirVisibleRowsAndShowTheirOwnAmounts) {
+    BalanceRig r;
+    r.Open(5000);
+    FillList(r, 1000);
+    r.panel->UpdateTransactions();
+    r.Step(2);
+    engine::ScrollList& list = *r.panel->GetView().transactions;
+    EXPECT_EQ(list.Count(), 1000u);
+    EXPECT_LT(list.RowObjects(), 20u) << "rows are made for what is seen";
+    list.ScrollTo(500);
+    r.Step(2);
+    engine::RectTransform* row = list.RowFor(500);
+    ASSERT_NE(row, nullptr);
+    const auto* item = row->gameObject().GetComponent<TransactionItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetView().amount->text(), "1,235,067 i") << "a reused row shows its own item";
+    EXPECT_EQ(item->GetView().date->text(), "row 500");
+    // Its tap opens the conversion's receipt with its numbers.
+    r.Tap(*item->GetView().button);
+    r.Step(1);
+    ASSERT_TRUE(r.panel->GetView().receiptConvert->gameObject().activeSelf());
+    EXPECT_EQ(r.panel->GetView().receiptConvert->GetView().tokens->text(), "1,500");
+}
+
+TEST(TransactionRows, APendingAutomaticConversionShowsPendingAndOpensNothing) {
+    BalanceRig r;
+    r.Open(5000);
+    TransactionData t;
+    t.currencyType = 2;
+    t.conversionType = 2;
+    t.transactionType = std::string(BalanceDataManager::kPendingAutoConversionType);
+    t.transactionUTCTime = engine::DateTime::FromUtcTime(r.rest.clock.UtcNow());
+    r.balance->AddTransactionData(t);
+    r.panel->UpdateTransactions();
+    r.Step(2);
+    engine::RectTransform* row = r.panel->GetView().transactions->RowFor(0);
+    ASSERT_NE(row, nullptr);
+    const auto& item = *row->gameObject().GetComponent<TransactionItem>();
+    EXPECT_EQ(item.GetView().amount->term(), "tx_pending");
+    r.Tap(*item.GetView().button);
+    r.Step(1);
+    EXPECT_FALSE(r.panel->GetView().receiptConvert->gameObject().activeSelf());
+}
+
+TEST(BalancePanel, TheChosenCurrencyIsSentOnceWhenThePanelIsLeftByItsBackButton) {
+    struct Case {
+        std::vector<CurrencyType> taps;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {{CurrencyType::CASH}, 1}, {{CurrencyType::CASH, CurrencyType::IOTA}, 0}, {{}, 0}};
+    for (const Case& c : cases) {
+        BalanceRig r;
+        r.Open(5000);
+        r.AnswerAll();
+        for (CurrencyType tap : c.taps) {
+            r.Tap(tap == CurrencyType::CASH ? *r.panel->GetView().usd : *r.panel->GetView().iota);
+            r.Step(1);
+        }
+        r.Tap(*r.panel->GetView().back);
+        r.Step(2);
+        EXPECT_EQ(r.Sent("/user/me", engine::HttpMethod::Put) +
+                      r.Sent("/user/me", engine::HttpMethod::Post),
+                  c.sent)
+            << c.taps.size() << " taps";
+    }
 }
 
 }  // namespace
