@@ -84,9 +84,19 @@ void ContentConvertNow::Update() {
 void ContentConvertNow::ButtonPressedConvert() {
     if (IsInteractionBlocked() || ProgressBarRunning())
         return;
+    _newestBeforePress = NewestId();
     _model->Press();
     ShowButtons();
     StartProgressBar();
+}
+
+std::string ContentConvertNow::NewestId() const {
+    const BalanceDataManager* balance =
+        _panelBalance != nullptr ? _panelBalance->Balance() : nullptr;
+    const TransactionData* t = balance != nullptr ? balance->getTransactionDataFor(0) : nullptr;
+    if (t == nullptr)
+        return {};
+    return t->creditConversionID + "|" + t->payoutID + "|" + t->transactionType;
 }
 
 void ContentConvertNow::ProgressBarRoutineComplete() {
@@ -95,9 +105,32 @@ void ContentConvertNow::ProgressBarRoutineComplete() {
         ShowButtons();
         return;
     }
-    const TransactionData shown = *receipt;
     if (_slideVertical != nullptr)
         _slideVertical->Close(false);
+    if (NewestId() != _newestBeforePress) {
+        ShowReceipt(*receipt);
+        return;
+    }
+    // The panel hosts the wait: the drawer (and this content) is closing.
+    if (_panelBalance != nullptr)
+        _panelBalance->StartRoutine(WaitForReceipt());
+}
+
+engine::Routine ContentConvertNow::WaitForReceipt() {
+    float waited = 0.0F;
+    while (waited < kReceiptWaitSeconds) {
+        co_await engine::NextFrame();
+        waited += static_cast<float>(_panelBalance->Time().deltaTime);
+        if (NewestId() == _newestBeforePress)
+            continue;
+        if (const TransactionData* t = _panelBalance->Balance()->getTransactionDataFor(0))
+            ShowReceipt(*t);
+        co_return;
+    }
+}
+
+void ContentConvertNow::ShowReceipt(const TransactionData& t) {
+    const TransactionData shown = t;
     if (_view.receipt != nullptr)
         _view.receipt->InitializeWithData(shown);
 }

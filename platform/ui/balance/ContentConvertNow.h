@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "engine/core/Routine.h"
 
 #include "platform/account/CurrencyType.h"
 #include "platform/economy/ConvertNowModel.h"
@@ -53,10 +56,17 @@ class ContentConvertNow final : public Content {
     void Update() override;
 
   private:
+    // The receipt shows the conversion just made, never an older one: when the refreshed
+    // list has not brought it by the end of the bar, the receipt waits for it (a while).
+    static constexpr float kReceiptWaitSeconds = 10.0F;
     void ShowButtons();
+    void ShowReceipt(const TransactionData& t);
+    engine::Routine WaitForReceipt();
+    std::string NewestId() const;
 
     View _view;
     std::unique_ptr<ConvertNowModel> _model;
+    std::string _newestBeforePress;
 };
 
 }  // namespace kavo

@@ -273,6 +273,42 @@ TEST(BalancePanel, TheCashPayoutIsTenDollarsAndItsReceiptShowsWhenTheBarEnds) {
     EXPECT_FALSE(r.panel->IsWaiting());
 }
 
+TEST(BalancePanel, TheConversionReceiptWaitsForTheNewConversionRatherThanShowAnOldOne) {
+    BalanceRig r;
+    r.Open(5000);
+    TransactionData old;
+    old.currencyType = 2;
+    old.transactionType = "credit_conversion";
+    old.conversionType = 1;
+    old.creditConversionID = "c-old";
+    old.credits = 777;
+    old.transactionUTCTime =
+        engine::DateTime::FromUtcTime(r.rest.clock.UtcNow() - std::chrono::hours(5));
+    old.transactionTime = old.transactionUTCTime;
+    r.balance->AddTransactionData(old);
+    r.OpenDrawer(*r.panel->GetView().convertNow);
+    r.AnswerAll(60);
+    r.Tap(*r.panel->GetView().convert->GetView().convertEnabled);
+    r.Step(2);
+    ASSERT_EQ(r.Sent(kConvertPath), 1u);
+    r.http.Reply(200, R"({"user_id":7,"current_credit":0,"cash_balance":0,"iota_balance":250000})");
+    r.Step(80);  // the bar has ended; the refreshed list has not come yet
+    const LayerConfirmedConvertNow& receipt = *r.panel->GetView().receiptConvert;
+    EXPECT_FALSE(receipt.gameObject().activeSelf()) << "the old conversion is not this receipt";
+    EXPECT_EQ(r.rest.user.IOTABalance(), 250000);
+    const std::string created = engine::DateTime::FromUtcTime(r.rest.clock.UtcNow()).ToIsoString();
+    r.http.Reply(
+        200,
+        R"({"count":1,"records":[{"credit_conversion_id":"c-new","user_id":7,"currency_type":2,)"
+        R"("type":"credit_conversion","credits":5000,"iota_value":250000,"conversion_type":1,)"
+        R"("created":")" +
+            created + R"("}]})");
+    r.Step(3);
+    ASSERT_TRUE(receipt.gameObject().activeSelf());
+    EXPECT_EQ(receipt.GetView().tokens->text(), "5,000");
+    EXPECT_EQ(receipt.GetView().earnings->text(), "250,000 i");
+}
+
 TEST(TransactionRows, TakeTheirKindFromCurrencyTypeAndConversion) {
     struct Case {
         int32_t currency;
