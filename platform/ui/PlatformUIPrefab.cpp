@@ -42,6 +42,8 @@ PanelBalance::Links BalanceLinks(engine::Scene& scene, const PlatformUIContext& 
         return root->TermSource() != nullptr ? root->TermSource()->LanguageCode()
                                              : std::string("en");
     };
+    if (KAVOPlatformManager* facade = c.facade)
+        links.showDeviceTimeError = [facade] { facade->ShowDeviceTimeErrorMessage(); };
     if (engine::Device* device = c.device)
         links.openUrl = [device](const std::string& url) { device->OpenUrl(url); };
     return links;

@@ -39,6 +39,7 @@ constexpr const char* kIconMenu = "\xee\x97\x92";     // U+E5D2 menu
 constexpr const char* kIconRefresh = "\xee\x97\x95";  // U+E5D5 refresh
 constexpr const char* kIconStreak = "\xee\xa0\x8e";   // U+E80E whatshot (a flame)
 constexpr const char* kIconClose = "\xee\x97\x8d";    // U+E5CD close
+constexpr const char* kIconHelp = "\xee\xa2\x87";     // U+E887 help
 constexpr float kRowHeight = 150.0F;
 constexpr float kDrawerHeight = 1240.0F;
 
@@ -249,6 +250,10 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         &ui.Field(amountCol, {.name = "Amount", .placeholderTerm = "withdraw_iota_amount_hint"});
     iv.max = &ui.Button(amountRow, {.name = "Max", .term = "withdraw_max_btn", .size = {240, -1}});
     auto& minRow = ui.Row(wi, {.name = "MinRow"});
+    v.questionIOTA = &ui.Button(minRow, {.name = "Question",
+                                         .icon = kIconHelp,
+                                         .kind = ButtonKind::Plain,
+                                         .size = {t.spacing.touchTarget, t.spacing.touchTarget}});
     ui.Label(minRow, "withdraw_min_lbl",
              {.style = Theme::TextStyle::Caption,
               .align = engine::TextAnchor::MiddleLeft,
@@ -298,12 +303,15 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         lv.address = &ReceiptLine(ui, rc, "receipt_address", false);
         lv.messageID = &ReceiptLine(ui, rc, "receipt_message_id", false);
         lv.messageID->SetRichText(true);
+        lv.messageID->SetRaycastTarget(true);
+        lv.messageButton = &lv.messageID->gameObject().AddComponent<engine::Button>();
         lv.statusConfirmed =
             &ui.Label(rc, "receipt_status_confirmed", {.color = t.colors.tryAgainFill});
         lv.statusFailed = &ui.Label(rc, "receipt_status_failed", {.color = t.colors.warningFill});
         lv.close = &CloseButton(ui, rc);
         layer.SetView(lv);
         v.receiptIOTA = &layer;
+        panel.BindAlways(*lv.messageButton, [l = &layer] { l->ButtonPressedMessageID(); });
         panel.BindAlways(*lv.close, [l = &layer] { l->ButtonPressedClose(); });
         rt.gameObject().SetActive(false);
     }
@@ -398,6 +406,7 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
     panel.Bind(*v.usd, [p] { p->ButtonPressedEnableUSD(); });
     panel.Bind(*v.convertNow, [p] { p->ButtonPressedConvertNow(); });
     panel.Bind(*v.withdraw, [p] { p->ButtonPressedWithdraw(); });
+    panel.Bind(*v.questionIOTA, [p] { p->ButtonPressedQuestion(); });
     panel.Bind(*v.drawerClose, [p] { p->_view.drawer->Close(false); });
     ContentConvertNow* convert = v.convert;
     panel.Bind(*cv.convertEnabled, [convert] { convert->ButtonPressedConvert(); });
@@ -525,6 +534,9 @@ void PanelBalance::UpdateNumbers() {
         _view.withdrawIOTA->UpdateBalance();
     if (_view.withdrawUSD != nullptr)
         _view.withdrawUSD->UpdateBalance();
+    if (IsOpen() && _links.balance != nullptr && _links.balance->ErrorWithPotTime() &&
+        _links.showDeviceTimeError)
+        _links.showDeviceTimeError();
 }
 
 void PanelBalance::UpdateTransactions() {
@@ -580,6 +592,17 @@ void PanelBalance::ButtonPressedWithdraw() {
         return;
     SetContentType(ContentType::Withdraw);
     _view.drawer->Open(false);
+    // Addresses of the retired wallet no longer receive payouts: said before every IOTA one.
+    if (_currencyType == CurrencyType::IOTA && _popUpManager != nullptr)
+        _popUpManager->OpenPopUpOneButton(POPUP_TYPE::FIREFLY_WITHDRAWAL_DEPRECATED, nullptr);
+}
+
+void PanelBalance::ButtonPressedQuestion() {
+    if (IsInteractionBlocked() || _panelManager == nullptr)
+        return;
+    KeepSlidesOpen = true;
+    _panelManager->OpenPanel(PanelTypes::HowToWithdrawIOTA, TransitionTypes::Left);
+    _panelManager->ClosePanel(PanelTypes::Balance, TransitionTypes::Left);
 }
 
 void PanelBalance::ButtonPressedEnableIOTA() {

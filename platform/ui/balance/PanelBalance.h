@@ -49,6 +49,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
         BalanceDataManager* balance = nullptr;
         std::string productName;
         std::function<void(const std::string& url)> openUrl;
+        // Shows the device-time pop-up (at most once a run); unset: nothing.
+        std::function<void()> showDeviceTimeError;
         // The language shown now ("de-DE"); English when unset.
         std::function<std::string()> languageCode;
     };
@@ -66,6 +68,7 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
         engine::Button* usd = nullptr;
         engine::Button* convertNow = nullptr;
         engine::Button* withdraw = nullptr;
+        engine::Button* questionIOTA = nullptr;
         engine::ScrollList* transactions = nullptr;
         engine::Text* noTransactions = nullptr;
         ButtonRefresh* refresh = nullptr;
@@ -106,6 +109,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
     void ButtonPressedEnableIOTA();
     void ButtonPressedEnableUSD();
     void ButtonPressedTransactionItem(int transactionIndex, UITransactionType kind);
+    // The IOTA withdrawal's help: the panel steps aside and keeps its drawer as it is.
+    void ButtonPressedQuestion();
     void SetIsProgressBarActive(bool active) { SetIsWaiting(active); }
     void OpenUrl(const std::string& url) const;
 

@@ -233,6 +233,11 @@ TEST(BalancePanel, RefusedWithdrawalsShowTheirPopUpAndSendNothing) {
             p.ButtonPressedEnableUSD();
         rig.Step(2);
         rig.OpenDrawer(*p.GetView().withdraw);
+        if (c.currency == CurrencyType::IOTA) {
+            EXPECT_EQ(rig.ShownPopUp(), POPUP_TYPE::FIREFLY_WITHDRAWAL_DEPRECATED);
+            rig.parts.oneButton->Close();
+            rig.Step(1);
+        }
         const ContentWithdraw& content =
             c.currency == CurrencyType::IOTA
                 ? static_cast<const ContentWithdraw&>(*p.GetView().withdrawIOTA)
