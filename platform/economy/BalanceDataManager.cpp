@@ -1,6 +1,7 @@
 #include "platform/economy/BalanceDataManager.h"
 
 #include <chrono>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -17,12 +18,6 @@ constexpr std::string_view kConversion = "credit_conversion";
 const engine::IClock& SystemWallClock() {
     static const engine::SystemClock clock;
     return clock;
-}
-
-// Two records are the same transaction when they share a payout or a conversion id.
-bool SameTransaction(const TransactionData& a, const TransactionData& b) {
-    return (!a.payoutID.empty() && a.payoutID == b.payoutID) ||
-           (!a.creditConversionID.empty() && a.creditConversionID == b.creditConversionID);
 }
 
 bool IOTAPayoutInProgress(const TransactionData& t) {
@@ -116,26 +111,61 @@ void BalanceDataManager::ResetNextTransactionRequestIndex() {
 }
 
 void BalanceDataManager::AddTransactionData(const TransactionData& t) {
-    for (auto it = _transactionDataLinkedList.begin(); it != _transactionDataLinkedList.end();
-         ++it) {
-        if (!SameTransaction(t, *it))
-            continue;
-        if (IOTAPayoutInProgress(*it)) {
-            _transactionDataLinkedList.erase(it);
-            break;
-        }
-        return;
+    // The same payout or conversion already held: ignored, unless it is an IOTA payout in
+    // progress, which the newer record replaces.
+    const TransactionData* held = nullptr;
+    if (!t.payoutID.empty()) {
+        if (auto it = _byPayoutID.find(t.payoutID); it != _byPayoutID.end())
+            held = &*it->second;
+    }
+    if (held == nullptr && !t.creditConversionID.empty()) {
+        if (auto it = _byConversionID.find(t.creditConversionID); it != _byConversionID.end())
+            held = &*it->second;
+    }
+    if (held != nullptr) {
+        if (!IOTAPayoutInProgress(*held))
+            return;
+        Erase(held);
     }
     if (t.conversionType == 2 && t.transactionType == kConversion &&
         IsTransactionLatestPotAutoConversion(t)) {
         RemovePendingAutoConversion();
     }
-    auto at = _transactionDataLinkedList.begin();
-    while (at != _transactionDataLinkedList.end() && !(at->transactionTime < t.transactionTime))
-        ++at;
-    _transactionDataLinkedList.insert(at, t);
-    RebuildOrderedList();
+    // Before the first entry that is older than t, so t goes after entries of its own time.
+    // The list is in order, so that place is found from the oldest end, where the pages of
+    // the list bring each new record.
+    auto at = _transactionDataLinkedList.end();
+    size_t index = _transactionDataLinkedList.size();
+    while (at != _transactionDataLinkedList.begin() &&
+           std::prev(at)->transactionTime < t.transactionTime) {
+        --at;
+        --index;
+    }
+    auto inserted = _transactionDataLinkedList.insert(at, t);
+    if (!t.payoutID.empty())
+        _byPayoutID.emplace(t.payoutID, inserted);
+    if (!t.creditConversionID.empty())
+        _byConversionID.emplace(t.creditConversionID, inserted);
+    _transactionDataOrderedList.insert(
+        _transactionDataOrderedList.begin() + static_cast<std::ptrdiff_t>(index), &*inserted);
     _nextTransactionRequestStartIndex = getNumTransactions();
+}
+
+void BalanceDataManager::Erase(const TransactionData* entry) {
+    for (auto it = _transactionDataLinkedList.begin(); it != _transactionDataLinkedList.end();
+         ++it) {
+        if (&*it != entry)
+            continue;
+        if (auto found = _byPayoutID.find(it->payoutID);
+            found != _byPayoutID.end() && found->second == it)
+            _byPayoutID.erase(found);
+        if (auto found = _byConversionID.find(it->creditConversionID);
+            found != _byConversionID.end() && found->second == it)
+            _byConversionID.erase(found);
+        _transactionDataLinkedList.erase(it);
+        break;
+    }
+    RebuildOrderedList();
 }
 
 void BalanceDataManager::RebuildOrderedList() {
@@ -153,6 +183,8 @@ const TransactionData* BalanceDataManager::getTransactionDataFor(int index) cons
 
 void BalanceDataManager::ClearDataOnUserLogout() {
     _transactionDataLinkedList.clear();
+    _byPayoutID.clear();
+    _byConversionID.clear();
     _transactionDataOrderedList.clear();
     ClearCurrentConversionData();
     _conversionDataExpireTime = engine::DateTime(
@@ -262,14 +294,14 @@ void BalanceDataManager::AddPendingAutoConversion() {
 }
 
 void BalanceDataManager::RemovePendingAutoConversion() {
-    for (auto it = _transactionDataLinkedList.begin(); it != _transactionDataLinkedList.end();
-         ++it) {
-        if (it->transactionType == kPendingAutoConversionType) {
-            _transactionDataLinkedList.erase(it);
+    const TransactionData* pending = nullptr;
+    for (const TransactionData& t : _transactionDataLinkedList) {
+        if (t.transactionType == kPendingAutoConversionType) {
+            pending = &t;
             break;
         }
     }
-    RebuildOrderedList();
+    Erase(pending);
     _showingPendingAutoConversion = false;
 }
 

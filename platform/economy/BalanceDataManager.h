@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -132,6 +134,8 @@ class BalanceDataManager : public engine::Component, public IPlatformBalanceData
 
   private:
     void RebuildOrderedList();
+    // Removes that entry (none: nothing) and rebuilds the ordered list.
+    void Erase(const TransactionData* entry);
     const engine::IClock& Clock() const;
     engine::DateTime LocalNow() const;
     engine::DateTime UtcNow() const;
@@ -143,6 +147,9 @@ class BalanceDataManager : public engine::Component, public IPlatformBalanceData
     // All known transactions, newest first; the ordered list indexes the same entries.
     std::list<TransactionData> _transactionDataLinkedList;
     std::vector<const TransactionData*> _transactionDataOrderedList;
+    // The entries by their ids, so that a repeated record is found without a walk.
+    std::unordered_map<std::string, std::list<TransactionData>::iterator> _byPayoutID;
+    std::unordered_map<std::string, std::list<TransactionData>::iterator> _byConversionID;
     double _kavoTokenUSDValue = 0.0;
     double _iotaTokenUSDValue = 0.0;
     double _currentPossibleIOTAConvertValue = 0.0;

@@ -20,11 +20,11 @@ namespace kavo::testing {
 struct MoneyFixture {
     engine::FakeClock clock{engine::UtcTime(std::chrono::seconds(1'767'000'000)),
                             std::chrono::hours(2)};
-    engine::Engine engine{clock};
     engine::MemoryPrefs prefs;
     StorageKeys keys{"money-key-1", "money-key-2"};
     ProtectedPreferences protectedPrefs{prefs, keys};
-    UserAccountData user{protectedPrefs};
+    UserAccountData user{protectedPrefs};  // outlives the scene, as the app's does
+    engine::Engine engine{clock};
     BalanceDataManager& balance = BalanceDataManager::Instance(engine.GetScene());
     engine::DateTime potStart;
     engine::DateTime potEnd;

@@ -6,6 +6,7 @@
 
 #include "engine/services/Culture.h"
 #include "platform/economy/MoneyText.h"
+#include "platform/economy/UITransactionType.h"
 
 namespace kavo::testing {
 namespace {
@@ -84,6 +85,33 @@ TEST(MoneyTextTest, AmountsShowAsTheBackEndSentThem) {
 
     EXPECT_EQ(MoneyText::Iota(9007199254740993, en), "9,007,199,254,740,993 i");
     EXPECT_EQ(MoneyText::Tokens(-1, en), "-1");
+}
+
+TEST(MoneyTextTest, RowKindFollowsCurrencyKindAndConversionType) {
+    using K = UITransactionType;
+    struct Case {
+        int32_t currency;
+        const char* type;
+        int32_t conversionType;
+        K kind;
+    } cases[] = {
+        {1, "payout", 2, K::WITHDRAWAL_USD},
+        {1, "credit_conversion", 2, K::AUTO_CONVERSION_USD},
+        {1, "fake_credit_conversion", 2, K::AUTO_CONVERSION_USD},
+        {1, "credit_conversion", 1, K::CONVERSION_USD},
+        {2, "payout", 0, K::WITHDRAWAL_IOTA},
+        {2, "fake_credit_conversion", 2, K::AUTO_CONVERSION_IOTA},
+        {2, "credit_conversion", 0, K::CONVERSION_IOTA},
+        {0, "payout", 0, K::NONE},
+        {2, "refund", 0, K::NONE},
+    };
+    for (const Case& c : cases) {
+        TransactionData t;
+        t.currencyType = c.currency;
+        t.transactionType = c.type;
+        t.conversionType = c.conversionType;
+        EXPECT_EQ(UITransactionTypeOf(t), c.kind) << c.currency << " " << c.type;
+    }
 }
 
 }  // namespace
