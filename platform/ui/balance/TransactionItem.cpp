@@ -16,26 +16,10 @@ constexpr const char* kArrowWithdraw = "\xee\x97\x98";  // U+E5D8 arrow_upward
 constexpr const char* kArrowInstant = "\xee\x85\xa6";   // U+E166 bolt-like swap
 constexpr const char* kArrowAuto = "\xee\x97\x95";      // U+E5D5 refresh
 
-bool IsConversion(const TransactionData& t) {
-    return t.transactionType == "credit_conversion" ||
-           t.transactionType == BalanceDataManager::kPendingAutoConversionType;
-}
-
 }  // namespace
 
 UITransactionType TransactionItem::GetUiTransactionType(const TransactionData& t) {
-    const auto currency = static_cast<CurrencyType>(t.currencyType);
-    if (currency != CurrencyType::CASH && currency != CurrencyType::IOTA)
-        return UITransactionType::NONE;
-    const bool cash = currency == CurrencyType::CASH;
-    if (t.transactionType == "payout")
-        return cash ? UITransactionType::WITHDRAWAL_USD : UITransactionType::WITHDRAWAL_IOTA;
-    if (!IsConversion(t))
-        return UITransactionType::NONE;
-    if (t.conversionType == 2)
-        return cash ? UITransactionType::AUTO_CONVERSION_USD
-                    : UITransactionType::AUTO_CONVERSION_IOTA;
-    return cash ? UITransactionType::CONVERSION_USD : UITransactionType::CONVERSION_IOTA;
+    return UITransactionTypeOf(t);
 }
 
 void TransactionItem::SetInfo(const TransactionData& t, int transactionIndex) {
