@@ -20,6 +20,7 @@
 #include "engine/services/DevicePlatform.h"
 #include "engine/services/Http.h"
 #include "engine/services/SqlitePrefs.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
 #include "platform/account/ProtectedPreferences.h"
@@ -165,7 +166,7 @@ class MoneySession {
 
   private:
     MoneySession(engine::DataFolder folder, std::unique_ptr<engine::SqlitePrefs> store,
-                 StorageKeys keys, const RestSettings& rest, const AuthServiceSettings& auth,
+                 engine::StorageKeys keys, const RestSettings& rest, const AuthServiceSettings& auth,
                  std::string productName)
         : folder_(std::move(folder)),
           store_(std::move(store)),
@@ -209,7 +210,7 @@ class MoneySession {
 
     engine::DataFolder folder_;
     std::unique_ptr<engine::SqlitePrefs> store_;
-    StorageKeys keys_;
+    engine::StorageKeys keys_;
     std::string productName_;
     ToolDevicePlatform devicePlatform_;
     engine::Device device_;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/MemoryPrefs.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/economy/BalanceDataManager.h"
@@ -21,7 +22,7 @@ struct MoneyFixture {
     engine::FakeClock clock{engine::UtcTime(std::chrono::seconds(1'767'000'000)),
                             std::chrono::hours(2)};
     engine::MemoryPrefs prefs;
-    StorageKeys keys{"money-key-1", "money-key-2"};
+    engine::StorageKeys keys{"money-key-1", "money-key-2"};
     ProtectedPreferences protectedPrefs{prefs, keys};
     UserAccountData user{protectedPrefs};  // outlives the scene, as the app's does
     engine::Engine engine{clock};
