@@ -22,8 +22,8 @@ enum class UITransactionType : int32_t {
 // NONE for a currency or kind the list does not know.
 inline UITransactionType UITransactionTypeOf(const TransactionData& t) {
     const bool payout = t.transactionType == "payout";
-    const bool conversion = t.transactionType == "credit_conversion" ||
-                            t.transactionType == "fake_credit_conversion";
+    const bool conversion =
+        t.transactionType == "credit_conversion" || t.transactionType == "fake_credit_conversion";
     const bool automatic = t.conversionType == 2;
     if (t.currencyType == 1) {
         if (payout)

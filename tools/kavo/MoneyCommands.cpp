@@ -166,8 +166,8 @@ class MoneySession {
 
   private:
     MoneySession(engine::DataFolder folder, std::unique_ptr<engine::SqlitePrefs> store,
-                 engine::StorageKeys keys, const RestSettings& rest, const AuthServiceSettings& auth,
-                 std::string productName)
+                 engine::StorageKeys keys, const RestSettings& rest,
+                 const AuthServiceSettings& auth, std::string productName)
         : folder_(std::move(folder)),
           store_(std::move(store)),
           keys_(std::move(keys)),
