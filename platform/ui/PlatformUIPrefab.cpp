@@ -36,7 +36,8 @@ PanelBalance::Links BalanceLinks(engine::Scene& scene, const PlatformUIContext& 
     links.userData = c.userData;
     links.restAPI = c.restAPI;
     links.balance = &BalanceDataManager::Instance(scene);
-    links.productName = c.facade != nullptr ? c.facade->GetAppProductName() : std::string();
+    if (KAVOPlatformManager* facade = c.facade)
+        links.productName = [facade] { return facade->GetAppProductName(); };
     engine::UIRoot* root = c.ui;
     links.languageCode = [root] {
         return root->TermSource() != nullptr ? root->TermSource()->LanguageCode()

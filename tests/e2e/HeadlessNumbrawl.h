@@ -87,9 +87,11 @@ class HeadlessNumbrawl {
     kavo::AuthenticationManager* Authentication();
     kavo::FirebaseManager* Firebase();
 
-  private:
+    // A tap at the object's position, as a finger gives it; two calls between frames land in
+    // the same frame.
     void Tap(const engine::Component& onObject);
 
+  private:
     // Declared before the engine: the canvases of its scene need the root to the end.
     engine::UIRoot ui_;
     Numbrawl::testing::HalfWidthMeasurer measurer_;

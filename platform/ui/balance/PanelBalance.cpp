@@ -374,13 +374,13 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         else
             p->UpdateNumbersAndTransactions();
     };
-    ConvertNowModel::Links cl{l.restAPI,    l.userData, l.balance,    l.productName,
+    ConvertNowModel::Links cl{l.restAPI,    l.userData, l.balance,    panel.ProductName(),
                               languageCode, showPopUp,  updateNumbers};
     WithdrawModel::Links wl;
     wl.restAPI = l.restAPI;
     wl.userData = l.userData;
     wl.balance = l.balance;
-    wl.productName = l.productName;
+    wl.productName = panel.ProductName();
     wl.languageCode = languageCode;
     wl.showPopUp = showPopUp;
     wl.updateNumbers = updateNumbers;
@@ -442,6 +442,8 @@ void PanelBalance::Close(TransitionTypes type) {
 }
 
 void PanelBalance::OnEnable() {
+    if (ProductName() != _convertLinks.productName)
+        Relink();
     if (_links.userData != nullptr)
         SetCurrencyType(_links.balance != nullptr ? _links.balance->CurrrentSelectedCurrency()
                                                   : _links.userData->UserCurrencyType());
@@ -652,8 +654,14 @@ void PanelBalance::ButtonPressedTransactionItem(int transactionIndex, UITransact
 
 void PanelBalance::UseAccount(UserAccountData* userData) {
     _links.userData = userData;
-    _convertLinks.userData = userData;
-    _withdrawLinks.userData = userData;
+    Relink();
+}
+
+void PanelBalance::Relink() {
+    _convertLinks.userData = _links.userData;
+    _withdrawLinks.userData = _links.userData;
+    _convertLinks.productName = ProductName();
+    _withdrawLinks.productName = _convertLinks.productName;
     if (_view.convert != nullptr)
         _view.convert->Relink(_convertLinks);
     if (_view.withdrawIOTA != nullptr)

@@ -47,7 +47,9 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
         UserAccountData* userData = nullptr;
         RESTAPIConnector* restAPI = nullptr;
         BalanceDataManager* balance = nullptr;
-        std::string productName;
+        // The app's product name, read when it is needed: the facade learns it after the
+        // screens are built.
+        std::function<std::string()> productName;
         std::function<void(const std::string& url)> openUrl;
         // Shows the device-time pop-up (at most once a run); unset: nothing.
         std::function<void()> showDeviceTimeError;
@@ -123,6 +125,7 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
     BalanceDataManager* Balance() const { return _links.balance; }
     RESTAPIConnector* RestAPI() const { return _links.restAPI; }
     const Links& GetLinks() const { return _links; }
+    std::string ProductName() const { return _links.productName ? _links.productName() : ""; }
     // The culture of the language shown now.
     const engine::Culture& GetCulture();
 
@@ -132,6 +135,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
 
   private:
     void ShowToggle(engine::Button* button, bool selected);
+    // The contents take fresh models when the account or the product name changed.
+    void Relink();
 
     Links _links;
     View _view;

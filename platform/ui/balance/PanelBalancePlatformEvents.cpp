@@ -18,11 +18,12 @@ void PanelBalancePlatformEvents::Initialize(PanelManager* panelManager, PopUpMan
 void PanelBalancePlatformEvents::MakeWatch() {
     PanelBalance* panel = &_panel;
     _watchUser = _panel.UserData();
+    _watchProduct = _panel.ProductName();
     PotWatch::Links links;
     links.balance = _panel.Balance();
     links.userData = _panel.UserData();
     links.restAPI = _panel.RestAPI();
-    links.productName = _panel.GetLinks().productName;
+    links.productName = _panel.ProductName();
     links.terms = _terms;
     links.setPotText = [panel](const std::string& term, const std::string& placeholder,
                                const std::string& value) {
@@ -46,7 +47,7 @@ void PanelBalancePlatformEvents::Start() {
 }
 
 void PanelBalancePlatformEvents::OnEnable() {
-    if (!_potWatch || _watchUser != _panel.UserData())
+    if (!_potWatch || _watchUser != _panel.UserData() || _watchProduct != _panel.ProductName())
         MakeWatch();
     OnOpen();
 }

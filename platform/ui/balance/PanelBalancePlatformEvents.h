@@ -52,6 +52,7 @@ class PanelBalancePlatformEvents final : public PanelPlatformEvents {
     const engine::ITermSource* _terms;
     std::optional<PotWatch> _potWatch;
     const UserAccountData* _watchUser = nullptr;
+    std::string _watchProduct;
 };
 
 }  // namespace kavo
