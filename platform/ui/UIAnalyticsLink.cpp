@@ -16,4 +16,16 @@ void UIAnalyticsLink::RecordClosedPopUp(std::string_view popUpName) {
     events_.RecordClosedPopUp(popUpName);
 }
 
+void UIAnalyticsLink::RecordCurrencyLayerOpen(std::string_view layerName, std::string_view type) {
+    events_.RecordCurrencyLayerOpen(layerName, type);
+}
+
+void UIAnalyticsLink::RecordPlatformEvent(std::string_view eventName) {
+    events_.RecordFirebasePlatformEvent(eventName);
+}
+
+void UIAnalyticsLink::RecordFirstWithdrawal(bool iota) {
+    events_.RecordFirstWithdrawal(iota);
+}
+
 }  // namespace kavo

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "platform/ui/IUIAnalytics.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/balance/PanelBalance.h"
 #include "platform/ui/widgets/SlideVertical.h"
 
 namespace kavo {
@@ -28,6 +30,10 @@ void ContentWithdraw::Relink(WithdrawModel::Links links) {
 }
 
 void ContentWithdraw::BeginWaiting() {
+    if (_panelBalance != nullptr) {
+        if (IUIAnalytics* a = _panelBalance->Analytics())
+            a->RecordFirstWithdrawal(CurCurrencyType() == CurrencyType::IOTA);
+    }
     if (_view.withdraw != nullptr)
         _view.withdraw->gameObject().SetActive(false);
     StartProgressBar();

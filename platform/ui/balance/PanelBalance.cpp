@@ -13,6 +13,7 @@
 #include "platform/account/UserAccountData.h"
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/economy/MoneyText.h"
+#include "platform/ui/IUIAnalytics.h"
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PopUpManager.h"
@@ -75,6 +76,26 @@ ReceiptFrame Receipt(engine::UIBuilder& ui, RectTransform& parent, const std::st
     auto& card = ui.Card(col);
     ui.Label(card, titleTerm, {.style = Theme::TextStyle::Heading});
     return {rt, card};
+}
+
+std::string_view KindName(UITransactionType kind) {
+    switch (kind) {
+        case UITransactionType::WITHDRAWAL_IOTA:
+            return "WITHDRAWAL_IOTA";
+        case UITransactionType::WITHDRAWAL_USD:
+            return "WITHDRAWAL_USD";
+        case UITransactionType::CONVERSION_IOTA:
+            return "CONVERSION_IOTA";
+        case UITransactionType::CONVERSION_USD:
+            return "CONVERSION_USD";
+        case UITransactionType::AUTO_CONVERSION_USD:
+            return "AUTO_CONVERSION_USD";
+        case UITransactionType::AUTO_CONVERSION_IOTA:
+            return "AUTO_CONVERSION_IOTA";
+        case UITransactionType::NONE:
+            break;
+    }
+    return "NONE";
 }
 
 engine::Button& CloseButton(engine::UIBuilder& ui, RectTransform& card) {
@@ -587,6 +608,9 @@ void PanelBalance::ButtonPressedConvertNow() {
         return;
     SetContentType(ContentType::Convert);
     _view.drawer->Open(false);
+    if (IUIAnalytics* a = Analytics())
+        a->RecordCurrencyLayerOpen("open_contentconvertnow",
+                                   _currencyType == CurrencyType::IOTA ? "iota" : "cash");
 }
 
 void PanelBalance::ButtonPressedWithdraw() {
@@ -594,6 +618,12 @@ void PanelBalance::ButtonPressedWithdraw() {
         return;
     SetContentType(ContentType::Withdraw);
     _view.drawer->Open(false);
+    if (IUIAnalytics* a = Analytics()) {
+        if (_currencyType == CurrencyType::IOTA)
+            a->RecordCurrencyLayerOpen("open_contentwithdrawiota", "iota");
+        else
+            a->RecordCurrencyLayerOpen("open_contentwithdrawusd", "cash");
+    }
     // Addresses of the retired wallet no longer receive payouts: said before every IOTA one.
     if (_currencyType == CurrencyType::IOTA && _popUpManager != nullptr)
         _popUpManager->OpenPopUpOneButton(POPUP_TYPE::FIREFLY_WITHDRAWAL_DEPRECATED, nullptr);
@@ -630,6 +660,8 @@ void PanelBalance::ButtonPressedTransactionItem(int transactionIndex, UITransact
     if (t == nullptr)
         return;
     const TransactionData shown = *t;
+    if (IUIAnalytics* a = Analytics())
+        a->RecordPlatformEvent("open_" + std::string(KindName(kind)));
     const bool pending = shown.transactionType == BalanceDataManager::kPendingAutoConversionType;
     switch (kind) {
         case UITransactionType::WITHDRAWAL_IOTA:
@@ -668,6 +700,10 @@ void PanelBalance::Relink() {
         _view.withdrawIOTA->Relink(_withdrawLinks);
     if (_view.withdrawUSD != nullptr)
         _view.withdrawUSD->Relink(_withdrawLinks);
+}
+
+IUIAnalytics* PanelBalance::Analytics() const {
+    return _panelManager != nullptr ? _panelManager->Analytics() : nullptr;
 }
 
 void PanelBalance::OpenUrl(const std::string& url) const {

@@ -21,6 +21,7 @@ class Text;
 namespace kavo {
 
 class BalanceDataManager;
+class IUIAnalytics;
 class ButtonRefresh;
 class ContentConvertNow;
 class ContentWithdrawIOTA;
@@ -115,6 +116,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
     void ButtonPressedQuestion();
     void SetIsProgressBarActive(bool active) { SetIsWaiting(active); }
     void OpenUrl(const std::string& url) const;
+    // Where the panel's analytics go; null: nowhere.
+    IUIAnalytics* Analytics() const;
 
     // Leaving for the IOTA help keeps the drawer as it was.
     bool KeepSlidesOpen = false;

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "platform/economy/BalanceDataManager.h"
+#include "platform/ui/IUIAnalytics.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpManager.h"
@@ -37,6 +38,25 @@ constexpr std::string_view kConvertPath = "/credit/convert";
 constexpr std::string_view kRatePath = "/credit/value/all";
 constexpr std::string_view kPayoutPath = "/payout";
 
+// The money reports, as "layer:open_contentconvertnow:iota", "event:open_CONVERSION_IOTA",
+// "first_withdrawal:cash".
+class MoneyAnalytics final : public IUIAnalytics {
+  public:
+    void RecordOpenPanel(PanelTypes) override {}
+    void RecordOpenPopUp(std::string_view) override {}
+    void RecordClosedPopUp(std::string_view) override {}
+    void RecordCurrencyLayerOpen(std::string_view layer, std::string_view type) override {
+        events.push_back("layer:" + std::string(layer) + ":" + std::string(type));
+    }
+    void RecordPlatformEvent(std::string_view name) override {
+        events.push_back("event:" + std::string(name));
+    }
+    void RecordFirstWithdrawal(bool iota) override {
+        events.push_back(std::string("first_withdrawal:") + (iota ? "iota" : "cash"));
+    }
+    std::vector<std::string> events;
+};
+
 // The platform's screens over the whole REST client; every answer is the test's.
 class BalanceRig : public engine::testing::UiFixture {
   public:
@@ -56,6 +76,7 @@ class BalanceRig : public engine::testing::UiFixture {
         c.settings = &settings;
         c.userData = &rest.user;
         c.restAPI = rest.api;
+        c.analytics = &analytics;
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         panel = parts.balance;
     }
@@ -139,6 +160,7 @@ class BalanceRig : public engine::testing::UiFixture {
     RestRig rest;
     UISettings settings;
     engine::testing::MemoryTerms terms;
+    MoneyAnalytics analytics;
     BalanceDataManager* balance = nullptr;
     PlatformUIParts parts;
     PanelBalance* panel = nullptr;
@@ -161,6 +183,7 @@ TEST(BalancePanel, TwoTapsOnConvertInOneFrameConvertOnce) {
     r.ui.Events().Tap(at);
     r.Step(2);
     EXPECT_EQ(r.Sent(kConvertPath), 1u) << "a tap during the bar sends nothing";
+    EXPECT_EQ(r.analytics.events, std::vector<std::string>{"layer:open_contentconvertnow:iota"});
 }
 
 TEST(BalancePanel, TapsWhileTheDrawerSlidesSendNothing) {
@@ -276,6 +299,8 @@ TEST(BalancePanel, TheCashPayoutIsTenDollarsAndItsReceiptShowsWhenTheBarEnds) {
     EXPECT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
                 r.panel->GetView().receiptUSD->gameObject().activeSelf());
     EXPECT_FALSE(r.panel->IsWaiting());
+    EXPECT_EQ(r.analytics.events, (std::vector<std::string>{"layer:open_contentwithdrawusd:cash",
+                                                            "first_withdrawal:cash"}));
 }
 
 TEST(BalancePanel, TheConversionReceiptWaitsForTheNewConversionRatherThanShowAnOldOne) {
@@ -383,6 +408,7 @@ TEST(TransactionRows, AThousandTransactionsCostTheirVisibleRowsAndShowTheirOwnAm
     r.Step(1);
     ASSERT_TRUE(r.panel->GetView().receiptConvert->gameObject().activeSelf());
     EXPECT_EQ(r.panel->GetView().receiptConvert->GetView().tokens->text(), "1,500");
+    EXPECT_EQ(r.analytics.events, std::vector<std::string>{"event:open_CONVERSION_IOTA"});
 }
 
 TEST(TransactionRows, APendingAutomaticConversionShowsPendingAndOpensNothing) {
