@@ -32,6 +32,15 @@ void ContentConvertNow::UpdateCurrencyData() {
         return;
     const engine::Culture& culture = _panelBalance->GetCulture();
     const BalanceDataManager* balance = _panelBalance->Balance();
+    const UserAccountData* user = _panelBalance->UserData();
+    // Without a rate that still holds there is no amount to promise: "0 i" would be a wrong
+    // figure for tokens that are worth something, so the label waits for the quote.
+    if (user != nullptr && user->CurrentTokens() > 0 && _model->Currency() != CurrencyType::NONE &&
+        (balance == nullptr || balance->GetConversionExpireTimeDiff() <= 0.0F)) {
+        if (_view.conversion->term() != "loading")
+            _view.conversion->SetTerm("loading");
+        return;
+    }
     const double iota = balance != nullptr ? balance->CurrentPossibleIOTAConvertValue() : 0.0;
     const double usd = balance != nullptr ? balance->CurrentPossibleUSDConvertValue() : 0.0;
     switch (_model->Currency()) {

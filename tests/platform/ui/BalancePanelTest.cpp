@@ -127,7 +127,7 @@ class BalanceRig : public engine::testing::UiFixture {
                                 "\"kavo_credit_value_expiry\":\"" +
                                 expiry.ToIsoString() + "\"}");
         }
-        Step(2);
+        Step(3);  // the replies reach their callbacks, then the screens show them
     }
     size_t Sent(std::string_view path, engine::HttpMethod method = engine::HttpMethod::Post) const {
         size_t n = 0;
@@ -171,6 +171,7 @@ TEST(BalancePanel, TwoTapsOnConvertInOneFrameConvertOnce) {
     r.Open(5000);
     r.OpenDrawer(*r.panel->GetView().convertNow);
     r.AnswerAll(60);
+    EXPECT_EQ(r.panel->GetView().convert->GetView().conversion->text(), "50 i");
     const engine::Button& convert = *r.panel->GetView().convert->GetView().convertEnabled;
     ASSERT_TRUE(convert.gameObject().activeInHierarchy());
     const engine::Vector2 at = r.At(convert);
@@ -219,6 +220,8 @@ TEST(BalancePanel, ARateThatExpiresWhileTheDrawerIsOpenIsFetchedAgainAndNeverUse
     r.Step(80);  // past the expiry
     EXPECT_EQ(r.Sent(kRatePath, engine::HttpMethod::Get), asked + 1)
         << "a fresh rate is asked for once";
+    EXPECT_EQ(r.panel->GetView().convert->GetView().conversion->term(), "loading")
+        << "no amount is promised without a rate that holds";
     // Pressed before the fresh rate arrived: the expired one is not used.
     r.Tap(*r.panel->GetView().convert->GetView().convertEnabled);
     r.Step(2);
