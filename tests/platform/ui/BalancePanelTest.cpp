@@ -190,22 +190,23 @@ TEST(BalancePanel, TwoTapsOnConvertInOneFrameConvertOnce) {
 TEST(BalancePanel, TapsWhileTheDrawerSlidesSendNothing) {
     BalanceRig r;
     r.Open(5000, 25.0);
-    r.AnswerAll(60);
     const PanelBalance::View& v = r.panel->GetView();
-    // Where the drawer's buttons will be once it rests.
-    r.OpenDrawer(*v.convertNow);
-    const engine::Vector2 convertAt = r.At(*v.convert->GetView().convertEnabled);
-    v.drawer->Close(true);
-    r.Step(2);
     r.Tap(*v.convertNow);
     r.Step(1);
-    ASSERT_TRUE(v.drawer->IsSliding());
-    for (int i = 0; i < 8 && v.drawer->IsSliding(); ++i) {
-        r.ui.Events().Tap(convertAt);
+    r.AnswerAll(60);  // the rate arrives while the drawer is still on its way up
+    ASSERT_GT(r.balance->GetConversionExpireTimeDiff(), 0.0f);
+    int taps = 0;
+    for (; taps < 40 && v.drawer->IsSliding(); ++taps) {
+        r.Tap(*v.convert->GetView().convertEnabled);  // where the button is in this frame
         r.Step(1);
     }
-    r.AnswerAll(60);
+    ASSERT_GT(taps, 3) << "the drawer was still sliding for several taps";
     EXPECT_EQ(r.Sent(kConvertPath), 0u);
+    // At rest the same tap converts.
+    r.Step(4);
+    r.Tap(*v.convert->GetView().convertEnabled);
+    r.Step(2);
+    EXPECT_EQ(r.Sent(kConvertPath), 1u);
 }
 
 TEST(BalancePanel, ARateThatExpiresWhileTheDrawerIsOpenIsFetchedAgainAndNeverUsed) {
