@@ -16,6 +16,14 @@ class IUIAnalytics {
     virtual void RecordOpenPanel(PanelTypes panelType) = 0;
     virtual void RecordOpenPopUp(std::string_view popUpName) = 0;
     virtual void RecordClosedPopUp(std::string_view popUpName) = 0;
+    // The money panel's reports; receivers that do not follow money leave them empty.
+    // A slide-up content shown ("open_contentconvertnow") with its currency ("iota", "cash").
+    virtual void RecordCurrencyLayerOpen(std::string_view /*layerName*/,
+                                         std::string_view /*type*/) {}
+    // A named platform event ("open_WITHDRAWAL_IOTA").
+    virtual void RecordPlatformEvent(std::string_view /*eventName*/) {}
+    // A payout was asked for (the first one counts, once).
+    virtual void RecordFirstWithdrawal(bool /*iota*/) {}
 };
 
 }  // namespace kavo

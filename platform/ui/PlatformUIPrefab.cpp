@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/core/OpenAppStore.h"
+#include "platform/economy/BalanceDataManager.h"
 #include "platform/facade/IAuthenticationManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/SystemManager.h"
@@ -41,6 +43,9 @@
 #include "platform/ui/PopUpTwoButton.h"
 #include "platform/ui/PopUpUpdateApp.h"
 #include "platform/ui/TermsDocuments.h"
+#include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/balance/PanelBalancePlatformEvents.h"
+#include "platform/ui/balance/PanelStreaks.h"
 
 namespace kavo {
 
@@ -91,6 +96,25 @@ SignInWiring WireSignIn(PlatformUIParts& parts, const PlatformUIContext& c) {
     return w;
 }
 
+PanelBalance::Links BalanceLinks(engine::Scene& scene, const PlatformUIContext& c) {
+    PanelBalance::Links links;
+    links.userData = c.userData;
+    links.restAPI = c.restAPI;
+    links.balance = &BalanceDataManager::Instance(scene);
+    if (KAVOPlatformManager* facade = c.facade)
+        links.productName = [facade] { return facade->GetAppProductName(); };
+    engine::UIRoot* root = c.ui;
+    links.languageCode = [root] {
+        return root->TermSource() != nullptr ? root->TermSource()->LanguageCode()
+                                             : std::string("en");
+    };
+    if (KAVOPlatformManager* facade = c.facade)
+        links.showDeviceTimeError = [facade] { facade->ShowDeviceTimeErrorMessage(); };
+    if (engine::Device* device = c.device)
+        links.openUrl = [device](const std::string& url) { device->OpenUrl(url); };
+    return links;
+}
+
 }  // namespace
 
 PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent,
@@ -133,8 +157,10 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.verifyEmail = &PanelVerifyEmail::Build(kit, c.userData);
     parts.acceptTerms = &PanelAcceptTerms::Build(kit);
     parts.terms = &PanelTerms::Build(kit);
-    parts.panels = {&background,       parts.sound,       parts.signUp, parts.login,
-                    parts.verifyEmail, parts.acceptTerms, parts.terms};
+    parts.balance = &PanelBalance::Build(kit, BalanceLinks(scene, c));
+    parts.streaks = &PanelStreaks::Build(kit);
+    parts.panels = {&background,       parts.sound, parts.signUp,  parts.login,  parts.verifyEmail,
+                    parts.acceptTerms, parts.terms, parts.balance, parts.streaks};
 
     // The account pop-ups lie under the message pop-ups: a message they raise (a wrong
     // address, the deletion's last question) shows over them.
@@ -203,9 +229,12 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.responses->SetPopUpEventHandlers({&deleteEvents});
     parts.responses->SetCollaborators(
         {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
+    auto& balanceEvents = parts.balance->gameObject().AddComponent<PanelBalancePlatformEvents>(
+        *parts.balance, c.ui->TermSource());
+    pm.SetBalanceRefresh(parts.balance);
     parts.responses->SetPanelEventHandlers({&soundEvents, signIn.login, signIn.signUp,
                                             signIn.verify, signIn.accept, signIn.terms,
-                                            &frontEvents});
+                                            &frontEvents, &balanceEvents});
     parts.responses->SetSignInHandlers(signIn.login, signIn.signUp);
     pm.SetTermsReader(parts.terms);
 

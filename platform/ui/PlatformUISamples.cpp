@@ -14,6 +14,8 @@
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpTypes.h"
+#include "platform/ui/balance/BalanceSamples.h"
+#include "platform/ui/balance/PanelBalance.h"
 
 namespace kavo {
 
@@ -45,7 +47,12 @@ void OpenBackdrop(PlatformUIParts& parts) {
 std::vector<std::string> PlatformUISamples::PanelNames(const PlatformUIParts& parts) {
     std::vector<std::string> names;
     for (size_t i = 1; i < kPanelNames.size(); ++i) {
-        if (parts.panelManager->Slot(static_cast<PanelTypes>(i)) != nullptr)
+        if (parts.panelManager->Slot(static_cast<PanelTypes>(i)) == nullptr)
+            continue;
+        if (static_cast<PanelTypes>(i) == PanelTypes::Balance)
+            for (std::string& n : BalanceSamples::Names())
+                names.push_back(std::move(n));
+        else
             names.emplace_back(kPanelNames[i]);
     }
     return names;
@@ -76,6 +83,11 @@ void PlatformUISamples::Clear(PlatformUIParts& parts) {
 
 bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
                                   std::string& error) {
+    if (BalanceSamples::IsSample(name) && parts.balance != nullptr) {
+        OpenBackdrop(parts);
+        parts.panelManager->OpenPanel(PanelTypes::Balance, TransitionTypes::Immediate);
+        return BalanceSamples::Show(*parts.balance, name);
+    }
     for (size_t i = 1; i < kPanelNames.size(); ++i) {
         if (kPanelNames[i] != name)
             continue;

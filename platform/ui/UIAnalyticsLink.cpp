@@ -16,4 +16,16 @@ void UIAnalyticsLink::RecordClosedPopUp(std::string_view popUpName) {
     _events.RecordClosedPopUp(popUpName);
 }
 
+void UIAnalyticsLink::RecordCurrencyLayerOpen(std::string_view layerName, std::string_view type) {
+    _events.RecordCurrencyLayerOpen(layerName, type);
+}
+
+void UIAnalyticsLink::RecordPlatformEvent(std::string_view eventName) {
+    _events.RecordFirebasePlatformEvent(eventName);
+}
+
+void UIAnalyticsLink::RecordFirstWithdrawal(bool iota) {
+    _events.RecordFirstWithdrawal(iota);
+}
+
 }  // namespace kavo

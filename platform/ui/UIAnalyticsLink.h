@@ -15,6 +15,9 @@ class UIAnalyticsLink final : public IUIAnalytics {
     void RecordOpenPanel(PanelTypes panelType) override;
     void RecordOpenPopUp(std::string_view popUpName) override;
     void RecordClosedPopUp(std::string_view popUpName) override;
+    void RecordCurrencyLayerOpen(std::string_view layerName, std::string_view type) override;
+    void RecordPlatformEvent(std::string_view eventName) override;
+    void RecordFirstWithdrawal(bool iota) override;
 
   private:
     AnalyticEvents& _events;

@@ -158,15 +158,15 @@ TEST_F(NewPlayerRoadTest, SignsUpVerifiesAcceptsSignsOutAndInResetsAndDeletesThe
     EXPECT_TRUE(user.UserIsInSystem());
     EXPECT_FALSE(user.EmailIsVerified());
 
-    Step("accepting the terms: the platform takes the player on (to the balance, once built)");
+    Step("accepting the terms: the platform takes the player on to the balance");
     app.Tap(*Find<kavo::PanelAcceptTerms>(app).GetView().confirm);
     ASSERT_TRUE(app.RunUntil([&] { return !pm.IsPanelOpen(PanelTypes::AcceptTerms); }));
     EXPECT_TRUE(user.HasAgreedToTerms());
 
-    // No panel of this build leads to the verification panel yet (the balance panel's
-    // withdrawal will); it is opened as that panel will open it.
+    // The verification panel is opened over the balance, as its withdrawal opens it for an
+    // account that is not verified yet.
     Step("the verification panel: the link from the outbox, then check-again");
-    app.RunUntil([&] { return !pm.IsPlatformOpen(); });
+    ASSERT_TRUE(WaitForPanel(app, PanelTypes::Balance));
     pm.OpenPanel(PanelTypes::VerifyEmail, kavo::TransitionTypes::Left);
     ASSERT_TRUE(WaitForPanel(app, PanelTypes::VerifyEmail));
     std::string link;
@@ -208,7 +208,8 @@ TEST_F(NewPlayerRoadTest, SignsUpVerifiesAcceptsSignsOutAndInResetsAndDeletesThe
     app.Tap(*login.GetView().login);
     ASSERT_TRUE(app.RunUntil([&] { return user.UserIsInSystem() && user.AccountIsValid(); }))
         << "signing in again failed";
-    app.RunUntil([&] { return !pm.IsPlatformOpen(); });
+    ASSERT_TRUE(WaitForPanel(app, PanelTypes::Balance))
+        << "a member's platform opens on the balance";
 
     Step("account deletion with the picture code");
     popUps.OpenPopUp(kavo::PopUpTypes::DeleteAccount);
@@ -231,8 +232,9 @@ TEST_F(NewPlayerRoadTest, SignsUpVerifiesAcceptsSignsOutAndInResetsAndDeletesThe
     ASSERT_TRUE(app.RunUntil([&] { return !user.UserIsInSystem(); }));
 
     Step("a later sign-in is refused: the account is gone");
-    app.RunUntil([&] { return !pm.IsPlatformOpen(); });
-    ASSERT_TRUE(TapFrontButton(app));
+    // The deletion signs the player out onto the sign-up panel; its link leads to sign-in.
+    ASSERT_TRUE(WaitForPanel(app, PanelTypes::Register));
+    app.Tap(*reg.GetView().switchToLogin);
     ASSERT_TRUE(WaitForPanel(app, PanelTypes::Login));
     app.Type(login.GetView().inputFieldPassword->TextInput(), kPassword);
     app.Tap(*login.GetView().login);

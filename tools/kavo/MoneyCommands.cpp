@@ -20,6 +20,7 @@
 #include "engine/services/DevicePlatform.h"
 #include "engine/services/Http.h"
 #include "engine/services/SqlitePrefs.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/account/AuthServiceClient.h"
 #include "platform/account/AuthServiceSettings.h"
 #include "platform/account/ProtectedPreferences.h"

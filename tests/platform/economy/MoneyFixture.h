@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/MemoryPrefs.h"
+#include "engine/services/StorageKeys.h"
 #include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/economy/BalanceDataManager.h"

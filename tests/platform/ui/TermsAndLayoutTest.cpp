@@ -97,11 +97,27 @@ TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
     }
     ASSERT_GT(used.size(), 40u);
     // Words that are the same in a language as in English, on purpose.
-    const std::set<std::pair<std::string, std::string>> same{
-        {"de-DE", "ok_btn"},       {"fr", "ok_btn"},          {"es", "ok_btn"},
-        {"it-IT", "ok_btn"},       {"pt", "ok_btn"},          {"ko", "ok_btn"},
-        {"th", "ok_btn"},          {"ja", "ok_btn"},          {"de-DE", "app_version_lbl"},
-        {"fr", "app_version_lbl"}, {"it-IT", "password_hint"}};
+    const std::set<std::pair<std::string, std::string>> same{{"de-DE", "ok_btn"},
+                                                             {"fr", "ok_btn"},
+                                                             {"es", "ok_btn"},
+                                                             {"it-IT", "ok_btn"},
+                                                             {"pt", "ok_btn"},
+                                                             {"ko", "ok_btn"},
+                                                             {"th", "ok_btn"},
+                                                             {"ja", "ok_btn"},
+                                                             {"de-DE", "app_version_lbl"},
+                                                             {"fr", "app_version_lbl"},
+                                                             {"de-DE", "withdraw_max_btn"},
+                                                             {"fr", "withdraw_max_btn"},
+                                                             {"it-IT", "withdraw_max_btn"},
+                                                             {"de-DE", "receipt_tokens"},
+                                                             {"es", "receipt_tokens"},
+                                                             {"pt", "receipt_tokens"},
+                                                             {"fr", "receipt_date"},
+                                                             {"fr", "balance_transactions_title"},
+                                                             {"it-IT", "password_hint"}};
+    // A currency's name is the same in every language.
+    const std::set<std::string> names{"balance_currency_iota"};
     const Table en = LoadTable("en");
     for (std::string_view code : engine::Localisation::kLanguageCodes) {
         const Table table = LoadTable(code);
@@ -111,7 +127,8 @@ TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
                 << "term \"" << term << "\" is missing from " << code << ".json";
             if (code == "en")
                 continue;
-            EXPECT_TRUE(it->second != en.at(term) || same.count({std::string(code), term}) > 0)
+            EXPECT_TRUE(it->second != en.at(term) || same.count({std::string(code), term}) > 0 ||
+                        names.count(term) > 0)
                 << "term \"" << term << "\" in " << code << ".json is the English text";
             EXPECT_EQ(Placeholders(it->second), Placeholders(en.at(term)))
                 << "term \"" << term << "\" in " << code << ".json changes the placeholders";
