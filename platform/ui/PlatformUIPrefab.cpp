@@ -9,7 +9,13 @@
 #include "platform/core/OpenAppStore.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/ui/PanelBackground.h"
+#include "platform/ui/PanelFAQ.h"
+#include "platform/ui/PanelFAQPlatformEvents.h"
 #include "platform/ui/PanelKit.h"
+#include "platform/ui/PanelLanguage.h"
+#include "platform/ui/PanelLanguagePlatformEvents.h"
+#include "platform/ui/PanelMainMenu.h"
+#include "platform/ui/PanelMainMenuPlatformEvents.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PanelSoundPlatformEvents.h"
@@ -38,8 +44,11 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
 
     // Drawing order is building order: the backdrop, the panels, then the pop-ups on top.
     PanelBackground& background = PanelBackground::Build(kit);
-    parts.sound = &PanelSound::Build(kit, c.appVersion);
-    parts.panels = {&background, parts.sound};
+    parts.sound = &PanelSound::Build(kit, c.appVersion, c.soundSettings);
+    parts.mainMenu = &PanelMainMenu::Build(kit, *c.settings, c.userData);
+    parts.language = &PanelLanguage::Build(kit, *c.settings, c.userData);
+    parts.faq = &PanelFAQ::Build(kit, *c.settings);
+    parts.panels = {&background, parts.sound, parts.mainMenu, parts.language, parts.faq};
 
     parts.oneButton = &PopUpOneButton::Build(kit);
     parts.twoButton = &PopUpTwoButton::Build(kit);
@@ -80,7 +89,17 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
         parts.sound->gameObject().AddComponent<PanelSoundPlatformEvents>(*parts.sound);
     parts.responses->SetCollaborators(
         {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
-    parts.responses->SetPanelEventHandlers({&soundEvents});
+    auto& menuEvents =
+        parts.mainMenu->gameObject().AddComponent<PanelMainMenuPlatformEvents>(*parts.mainMenu);
+    KAVOPlatformManager* tellGame = c.facade;
+    auto& languageEvents = parts.language->gameObject().AddComponent<PanelLanguagePlatformEvents>(
+        *parts.language, [tellGame](const std::string& code) {
+            if (tellGame != nullptr)
+                tellGame->OnLocalizationLanguageChange(code);
+        });
+    auto& faqEvents = parts.faq->gameObject().AddComponent<PanelFAQPlatformEvents>(*parts.faq);
+    parts.responses->SetPanelEventHandlers(
+        {&soundEvents, &menuEvents, &languageEvents, &faqEvents});
 
     if (KAVOPlatformManager* facade = c.facade) {
         facade->SetPanelManager(parts.panelManager);

@@ -18,6 +18,9 @@ class IDisplayCutout;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
+class PanelFAQ;
+class PanelLanguage;
+class PanelMainMenu;
 class PanelManager;
 class PanelSound;
 class PlatformEventResponseManager;
@@ -29,6 +32,7 @@ class PopUpOneButton;
 class PopUpTwoButton;
 class PopUpUpdateApp;
 class RESTAPIConnector;
+class SoundSettings;
 class UserAccountData;
 struct UISettings;
 
@@ -46,6 +50,8 @@ struct PlatformUIContext {
     // The facade: told when the platform is shown and hidden, and the store page's package.
     KAVOPlatformManager* facade = nullptr;
     engine::Device* device = nullptr;
+    // The stored sound switches the sound panel shows; null: none.
+    SoundSettings* soundSettings = nullptr;
     // The display cutout the panels keep clear of; null: none.
     const IDisplayCutout* cutout = nullptr;
     // Above the game's canvases.
@@ -61,6 +67,9 @@ struct PlatformUIParts {
     PlatformUIController* controller = nullptr;
     std::vector<Panel*> panels;  // the backdrop first
     PanelSound* sound = nullptr;
+    PanelMainMenu* mainMenu = nullptr;
+    PanelLanguage* language = nullptr;
+    PanelFAQ* faq = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUp.h"
@@ -86,6 +87,11 @@ bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
         OpenBackdrop(parts);
         if (type != PanelTypes::Background)
             parts.panelManager->OpenPanel(type, TransitionTypes::Immediate);
+        // Every answer unfolded, so pictures and the layout check see them all.
+        if (type == PanelTypes::FAQ && parts.faq != nullptr) {
+            for (size_t q = 0; q < PanelFAQ::kEntries.size(); ++q)
+                parts.faq->ButtonPressedQuestion(q);
+        }
         return true;
     }
     error = "no panel named \"" + std::string(name) + "\" (a PanelTypes member, such as Sound)";
