@@ -66,6 +66,7 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     managers.seed = options.seed;
     managers.device = device;
     managers.assetFolder = options.assetFolder;
+    managers.soundSettings = options.soundSettings;
     auto made = DesktopPlatformManagers::Create(*p.host_, settings, std::move(managers));
     if (!made)
         return engine::Failure{made.Error()};

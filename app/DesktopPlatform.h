@@ -22,6 +22,7 @@ class UIRoot;
 
 namespace kavo {
 class KAVOPlatformHost;
+class SoundSettings;
 class PlatformSettings;
 }  // namespace kavo
 
@@ -57,6 +58,8 @@ class DesktopPlatform {
         // The theme, UI settings and term tables of the platform's screens; empty: the
         // built-in theme and no term tables.
         std::string assetFolder;
+        // The stored sound switches the sound panel shows and changes; null: none.
+        kavo::SoundSettings* soundSettings = nullptr;
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the

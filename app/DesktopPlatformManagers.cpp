@@ -197,6 +197,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.restAPI = platform.restAPI;
         ui.facade = facade;
         ui.device = p.options.device;
+        ui.soundSettings = p.options.soundSettings;
         ui.cutout = &p.cutout;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);

@@ -25,6 +25,7 @@ class DesktopAnalytics;
 class KAVOPlatformHost;
 class PlatformSettings;
 class ProtectedPreferences;
+class SoundSettings;
 class TokenEventsManager;
 struct KAVOPlatformParts;
 }  // namespace kavo
@@ -52,6 +53,8 @@ class DesktopPlatformManagers {
         // The theme, the UI settings and the term tables of the platform's screens; empty:
         // the built-in theme and no term tables.
         std::string assetFolder;
+        // The stored sound switches of the sound panel; null: none.
+        kavo::SoundSettings* soundSettings = nullptr;
     };
 
     // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or

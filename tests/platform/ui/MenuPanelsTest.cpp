@@ -1,0 +1,215 @@
+// The menu and its information panels as the app builds them, driven by taps through the
+// real event system: the language choice, the sound switches over the real preference store,
+// the menu's navigation and the questions' folding.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "UiRig.h"
+#include "engine/services/SqlitePrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Toggle.h"
+#include "platform/core/SoundSettings.h"
+#include "platform/ui/PanelFAQ.h"
+#include "platform/ui/PanelLanguage.h"
+#include "platform/ui/PanelMainMenu.h"
+#include "platform/ui/PanelSound.h"
+#include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/widgets/ButtonMenu.h"
+#include "tests/support/TempFolder.h"
+
+namespace kavo::testing {
+namespace {
+
+// Account links whose language choice switches `terms`.
+UserAccountData::Links SwitchingTerms(engine::testing::MemoryTerms& terms) {
+    UserAccountData::Links links;
+    links.setLanguage = [&terms](std::string_view code) { terms.Switch(std::string(code)); };
+    return links;
+}
+
+engine::Vector2 Centre(const engine::Component& c) {
+    auto corners = engine::RectTransform::Of(c.gameObject()).GetWorldCorners();
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+// The platform's screens over a preference store, with account data whose language choice
+// switches the term tables, as the app wires it.
+class MenuScreens : public engine::testing::UiFixture {
+  public:
+    explicit MenuScreens(engine::Prefs& store)
+        : prefs(store, keys), user(prefs, SwitchingTerms(terms)), sound(store) {
+        settings = UISettings::FromTheme(theme);
+        ui.SetTermSource(&terms);
+        PlatformUIContext c;
+        c.ui = &ui;
+        c.theme = &theme;
+        c.settings = &settings;
+        c.userData = &user;
+        c.soundSettings = &sound;
+        parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
+        Frame();
+    }
+    ~MenuScreens() { ui.SetTermSource(nullptr); }
+
+    void Tap(const engine::Component& c) { ui.Events().Tap(Centre(c)); }
+    // Opens `type` with a slide and lets it finish.
+    void OpenSettled(PanelTypes type) {
+        parts.panelManager->OpenPanel(type, TransitionTypes::Left);
+        Frame(40);
+    }
+
+    engine::StorageKeys keys{"numbrawl-dev-k1", "numbrawl-dev-iv2"};
+    ProtectedPreferences prefs;
+    engine::testing::MemoryTerms terms;
+    UserAccountData user;
+    SoundSettings sound;
+    UISettings settings;
+    PlatformUIParts parts;
+};
+
+TEST(LanguagePanel, ChoosingALanguageStoresItsIndexSwitchesTheTextAndMarksOnlyItsRow) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    s.terms.tables["de-DE"]["language_title"] = "Sprache";
+    s.OpenSettled(PanelTypes::Language);
+    const PanelLanguage::View& v = s.parts.language->GetView();
+    EXPECT_TRUE(v.menu[2]->IsChosen()) << "English is marked before any choice";
+
+    s.Tap(*v.languages[4]);  // German
+    EXPECT_EQ(s.user.UserLanguageIndex(), 4);
+    EXPECT_EQ(s.terms.language, "de-DE");
+    for (size_t i = 0; i < v.menu.size(); ++i)
+        EXPECT_EQ(v.menu[i]->IsChosen(), i == 4) << "row " << i;
+
+    // The choice survives a restart: a new account record over the same store loads it.
+    ProtectedPreferences again(store, s.keys);
+    engine::testing::MemoryTerms shown;
+    UserAccountData restarted(again, SwitchingTerms(shown));
+    restarted.LoadLanguageChoice();
+    EXPECT_EQ(restarted.UserLanguageIndex(), 4);
+    EXPECT_EQ(shown.language, "de-DE");
+}
+
+// The language rows act even while the panel is blocked; back does not.
+TEST(LanguagePanel, ARowTappedDuringTheSlideStillSwitchesButBackWaits) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    s.parts.panelManager->OpenPanel(PanelTypes::Language, TransitionTypes::Left);
+    s.parts.panelManager->SetPreviousPanelType(PanelTypes::Background);
+    s.Frame(3);
+    ASSERT_TRUE(s.parts.language->IsInteractionBlocked());
+    const PanelLanguage::View& v = s.parts.language->GetView();
+    s.Tap(*v.languages[9]);
+    EXPECT_EQ(s.terms.language, "ru");
+    EXPECT_EQ(s.user.UserLanguageIndex(), 9);
+    s.Tap(*v.back);
+    EXPECT_TRUE(s.parts.language->IsOpen()) << "back is blocked during the slide";
+    s.Frame(40);
+    s.Tap(*v.back);
+    EXPECT_FALSE(s.parts.language->IsOpen());
+}
+
+// A switch flipped in the panel is kept by the SQLite store and shown again after a restart;
+// one flipped while the panel slides changes nothing.
+TEST(SoundPanel, SwitchesPersistOverARestartWithTheRealStore) {
+    testsupport::TempFolder folder("numbrawl-sound");
+    const auto file = std::filesystem::path(folder.Path()) / "prefs.db";
+    {
+        auto store = engine::SqlitePrefs::Open(file);
+        ASSERT_TRUE(store) << store.Error();
+        MenuScreens s(*store.Value());
+        s.parts.panelManager->OpenPanel(PanelTypes::Sound, TransitionTypes::Left);
+        s.Frame(3);
+        const PanelSound::View& v = s.parts.sound->GetView();
+        s.Tap(*v.music);  // during the slide: put back
+        EXPECT_TRUE(v.music->isOn());
+        EXPECT_TRUE(s.sound.MusicOn());
+        s.Frame(40);
+        s.Tap(*v.music);
+        EXPECT_FALSE(v.music->isOn());
+        EXPECT_FALSE(s.sound.MusicOn());
+        EXPECT_TRUE(s.sound.EffectsOn());
+    }
+    auto store = engine::SqlitePrefs::Open(file);
+    ASSERT_TRUE(store) << store.Error();
+    MenuScreens s(*store.Value());
+    EXPECT_FALSE(s.sound.MusicOn());
+    s.OpenSettled(PanelTypes::Sound);
+    const PanelSound::View& v = s.parts.sound->GetView();
+    EXPECT_FALSE(v.music->isOn()) << "the panel shows the stored switch";
+    EXPECT_TRUE(v.effects->isOn());
+    s.Tap(*v.effects);
+    EXPECT_FALSE(s.sound.EffectsOn());
+}
+
+TEST(MainMenu, RowsOpenTheirPanelsAndEmptySlotsLeaveTheMenuOpen) {
+    engine::MemoryPrefs store;
+    struct Case {
+        engine::Button* PanelMainMenu::View::*row;
+        PanelTypes opens;  // None: a panel this build does not have
+    };
+    const Case cases[] = {
+        {&PanelMainMenu::View::buttonFAQ, PanelTypes::FAQ},
+        {&PanelMainMenu::View::buttonLanguage, PanelTypes::Language},
+        {&PanelMainMenu::View::buttonSound, PanelTypes::Sound},
+        {&PanelMainMenu::View::buttonReferral, PanelTypes::None},
+        {&PanelMainMenu::View::buttonClose, PanelTypes::None},  // the balance
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.opens));
+        MenuScreens s(store);
+        s.OpenSettled(PanelTypes::MainMenu);
+        s.Tap(*(s.parts.mainMenu->GetView().*c.row));
+        s.Frame(40);
+        if (c.opens == PanelTypes::None) {
+            EXPECT_TRUE(s.parts.mainMenu->IsOpen());
+            continue;
+        }
+        EXPECT_FALSE(s.parts.mainMenu->IsOpen());
+        EXPECT_TRUE(s.parts.panelManager->IsPanelOpen(c.opens));
+    }
+}
+
+TEST(MainMenu, TheVerifyRowShowsOnlyWhileTheEmailIsNotVerified) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    const PanelMainMenu::View& v = s.parts.mainMenu->GetView();
+    s.OpenSettled(PanelTypes::MainMenu);
+    EXPECT_TRUE(v.buttonVerifyAccount->gameObject().activeSelf());
+    s.parts.panelManager->ClosePanel(PanelTypes::MainMenu, TransitionTypes::Immediate);
+    s.user.SetUserEmailIsVerified(true);
+    s.OpenSettled(PanelTypes::MainMenu);
+    EXPECT_FALSE(v.buttonVerifyAccount->gameObject().activeSelf());
+}
+
+TEST(FAQ, AQuestionUnfoldsItsAnswerFoldsBackAndReopeningFoldsEverything) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    s.OpenSettled(PanelTypes::FAQ);
+    const PanelFAQ::View& v = s.parts.faq->GetView();
+    s.Tap(*v.questions[0]);
+    s.Frame();
+    EXPECT_TRUE(v.answerRows[0]->activeSelf());
+    EXPECT_FALSE(v.questions[0]->gameObject().activeSelf());
+    s.Tap(*v.answers[0]);
+    s.Frame();
+    EXPECT_FALSE(v.answerRows[0]->activeSelf());
+    EXPECT_TRUE(v.questions[0]->gameObject().activeSelf());
+
+    s.Tap(*v.questions[1]);
+    s.Frame();
+    ASSERT_TRUE(v.answerRows[1]->activeSelf());
+    // Back goes to the menu, and the questions start folded next time.
+    s.Tap(*v.back);
+    s.Frame(40);
+    EXPECT_TRUE(s.parts.panelManager->IsPanelOpen(PanelTypes::MainMenu));
+    s.parts.panelManager->ClosePanel(PanelTypes::MainMenu, TransitionTypes::Immediate);
+    s.OpenSettled(PanelTypes::FAQ);
+    EXPECT_FALSE(v.answerRows[1]->activeSelf());
+}
+
+}  // namespace
+}  // namespace kavo::testing
