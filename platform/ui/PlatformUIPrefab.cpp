@@ -17,6 +17,8 @@
 #include "platform/ui/PanelMainMenu.h"
 #include "platform/ui/PanelMainMenuPlatformEvents.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelReferral.h"
+#include "platform/ui/PanelReferralPlatformEvents.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PanelSoundPlatformEvents.h"
 #include "platform/ui/PlatformEventResponseManager.h"
@@ -48,7 +50,18 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.mainMenu = &PanelMainMenu::Build(kit, *c.settings, c.userData);
     parts.language = &PanelLanguage::Build(kit, *c.settings, c.userData);
     parts.faq = &PanelFAQ::Build(kit, *c.settings);
-    parts.panels = {&background, parts.sound, parts.mainMenu, parts.language, parts.faq};
+    const KAVOPlatformManager* amounts = c.facade;
+    parts.referral = &PanelReferral::Build(
+        kit, c.userData, c.device,
+        {.refersOthersTokens =
+             [amounts] {
+                 return amounts != nullptr ? amounts->GetUserRefersOthersTokenAmount() : 0;
+             },
+         .referredTokens =
+             [amounts] { return amounts != nullptr ? amounts->GetUserReferredTokenAmount() : 0; },
+         .productName = c.productName});
+    parts.panels = {&background,    parts.sound, parts.mainMenu,
+                    parts.language, parts.faq,   parts.referral};
 
     parts.oneButton = &PopUpOneButton::Build(kit);
     parts.twoButton = &PopUpTwoButton::Build(kit);
@@ -98,8 +111,10 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
                 tellGame->OnLocalizationLanguageChange(code);
         });
     auto& faqEvents = parts.faq->gameObject().AddComponent<PanelFAQPlatformEvents>(*parts.faq);
+    parts.referralEvents = &parts.referral->gameObject().AddComponent<PanelReferralPlatformEvents>(
+        *parts.referral, c.facade);
     parts.responses->SetPanelEventHandlers(
-        {&soundEvents, &menuEvents, &languageEvents, &faqEvents});
+        {&soundEvents, &menuEvents, &languageEvents, &faqEvents, parts.referralEvents});
 
     if (KAVOPlatformManager* facade = c.facade) {
         facade->SetPanelManager(parts.panelManager);

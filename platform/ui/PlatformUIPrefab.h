@@ -22,6 +22,8 @@ class PanelFAQ;
 class PanelLanguage;
 class PanelMainMenu;
 class PanelManager;
+class PanelReferral;
+class PanelReferralPlatformEvents;
 class PanelSound;
 class PlatformEventResponseManager;
 class PlatformUIController;
@@ -50,6 +52,8 @@ struct PlatformUIContext {
     // The facade: told when the platform is shown and hidden, and the store page's package.
     KAVOPlatformManager* facade = nullptr;
     engine::Device* device = nullptr;
+    // The application's name, in the referral panel's invitation.
+    std::string productName = "Numbrawl";
     // The stored sound switches the sound panel shows; null: none.
     SoundSettings* soundSettings = nullptr;
     // The display cutout the panels keep clear of; null: none.
@@ -70,6 +74,8 @@ struct PlatformUIParts {
     PanelMainMenu* mainMenu = nullptr;
     PanelLanguage* language = nullptr;
     PanelFAQ* faq = nullptr;
+    PanelReferral* referral = nullptr;
+    PanelReferralPlatformEvents* referralEvents = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

@@ -5,15 +5,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TermSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelReferral.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpTypes.h"
+#include "platform/ui/widgets/SlideVertical.h"
 
 namespace kavo {
 
@@ -91,6 +94,14 @@ bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
         if (type == PanelTypes::FAQ && parts.faq != nullptr) {
             for (size_t q = 0; q < PanelFAQ::kEntries.size(); ++q)
                 parts.faq->ButtonPressedQuestion(q);
+        }
+        // A player's own code, with the drawer up for a friend's.
+        if (type == PanelTypes::Referral && parts.referral != nullptr) {
+            PanelReferral& r = *parts.referral;
+            r.ShowCode("k7m2q9xa");
+            r.GetView().tokens->SetArguments({r.FormatTokens(1500)});
+            r.GetView().tokensSlide->SetArguments({r.FormatTokens(500)});
+            r.GetView().drawer->Open(true);
         }
         return true;
     }

@@ -10,14 +10,21 @@
 #include "engine/services/SqlitePrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Toggle.h"
 #include "platform/core/SoundSettings.h"
 #include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelLanguage.h"
 #include "platform/ui/PanelMainMenu.h"
+#include "platform/ui/PanelReferral.h"
+#include "platform/ui/PanelReferralPlatformEvents.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/PopUpOneButton.h"
 #include "platform/ui/widgets/ButtonMenu.h"
+#include "platform/ui/widgets/SlideVertical.h"
 #include "tests/support/TempFolder.h"
 
 namespace kavo::testing {
@@ -155,7 +162,8 @@ TEST(MainMenu, RowsOpenTheirPanelsAndEmptySlotsLeaveTheMenuOpen) {
         {&PanelMainMenu::View::buttonFAQ, PanelTypes::FAQ},
         {&PanelMainMenu::View::buttonLanguage, PanelTypes::Language},
         {&PanelMainMenu::View::buttonSound, PanelTypes::Sound},
-        {&PanelMainMenu::View::buttonReferral, PanelTypes::None},
+        {&PanelMainMenu::View::buttonReferral, PanelTypes::Referral},
+        {&PanelMainMenu::View::buttonTerms, PanelTypes::None},
         {&PanelMainMenu::View::buttonClose, PanelTypes::None},  // the balance
     };
     for (const Case& c : cases) {
@@ -209,6 +217,118 @@ TEST(FAQ, AQuestionUnfoldsItsAnswerFoldsBackAndReopeningFoldsEverything) {
     s.parts.panelManager->ClosePanel(PanelTypes::MainMenu, TransitionTypes::Immediate);
     s.OpenSettled(PanelTypes::FAQ);
     EXPECT_FALSE(v.answerRows[1]->activeSelf());
+}
+
+// The referral panel of a signed-in player, with the claims it sends recorded and answered by
+// the test.
+class Referral : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UserData record;
+        record.ref_code = "k7m2q9xa";
+        s.user.SetUserData(record);
+        s.parts.referralEvents->SetSender([this](const SendFriendReferralBody& body,
+                                                 PanelReferralPlatformEvents::Reply ok,
+                                                 PanelReferralPlatformEvents::Reply failed) {
+            sent.push_back(body.refCode);
+            onSuccess = std::move(ok);
+            onError = std::move(failed);
+        });
+    }
+    // Types `code` and taps claim.
+    void Claim(const std::string& code) {
+        const PanelReferral::View& v = s.parts.referral->GetView();
+        v.friendsCode->SetText(code);
+        s.Tap(*v.claim);
+    }
+    POPUP_TYPE Shown() const {
+        const auto& open = s.parts.popUpManager->OpenPopUps();
+        auto* one = open.empty() ? nullptr : dynamic_cast<PopUpOneButton*>(open.back());
+        return one != nullptr ? one->Kind() : POPUP_TYPE::NONE;
+    }
+    void DismissPopUp() {
+        s.Tap(*s.parts.oneButton->GetView().button);
+        s.Frame();
+    }
+
+    engine::MemoryPrefs store;
+    MenuScreens s{store};
+    std::vector<std::string> sent;
+    PanelReferralPlatformEvents::Reply onSuccess, onError;
+};
+
+TEST_F(Referral, ARejectedCodeIsNeverSentAgainInAnyLetterCase) {
+    s.OpenSettled(PanelTypes::Referral);
+    EXPECT_EQ(s.parts.referral->GetView().code->text(), "K7M2-Q9XA");
+
+    Claim("AB12-CD34");
+    ASSERT_EQ(sent, std::vector<std::string>{"ab12-cd34"});
+    EXPECT_TRUE(s.parts.referral->IsWaiting());
+    onError(R"({"message":"Invalid or unusable referral code."})");
+    EXPECT_FALSE(s.parts.referral->IsWaiting());
+    EXPECT_EQ(Shown(), POPUP_TYPE::REFERRAL_MISSING);
+    DismissPopUp();
+
+    for (const char* again : {"AB12-CD34", "ab12-cd34", "Ab12-cD34"}) {
+        SCOPED_TRACE(again);
+        Claim(again);
+        EXPECT_EQ(Shown(), POPUP_TYPE::REFERRAL_MISSING);
+        EXPECT_EQ(sent.size(), 1u) << "a code sent once is not sent again";
+        DismissPopUp();
+    }
+}
+
+TEST_F(Referral, MalformedCodesStopLocallyAndOtherFailuresSayServerError) {
+    s.OpenSettled(PanelTypes::Referral);
+    for (const char* bad : {"", "abc", "ab12cd345", "ab1!cd34"}) {
+        SCOPED_TRACE(bad);
+        Claim(bad);
+        EXPECT_EQ(Shown(), POPUP_TYPE::MISSING_REFERRAL_CODE);
+        DismissPopUp();
+    }
+    EXPECT_TRUE(sent.empty());
+    Claim("zz99yy88");
+    ASSERT_EQ(sent.size(), 1u);
+    onError("Bad gateway");
+    EXPECT_EQ(Shown(), POPUP_TYPE::SERVER_ERROR);
+    EXPECT_FALSE(s.parts.referral->IsWaiting());
+}
+
+TEST_F(Referral, AnAcceptedCodeClosesTheDrawerAndGrowsTheRewardIn) {
+    s.OpenSettled(PanelTypes::Referral);
+    const PanelReferral::View& v = s.parts.referral->GetView();
+    EXPECT_TRUE(v.drawer->IsOpenTarget());
+    EXPECT_FALSE(v.rewardRow->gameObject().activeSelf());
+    Claim("zz99yy88");
+    onSuccess("{}");
+    EXPECT_EQ(Shown(), POPUP_TYPE::REFERRAL_PENDING);
+    EXPECT_FALSE(v.drawer->IsOpenTarget());
+    EXPECT_TRUE(v.rewardRow->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(v.reward->color().a, 0.0f) << "the picture waits for the row to grow";
+    s.Frame(64);
+    EXPECT_FLOAT_EQ(v.reward->color().a, 1.0f);
+}
+
+TEST_F(Referral, APendingReferralShowsTheRewardAtOnceAndThePendingPopUp) {
+    UserData record;
+    record.ref_code = "k7m2q9xa";
+    record.ref_used = 1;
+    record.ref_status = 0;
+    s.user.SetUserData(record);
+    s.OpenSettled(PanelTypes::Referral);
+    const PanelReferral::View& v = s.parts.referral->GetView();
+    EXPECT_FALSE(v.drawer->IsOpenTarget());
+    EXPECT_TRUE(v.rewardRow->gameObject().activeSelf());
+    EXPECT_EQ(Shown(), POPUP_TYPE::REFERRAL_PENDING);
+}
+
+TEST(ReferralText, TheCodeShowsInTwoGroupsAndTheInvitationNamesAll) {
+    EXPECT_EQ(PanelReferral::DisplayCode("k7m2q9xa"), "K7M2-Q9XA");
+    EXPECT_EQ(PanelReferral::DisplayCode("ab1"), "AB1-");
+    EXPECT_EQ(PanelReferral::DisplayCode(""), "");
+    EXPECT_EQ(PanelReferral::ShareText("P", "500", "C"),
+              "You've been invited to play P. You get 500 tokens, if you sign up and enter code "
+              "C.");
 }
 
 }  // namespace
