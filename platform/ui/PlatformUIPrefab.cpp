@@ -8,9 +8,14 @@
 #include "engine/ui/UIBuilder.h"
 #include "platform/core/OpenAppStore.h"
 #include "platform/facade/KAVOPlatformManager.h"
+#include "platform/ui/InfoLinks.h"
 #include "platform/ui/PanelBackground.h"
 #include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelFAQPlatformEvents.h"
+#include "platform/ui/PanelHowItWorks.h"
+#include "platform/ui/PanelHowItWorksPlatformEvents.h"
+#include "platform/ui/PanelHowToWithdrawIOTA.h"
+#include "platform/ui/PanelInfoPlatformEvents.h"
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/PanelLanguage.h"
 #include "platform/ui/PanelLanguagePlatformEvents.h"
@@ -21,6 +26,7 @@
 #include "platform/ui/PanelReferralPlatformEvents.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PanelSoundPlatformEvents.h"
+#include "platform/ui/PanelWhatIsIOTA.h"
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PopUpConfirmAddress.h"
@@ -60,8 +66,12 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
          .referredTokens =
              [amounts] { return amounts != nullptr ? amounts->GetUserReferredTokenAmount() : 0; },
          .productName = c.productName});
-    parts.panels = {&background,    parts.sound, parts.mainMenu,
-                    parts.language, parts.faq,   parts.referral};
+    parts.howItWorks = &PanelHowItWorks::Build(kit);
+    parts.whatIsIOTA = &PanelWhatIsIOTA::Build(kit, c.seed);
+    parts.howToWithdraw = &PanelHowToWithdrawIOTA::Build(kit);
+    parts.panels = {&background,      parts.sound,      parts.mainMenu,
+                    parts.language,   parts.faq,        parts.referral,
+                    parts.howItWorks, parts.whatIsIOTA, parts.howToWithdraw};
 
     parts.oneButton = &PopUpOneButton::Build(kit);
     parts.twoButton = &PopUpTwoButton::Build(kit);
@@ -113,8 +123,20 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     auto& faqEvents = parts.faq->gameObject().AddComponent<PanelFAQPlatformEvents>(*parts.faq);
     parts.referralEvents = &parts.referral->gameObject().AddComponent<PanelReferralPlatformEvents>(
         *parts.referral, c.facade);
-    parts.responses->SetPanelEventHandlers(
-        {&soundEvents, &menuEvents, &languageEvents, &faqEvents, parts.referralEvents});
+    // The addresses the information panels open are settings of the asset folder.
+    const InfoLinks links =
+        c.assetFolder.empty()
+            ? InfoLinks{}
+            : InfoLinks::LoadFile(c.assetFolder + "/" + std::string(InfoLinks::kFileName));
+    auto& howEvents = parts.howItWorks->gameObject().AddComponent<PanelHowItWorksPlatformEvents>(
+        *parts.howItWorks);
+    auto& iotaEvents = parts.whatIsIOTA->gameObject().AddComponent<PanelInfoPlatformEvents>(
+        *parts.whatIsIOTA, c.device, links);
+    auto& withdrawEvents = parts.howToWithdraw->gameObject().AddComponent<PanelInfoPlatformEvents>(
+        *parts.howToWithdraw, c.device, links);
+    parts.responses->SetPanelEventHandlers({&soundEvents, &menuEvents, &languageEvents, &faqEvents,
+                                            parts.referralEvents, &howEvents, &iotaEvents,
+                                            &withdrawEvents});
 
     if (KAVOPlatformManager* facade = c.facade) {
         facade->SetPanelManager(parts.panelManager);

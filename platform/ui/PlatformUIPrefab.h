@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
 class PanelFAQ;
+class PanelHowItWorks;
+class PanelHowToWithdrawIOTA;
+class PanelWhatIsIOTA;
 class PanelLanguage;
 class PanelMainMenu;
 class PanelManager;
@@ -52,6 +56,8 @@ struct PlatformUIContext {
     // The facade: told when the platform is shown and hidden, and the store page's package.
     KAVOPlatformManager* facade = nullptr;
     engine::Device* device = nullptr;
+    // Seeds the IOTA explainer's pulses.
+    uint64_t seed = 1;
     // The application's name, in the referral panel's invitation.
     std::string productName = "Numbrawl";
     // The stored sound switches the sound panel shows; null: none.
@@ -76,6 +82,9 @@ struct PlatformUIParts {
     PanelFAQ* faq = nullptr;
     PanelReferral* referral = nullptr;
     PanelReferralPlatformEvents* referralEvents = nullptr;
+    PanelHowItWorks* howItWorks = nullptr;
+    PanelWhatIsIOTA* whatIsIOTA = nullptr;
+    PanelHowToWithdrawIOTA* howToWithdraw = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

@@ -16,14 +16,18 @@
 #include "engine/ui/Toggle.h"
 #include "platform/core/SoundSettings.h"
 #include "platform/ui/PanelFAQ.h"
+#include "platform/ui/PanelHowItWorks.h"
 #include "platform/ui/PanelLanguage.h"
 #include "platform/ui/PanelMainMenu.h"
 #include "platform/ui/PanelReferral.h"
 #include "platform/ui/PanelReferralPlatformEvents.h"
 #include "platform/ui/PanelSound.h"
+#include "platform/ui/PanelWhatIsIOTA.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpOneButton.h"
 #include "platform/ui/widgets/ButtonMenu.h"
+#include "platform/ui/widgets/Dot.h"
+#include "platform/ui/widgets/SlideHorizontal.h"
 #include "platform/ui/widgets/SlideVertical.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,8 +50,11 @@ engine::Vector2 Centre(const engine::Component& c) {
 // switches the term tables, as the app wires it.
 class MenuScreens : public engine::testing::UiFixture {
   public:
-    explicit MenuScreens(engine::Prefs& store)
+    // `firstLaunch`: the tutorial has not been seen, so it opens at start.
+    explicit MenuScreens(engine::Prefs& store, bool firstLaunch = false)
         : prefs(store, keys), user(prefs, SwitchingTerms(terms)), sound(store) {
+        if (!firstLaunch)
+            user.SetUserViewingHowItWorks();
         settings = UISettings::FromTheme(theme);
         ui.SetTermSource(&terms);
         PlatformUIContext c;
@@ -217,6 +224,67 @@ TEST(FAQ, AQuestionUnfoldsItsAnswerFoldsBackAndReopeningFoldsEverything) {
     s.parts.panelManager->ClosePanel(PanelTypes::MainMenu, TransitionTypes::Immediate);
     s.OpenSettled(PanelTypes::FAQ);
     EXPECT_FALSE(v.answerRows[1]->activeSelf());
+}
+
+// Skip and get started mark the tutorial seen; from the menu they go back to it, on first
+// launch they go on to sign-up (a slot this build leaves empty: the tutorial just closes).
+TEST(Tutorial, LeavingItReturnsToTheMenuOrGoesOnToSignUp) {
+    struct Case {
+        bool firstLaunch;
+        engine::Button* PanelHowItWorks::View::*button;
+    };
+    for (const Case& c : {Case{true, &PanelHowItWorks::View::buttonSkip},
+                          Case{true, &PanelHowItWorks::View::buttonGetStarted},
+                          Case{false, &PanelHowItWorks::View::buttonSkip}}) {
+        SCOPED_TRACE(c.firstLaunch);
+        engine::MemoryPrefs store;
+        MenuScreens s(store, c.firstLaunch);
+        PanelManager& pm = *s.parts.panelManager;
+        if (c.firstLaunch) {
+            EXPECT_TRUE(pm.IsPanelOpen(PanelTypes::HowItWorks)) << "opens by itself";
+            s.Frame(40);
+        } else {
+            s.OpenSettled(PanelTypes::MainMenu);
+            s.Tap(*s.parts.mainMenu->GetView().buttonHowItWorks);
+            s.Frame(40);
+        }
+        ASSERT_TRUE(pm.IsPanelOpen(PanelTypes::HowItWorks));
+        // A page further on, the tutorial starts on its first page next time.
+        s.parts.howItWorks->GetView().slideHorizontal->ShowPage(2);
+        s.Frame(40);
+        s.Tap(*(s.parts.howItWorks->GetView().*c.button));
+        s.Frame(40);
+        EXPECT_TRUE(s.user.SawHowItWorks());
+        EXPECT_FALSE(pm.IsPanelOpen(PanelTypes::HowItWorks));
+        EXPECT_EQ(pm.IsPanelOpen(PanelTypes::MainMenu), !c.firstLaunch);
+        pm.OpenPanel(PanelTypes::HowItWorks, TransitionTypes::Immediate);
+        EXPECT_EQ(s.parts.howItWorks->GetView().slideHorizontal->ClosestPageIndex(), 0);
+    }
+}
+
+// While the explainer is open its dots pulse, each pulse with the next number.
+TEST(IOTAExplainer, DotsPulseWhileItIsOpenAndTheCountStartsAgainOnReopening) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    s.settings.LimitsPulseInterval = {0.25f, 0.25f};
+    s.OpenSettled(PanelTypes::WhatIsIOTA);
+    s.parts.panelManager->SetPreviousPanelType(PanelTypes::Background);
+    const int after = s.parts.whatIsIOTA->PulseIndex();
+    EXPECT_GE(after, 1);
+    s.Frame(64);  // one second: four more pulses
+    EXPECT_EQ(s.parts.whatIsIOTA->PulseIndex(), after + 4);
+    bool grown = false;
+    for (Dot* d : s.parts.whatIsIOTA->GetView().dots)
+        grown = grown || d->Scale() != 1.0f;
+    EXPECT_TRUE(grown);
+    s.Tap(*s.parts.whatIsIOTA->GetView().buttonSkip);
+    s.Frame(40);
+    ASSERT_FALSE(s.parts.whatIsIOTA->IsOpen());
+    const int closedAt = s.parts.whatIsIOTA->PulseIndex();
+    s.Frame(64);
+    EXPECT_EQ(s.parts.whatIsIOTA->PulseIndex(), closedAt) << "no pulses while closed";
+    s.parts.panelManager->OpenPanel(PanelTypes::WhatIsIOTA, TransitionTypes::Immediate);
+    EXPECT_EQ(s.parts.whatIsIOTA->PulseIndex(), 0);
 }
 
 // The referral panel of a signed-in player, with the claims it sends recorded and answered by
