@@ -67,6 +67,7 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     managers.device = device;
     managers.assetFolder = options.assetFolder;
     managers.soundSettings = options.soundSettings;
+    managers.audio = options.audio;
     auto made = DesktopPlatformManagers::Create(*p.host_, settings, std::move(managers));
     if (!made)
         return engine::Failure{made.Error()};

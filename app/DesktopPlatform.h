@@ -10,6 +10,7 @@
 #include "platform/core/KAVOPlatformGameConnector.h"
 
 namespace engine {
+class AudioSink;
 class DataFolder;
 class Device;
 class DevicePlatform;
@@ -60,6 +61,8 @@ class DesktopPlatform {
         std::string assetFolder;
         // The stored sound switches the sound panel shows and changes; null: none.
         kavo::SoundSettings* soundSettings = nullptr;
+        // Where the platform's music plays; null: silent.
+        engine::AudioSink* audio = nullptr;
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the

@@ -198,6 +198,7 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.facade = facade;
         ui.device = p.options.device;
         ui.soundSettings = p.options.soundSettings;
+        ui.audio = p.options.audio;
         ui.cutout = &p.cutout;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);

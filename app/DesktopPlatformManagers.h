@@ -10,6 +10,7 @@
 #include "engine/services/StorageKeys.h"
 
 namespace engine {
+class AudioSink;
 class DataFolder;
 class Device;
 class Engine;
@@ -55,6 +56,8 @@ class DesktopPlatformManagers {
         std::string assetFolder;
         // The stored sound switches of the sound panel; null: none.
         kavo::SoundSettings* soundSettings = nullptr;
+        // Where the coming-soon music plays; null: silent.
+        engine::AudioSink* audio = nullptr;
     };
 
     // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or

@@ -427,7 +427,7 @@ int Run(int argc, char** argv) {
         auto made = DesktopPlatform::Create(
             setup.settings, {engine, ui, transport, *store.prefs, clock, desktop},
             {store.folder, LaunchArguments::FromMain(argc, argv), NUMBRAWL_APP_VERSION,
-             std::random_device{}(), setup.assets, &soundSettings});
+             std::random_device{}(), setup.assets, &soundSettings, audio.get()});
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
             return 2;

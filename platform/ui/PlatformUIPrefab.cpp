@@ -10,6 +10,8 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/ui/InfoLinks.h"
 #include "platform/ui/PanelBackground.h"
+#include "platform/ui/PanelComingSoon.h"
+#include "platform/ui/PanelComingSoonPlatformEvents.h"
 #include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelFAQPlatformEvents.h"
 #include "platform/ui/PanelHowItWorks.h"
@@ -69,9 +71,12 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.howItWorks = &PanelHowItWorks::Build(kit);
     parts.whatIsIOTA = &PanelWhatIsIOTA::Build(kit, c.seed);
     parts.howToWithdraw = &PanelHowToWithdrawIOTA::Build(kit);
-    parts.panels = {&background,      parts.sound,      parts.mainMenu,
-                    parts.language,   parts.faq,        parts.referral,
-                    parts.howItWorks, parts.whatIsIOTA, parts.howToWithdraw};
+    parts.comingSoon = &PanelComingSoon::Build(
+        kit, c.audio, c.soundSettings,
+        c.assetFolder.empty() ? std::string() : c.assetFolder + "/audio/coming_soon.wav");
+    parts.panels = {&background,         parts.sound,     parts.mainMenu,   parts.language,
+                    parts.faq,           parts.referral,  parts.howItWorks, parts.whatIsIOTA,
+                    parts.howToWithdraw, parts.comingSoon};
 
     parts.oneButton = &PopUpOneButton::Build(kit);
     parts.twoButton = &PopUpTwoButton::Build(kit);
@@ -134,9 +139,11 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
         *parts.whatIsIOTA, c.device, links);
     auto& withdrawEvents = parts.howToWithdraw->gameObject().AddComponent<PanelInfoPlatformEvents>(
         *parts.howToWithdraw, c.device, links);
+    auto& soonEvents = parts.comingSoon->gameObject().AddComponent<PanelComingSoonPlatformEvents>(
+        *parts.comingSoon);
     parts.responses->SetPanelEventHandlers({&soundEvents, &menuEvents, &languageEvents, &faqEvents,
                                             parts.referralEvents, &howEvents, &iotaEvents,
-                                            &withdrawEvents});
+                                            &withdrawEvents, &soonEvents});
 
     if (KAVOPlatformManager* facade = c.facade) {
         facade->SetPanelManager(parts.panelManager);

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Canvas;
+class AudioSink;
 class Device;
 class GameObject;
 class Scene;
@@ -19,6 +20,7 @@ class IDisplayCutout;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
+class PanelComingSoon;
 class PanelFAQ;
 class PanelHowItWorks;
 class PanelHowToWithdrawIOTA;
@@ -60,6 +62,8 @@ struct PlatformUIContext {
     uint64_t seed = 1;
     // The application's name, in the referral panel's invitation.
     std::string productName = "Numbrawl";
+    // Where the coming-soon scene's music plays; null: silent.
+    engine::AudioSink* audio = nullptr;
     // The stored sound switches the sound panel shows; null: none.
     SoundSettings* soundSettings = nullptr;
     // The display cutout the panels keep clear of; null: none.
@@ -83,6 +87,7 @@ struct PlatformUIParts {
     PanelReferral* referral = nullptr;
     PanelReferralPlatformEvents* referralEvents = nullptr;
     PanelHowItWorks* howItWorks = nullptr;
+    PanelComingSoon* comingSoon = nullptr;
     PanelWhatIsIOTA* whatIsIOTA = nullptr;
     PanelHowToWithdrawIOTA* howToWithdraw = nullptr;
     PopUpOneButton* oneButton = nullptr;

@@ -8,7 +8,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PanelComingSoon.h"
 #include "platform/ui/PanelFAQ.h"
+#include "platform/ui/Soon.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelReferral.h"
 #include "platform/ui/PlatformUIPrefab.h"
@@ -95,6 +97,9 @@ bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
             for (size_t q = 0; q < PanelFAQ::kEntries.size(); ++q)
                 parts.faq->ButtonPressedQuestion(q);
         }
+        // The night scene as it stands once the moon has risen.
+        if (type == PanelTypes::ComingSoon && parts.comingSoon != nullptr)
+            parts.comingSoon->GetView().soon->Finish();
         // A player's own code, with the drawer up for a friend's.
         if (type == PanelTypes::Referral && parts.referral != nullptr) {
             PanelReferral& r = *parts.referral;

@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Toggle.h"
 #include "platform/core/SoundSettings.h"
+#include "platform/ui/PanelComingSoon.h"
 #include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelHowItWorks.h"
 #include "platform/ui/PanelLanguage.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/PanelWhatIsIOTA.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpOneButton.h"
+#include "platform/ui/Soon.h"
 #include "platform/ui/widgets/ButtonMenu.h"
 #include "platform/ui/widgets/Dot.h"
 #include "platform/ui/widgets/SlideHorizontal.h"
@@ -285,6 +287,37 @@ TEST(IOTAExplainer, DotsPulseWhileItIsOpenAndTheCountStartsAgainOnReopening) {
     EXPECT_EQ(s.parts.whatIsIOTA->PulseIndex(), closedAt) << "no pulses while closed";
     s.parts.panelManager->OpenPanel(PanelTypes::WhatIsIOTA, TransitionTypes::Immediate);
     EXPECT_EQ(s.parts.whatIsIOTA->PulseIndex(), 0);
+}
+
+// The night scene runs from the panel's open to the end of its close, and its mask is wiped
+// off by the slide in and back on by the slide out.
+TEST(ComingSoon, TheSceneRunsWhileOpenAndItsMaskFollowsTheSlide) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    PanelComingSoon& panel = *s.parts.comingSoon;
+    Soon& soon = *panel.GetView().soon;
+    auto maskX = [&] {
+        return engine::RectTransform::Of(soon.GetParts().mask->gameObject()).anchoredPosition().x;
+    };
+    const float w = engine::RectTransform::Of(soon.gameObject()).Size().x;
+    EXPECT_FALSE(soon.gameObject().activeInHierarchy());
+    s.parts.panelManager->OpenPanel(PanelTypes::ComingSoon, TransitionTypes::Left);
+    s.parts.panelManager->SetPreviousPanelType(PanelTypes::Background);
+    EXPECT_TRUE(soon.gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(soon.MoonWidth(), 0.0f) << "the moon rises from nothing";
+    s.Frame(4);
+    EXPECT_LT(maskX(), 0.0f);
+    EXPECT_GT(maskX(), -w) << "part way off during the slide";
+    s.Frame(300);
+    EXPECT_FLOAT_EQ(maskX(), -w);
+    EXPECT_TRUE(soon.IsComplete());
+    EXPECT_GT(soon.MoonWidth(), 0.0f);
+    s.Tap(*panel.GetView().buttonBack);
+    s.Frame(4);
+    EXPECT_GT(maskX(), -w) << "coming back on as the panel leaves";
+    s.Frame(40);
+    EXPECT_FALSE(panel.IsOpen());
+    EXPECT_FALSE(soon.gameObject().activeInHierarchy());
 }
 
 // The referral panel of a signed-in player, with the claims it sends recorded and answered by
