@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "UiRig.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/Device.h"
+#include "engine/services/FakeDevicePlatform.h"
 #include "engine/services/SqlitePrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -15,9 +18,11 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Toggle.h"
 #include "platform/core/SoundSettings.h"
+#include "platform/ui/InfoLinks.h"
 #include "platform/ui/PanelComingSoon.h"
 #include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelHowItWorks.h"
+#include "platform/ui/PanelHowToWithdrawIOTA.h"
 #include "platform/ui/PanelLanguage.h"
 #include "platform/ui/PanelMainMenu.h"
 #include "platform/ui/PanelReferral.h"
@@ -65,6 +70,8 @@ class MenuScreens : public engine::testing::UiFixture {
         c.settings = &settings;
         c.userData = &user;
         c.soundSettings = &sound;
+        c.device = &device;
+        c.assetFolder = NUMBRAWL_ASSET_DIR;  // the links' settings and the art
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         Frame();
     }
@@ -82,6 +89,10 @@ class MenuScreens : public engine::testing::UiFixture {
     engine::testing::MemoryTerms terms;
     UserAccountData user;
     SoundSettings sound;
+    engine::FakeDevicePlatform platform;
+    testsupport::TempFolder folder{"numbrawl-menu"};
+    engine::DataFolder dataFolder = engine::DataFolder::Open(folder.Path()).Value();
+    engine::Device device{platform, dataFolder, "1.2.3", {}};
     UISettings settings;
     PlatformUIParts parts;
 };
@@ -421,6 +432,38 @@ TEST_F(Referral, APendingReferralShowsTheRewardAtOnceAndThePendingPopUp) {
     EXPECT_FALSE(v.drawer->IsOpenTarget());
     EXPECT_TRUE(v.rewardRow->gameObject().activeSelf());
     EXPECT_EQ(Shown(), POPUP_TYPE::REFERRAL_PENDING);
+}
+
+// Copy and share say what they did: the code or the invitation is on the clipboard.
+TEST_F(Referral, CopyAndShareConfirmWhatReachedTheClipboard) {
+    s.OpenSettled(PanelTypes::Referral);
+    const PanelReferral::View& v = s.parts.referral->GetView();
+    EXPECT_FLOAT_EQ(v.copied->color().a, 0.0f);
+    s.Tap(*v.copy);
+    EXPECT_EQ(s.platform.clipboard, "K7M2-Q9XA");
+    EXPECT_EQ(v.copied->term(), "referral_copied");
+    EXPECT_FLOAT_EQ(v.copied->color().a, 1.0f);
+    s.Frame(64 * 3);
+    EXPECT_FLOAT_EQ(v.copied->color().a, 0.0f) << "the confirmation goes after a while";
+    s.Tap(*v.share);
+    s.Frame();
+    EXPECT_EQ(s.platform.clipboard,
+              "You've been invited to play Numbrawl. You get 0 tokens, if you sign up and enter "
+              "code K7M2-Q9XA.");
+    EXPECT_EQ(v.copied->term(), "referral_shared");
+}
+
+TEST(InfoPanels, TheWalletButtonsOpenTheirPagesFromTheSettings) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    s.OpenSettled(PanelTypes::HowToWithdrawIOTA);
+    const InfoLinks links = InfoLinks::LoadFile(std::string(NUMBRAWL_ASSET_DIR) + "/" +
+                                                std::string(InfoLinks::kFileName));
+    s.Tap(*s.parts.howToWithdraw->GetView().buttonDownload);
+    s.Tap(*s.parts.howToWithdraw->GetView().buttonLearnMore);
+    EXPECT_EQ(s.platform.openedUrls,
+              (std::vector<std::string>{links.walletStore, links.walletSite}));
+    EXPECT_FALSE(links.walletStore.empty());
 }
 
 TEST(ReferralText, TheCodeShowsInTwoGroupsAndTheInvitationNamesAll) {
