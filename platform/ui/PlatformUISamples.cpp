@@ -10,7 +10,6 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelComingSoon.h"
 #include "platform/ui/PanelFAQ.h"
-#include "platform/ui/Soon.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelReferral.h"
 #include "platform/ui/PlatformUIPrefab.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpTypes.h"
+#include "platform/ui/Soon.h"
 #include "platform/ui/widgets/SlideVertical.h"
 
 namespace kavo {
