@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string_view>
 
 #include "platform/facade/PanelTypes.h"
@@ -16,6 +18,17 @@ class IUIAnalytics {
     virtual void RecordOpenPanel(PanelTypes panelType) = 0;
     virtual void RecordOpenPopUp(std::string_view popUpName) = 0;
     virtual void RecordClosedPopUp(std::string_view popUpName) = 0;
+
+    // What the information panels report besides their opening.
+    enum class InfoEvent : uint8_t {
+        TutorialStart,
+        TutorialEnd,
+        HowToWithdrawOpen,
+        ClickedDownloadWallet,
+        ClickedLearnMoreWallet,
+    };
+    // A receiver that does not follow these ignores them.
+    virtual void RecordInfoEvent(InfoEvent /*event*/) {}
 };
 
 }  // namespace kavo

@@ -2,7 +2,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/UIBuilder.h"
+#include "platform/ui/IUIAnalytics.h"
 #include "platform/ui/PanelKit.h"
+#include "platform/ui/PanelManager.h"
 #include "platform/ui/TutorialPages.h"
 #include "platform/ui/widgets/SlideHorizontal.h"
 
@@ -38,6 +40,14 @@ void PanelHowItWorks::Initialize(PanelManager* panelManager, const UISettings* s
 void PanelHowItWorks::Open(TransitionTypes type) {
     Panel::Open(type);
     _view.slideHorizontal->Reset();
+    if (_panelManager != nullptr && _panelManager->Analytics() != nullptr)
+        _panelManager->Analytics()->RecordInfoEvent(IUIAnalytics::InfoEvent::TutorialStart);
+}
+
+void PanelHowItWorks::Close(TransitionTypes type) {
+    Panel::Close(type);
+    if (_panelManager != nullptr && _panelManager->Analytics() != nullptr)
+        _panelManager->Analytics()->RecordInfoEvent(IUIAnalytics::InfoEvent::TutorialEnd);
 }
 
 void PanelHowItWorks::UpdateBlockInteractions() {

@@ -31,6 +31,7 @@ class PanelHowItWorks : public Panel {
     void Initialize(PanelManager* panelManager, const UISettings* settings,
                     PopUpManager* popUpManager) override;
     void Open(TransitionTypes type) override;
+    void Close(TransitionTypes type) override;
     void UpdateBlockInteractions() override;
 
   private:

@@ -1,8 +1,11 @@
 #include "platform/ui/PanelHowToWithdrawIOTA.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIBuilder.h"
+#include "platform/ui/IUIAnalytics.h"
 #include "platform/ui/PanelKit.h"
+#include "platform/ui/PanelManager.h"
 
 namespace kavo {
 
@@ -20,6 +23,14 @@ PanelHowToWithdrawIOTA& PanelHowToWithdrawIOTA::Build(PanelKit& k) {
     v.buttonLearnMore = &k.ui().Button(body, {.term = "learn_more_btn"});
     v.buttonDownload = &k.MainAction(body, "wallet_download_btn");
     return panel;
+}
+
+void PanelHowToWithdrawIOTA::OpenComplete() {
+    Panel::OpenComplete();
+    if (_panelManager == nullptr || _panelManager->Analytics() == nullptr)
+        return;
+    engine::Log::Info("GameAnalytics about to be called from HowToWithdrawIOTA");
+    _panelManager->Analytics()->RecordInfoEvent(IUIAnalytics::InfoEvent::HowToWithdrawOpen);
 }
 
 }  // namespace kavo

@@ -26,6 +26,8 @@ class PanelHowToWithdrawIOTA : public Panel {
     static PanelHowToWithdrawIOTA& Build(PanelKit& k);
     const View& GetView() const { return _view; }
 
+    void OpenComplete() override;
+
   private:
     View _view;
 };

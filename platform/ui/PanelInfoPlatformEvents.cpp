@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Device.h"
 #include "platform/ui/PanelHowToWithdrawIOTA.h"
+#include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelWhatIsIOTA.h"
 
 namespace kavo {
@@ -24,9 +25,20 @@ void PanelInfoPlatformEvents::Start() {
     if (_withdraw != nullptr) {
         const PanelHowToWithdrawIOTA::View& v = _withdraw->GetView();
         _withdraw->Bind(*v.buttonSkip, [this] { ButtonPressedBack(); });
-        _withdraw->Bind(*v.buttonDownload, [this] { OpenPage(_links.walletStore); });
-        _withdraw->Bind(*v.buttonLearnMore, [this] { OpenPage(_links.walletSite); });
+        _withdraw->Bind(*v.buttonDownload, [this] {
+            Record(IUIAnalytics::InfoEvent::ClickedDownloadWallet);
+            OpenPage(_links.walletStore);
+        });
+        _withdraw->Bind(*v.buttonLearnMore, [this] {
+            Record(IUIAnalytics::InfoEvent::ClickedLearnMoreWallet);
+            OpenPage(_links.walletSite);
+        });
     }
+}
+
+void PanelInfoPlatformEvents::Record(IUIAnalytics::InfoEvent event) const {
+    if (_panelManager != nullptr && _panelManager->Analytics() != nullptr)
+        _panelManager->Analytics()->RecordInfoEvent(event);
 }
 
 void PanelInfoPlatformEvents::OpenPage(const std::string& url) const {

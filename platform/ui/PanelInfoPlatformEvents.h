@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ui/IUIAnalytics.h"
 #include "platform/ui/InfoLinks.h"
 #include "platform/ui/PanelPlatformEvents.h"
 
@@ -27,6 +28,7 @@ class PanelInfoPlatformEvents : public PanelPlatformEvents {
 
   private:
     void OpenPage(const std::string& url) const;
+    void Record(IUIAnalytics::InfoEvent event) const;
 
     PanelWhatIsIOTA* _iota = nullptr;
     PanelHowToWithdrawIOTA* _withdraw = nullptr;

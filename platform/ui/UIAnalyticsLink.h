@@ -15,6 +15,7 @@ class UIAnalyticsLink final : public IUIAnalytics {
     void RecordOpenPanel(PanelTypes panelType) override;
     void RecordOpenPopUp(std::string_view popUpName) override;
     void RecordClosedPopUp(std::string_view popUpName) override;
+    void RecordInfoEvent(InfoEvent event) override;
 
   private:
     AnalyticEvents& events_;

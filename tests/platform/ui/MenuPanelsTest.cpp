@@ -3,7 +3,9 @@
 // the menu's navigation and the questions' folding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "UiRig.h"
@@ -71,6 +73,7 @@ class MenuScreens : public engine::testing::UiFixture {
         c.userData = &user;
         c.soundSettings = &sound;
         c.device = &device;
+        c.analytics = &analytics;
         c.assetFolder = NUMBRAWL_ASSET_DIR;  // the links' settings and the art
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         Frame();
@@ -89,6 +92,7 @@ class MenuScreens : public engine::testing::UiFixture {
     engine::testing::MemoryTerms terms;
     UserAccountData user;
     SoundSettings sound;
+    RecordingAnalytics analytics;
     engine::FakeDevicePlatform platform;
     testsupport::TempFolder folder{"numbrawl-menu"};
     engine::DataFolder dataFolder = engine::DataFolder::Open(folder.Path()).Value();
@@ -268,6 +272,11 @@ TEST(Tutorial, LeavingItReturnsToTheMenuOrGoesOnToSignUp) {
         s.Tap(*(s.parts.howItWorks->GetView().*c.button));
         s.Frame(40);
         EXPECT_TRUE(s.user.SawHowItWorks());
+        const auto& ev = s.analytics.events;
+        for (auto e :
+             {IUIAnalytics::InfoEvent::TutorialStart, IUIAnalytics::InfoEvent::TutorialEnd})
+            EXPECT_EQ(
+                std::count(ev.begin(), ev.end(), "info:" + std::to_string(static_cast<int>(e))), 1);
         EXPECT_FALSE(pm.IsPanelOpen(PanelTypes::HowItWorks));
         EXPECT_EQ(pm.IsPanelOpen(PanelTypes::MainMenu), !c.firstLaunch);
         pm.OpenPanel(PanelTypes::HowItWorks, TransitionTypes::Immediate);
@@ -464,6 +473,16 @@ TEST(InfoPanels, TheWalletButtonsOpenTheirPagesFromTheSettings) {
     EXPECT_EQ(s.platform.openedUrls,
               (std::vector<std::string>{links.walletStore, links.walletSite}));
     EXPECT_FALSE(links.walletStore.empty());
+    using E = IUIAnalytics::InfoEvent;
+    auto info = [](E e) { return "info:" + std::to_string(static_cast<int>(e)); };
+    const auto& ev = s.analytics.events;
+    auto at = std::find(ev.begin(), ev.end(), info(E::HowToWithdrawOpen));
+    ASSERT_NE(at, ev.end()) << "the wallet help reports its opening";
+    std::vector<std::string> after;
+    std::copy_if(at + 1, ev.end(), std::back_inserter(after),
+                 [](const std::string& e) { return e.starts_with("info:"); });
+    EXPECT_EQ(after, (std::vector<std::string>{info(E::ClickedDownloadWallet),
+                                               info(E::ClickedLearnMoreWallet)}));
 }
 
 TEST(ReferralText, TheCodeShowsInTwoGroupsAndTheInvitationNamesAll) {
