@@ -338,6 +338,9 @@ TEST(ComingSoon, TheSceneRunsWhileOpenAndItsMaskFollowsTheSlide) {
     s.Frame(40);
     EXPECT_FALSE(panel.IsOpen());
     EXPECT_FALSE(soon.gameObject().activeInHierarchy());
+    // Opened without a slide, nothing wipes the mask: it must not stay over the scene.
+    s.parts.panelManager->OpenPanel(PanelTypes::ComingSoon, TransitionTypes::Immediate);
+    EXPECT_FLOAT_EQ(maskX(), -w);
 }
 
 // The referral panel of a signed-in player, with the claims it sends recorded and answered by
