@@ -12,6 +12,7 @@
 #include "platform/ui/CaptchaSource.h"
 
 namespace engine {
+class AudioSink;
 class DataFolder;
 class Device;
 class DevicePlatform;
@@ -24,6 +25,7 @@ class UIRoot;
 
 namespace kavo {
 class KAVOPlatformHost;
+class SoundSettings;
 class PlatformSettings;
 }  // namespace kavo
 
@@ -64,6 +66,10 @@ class DesktopPlatform {
         kavo::CaptchaSource::Decode decodePicture;
         // The token counter on the game screen in the player's culture ("n0"); empty: digits.
         std::function<std::string(int64_t)> formatTokens;
+        // The stored sound switches the sound panel shows and changes; null: none.
+        kavo::SoundSettings* soundSettings = nullptr;
+        // Where the platform's music plays; null: silent.
+        engine::AudioSink* audio = nullptr;
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the

@@ -270,6 +270,8 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.restAPI = platform.restAPI;
         ui.facade = facade;
         ui.device = p.options.device;
+        ui.soundSettings = p.options.soundSettings;
+        ui.audio = p.options.audio;
         ui.cutout = &p.cutout;
         ui.firebase = auth.firebase;
         ui.captcha.http = &p.host->Http();

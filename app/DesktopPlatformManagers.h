@@ -11,6 +11,7 @@
 #include "platform/ui/CaptchaSource.h"
 
 namespace engine {
+class AudioSink;
 class DataFolder;
 class Device;
 class Engine;
@@ -28,6 +29,7 @@ class DesktopAnalytics;
 class KAVOPlatformHost;
 class PlatformSettings;
 class ProtectedPreferences;
+class SoundSettings;
 class TokenEventsManager;
 class TokensManager;
 struct KAVOPlatformParts;
@@ -60,6 +62,10 @@ class DesktopPlatformManagers {
         kavo::CaptchaSource::Decode decodePicture;
         // Formats the token counter; empty: digits.
         std::function<std::string(int64_t)> formatTokens;
+        // The stored sound switches of the sound panel; null: none.
+        kavo::SoundSettings* soundSettings = nullptr;
+        // Where the coming-soon music plays; null: silent.
+        engine::AudioSink* audio = nullptr;
     };
 
     // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or

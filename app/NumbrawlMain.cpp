@@ -442,6 +442,8 @@ int Run(int argc, char** argv) {
         options.appVersion = NUMBRAWL_APP_VERSION;
         options.seed = std::random_device{}();
         options.assetFolder = setup.assets;
+        options.soundSettings = &soundSettings;
+        options.audio = audio.get();
         options.formatTokens = [&culture](int64_t tokens) { return culture.FormatN0(tokens); };
         options.decodePicture = [](const std::string& bytes, std::string* error) {
             return ImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);

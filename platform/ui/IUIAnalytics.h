@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string_view>
 
 #include "platform/facade/PanelTypes.h"
@@ -24,6 +26,17 @@ class IUIAnalytics {
     virtual void RecordPlatformEvent(std::string_view /*eventName*/) {}
     // A payout was asked for (the first one counts, once).
     virtual void RecordFirstWithdrawal(bool /*iota*/) {}
+
+    // What the information panels report besides their opening.
+    enum class InfoEvent : uint8_t {
+        TutorialStart,
+        TutorialEnd,
+        HowToWithdrawOpen,
+        ClickedDownloadWallet,
+        ClickedLearnMoreWallet,
+    };
+    // A receiver that does not follow these ignores them.
+    virtual void RecordInfoEvent(InfoEvent /*event*/) {}
 };
 
 }  // namespace kavo

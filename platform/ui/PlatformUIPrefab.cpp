@@ -14,15 +14,30 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/facade/SystemManager.h"
 #include "platform/ui/FirebaseAccountService.h"
+#include "platform/ui/InfoLinks.h"
 #include "platform/ui/PanelAcceptTerms.h"
 #include "platform/ui/PanelAcceptTermsPlatformEvents.h"
 #include "platform/ui/PanelBackground.h"
+#include "platform/ui/PanelComingSoon.h"
+#include "platform/ui/PanelComingSoonPlatformEvents.h"
+#include "platform/ui/PanelFAQ.h"
+#include "platform/ui/PanelFAQPlatformEvents.h"
 #include "platform/ui/PanelFront.h"
 #include "platform/ui/PanelFrontPlatformEvents.h"
+#include "platform/ui/PanelHowItWorks.h"
+#include "platform/ui/PanelHowItWorksPlatformEvents.h"
+#include "platform/ui/PanelHowToWithdrawIOTA.h"
+#include "platform/ui/PanelInfoPlatformEvents.h"
 #include "platform/ui/PanelKit.h"
+#include "platform/ui/PanelLanguage.h"
+#include "platform/ui/PanelLanguagePlatformEvents.h"
 #include "platform/ui/PanelLogin.h"
 #include "platform/ui/PanelLoginPlatformEvents.h"
+#include "platform/ui/PanelMainMenu.h"
+#include "platform/ui/PanelMainMenuPlatformEvents.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelReferral.h"
+#include "platform/ui/PanelReferralPlatformEvents.h"
 #include "platform/ui/PanelRegister.h"
 #include "platform/ui/PanelRegisterPlatformEvents.h"
 #include "platform/ui/PanelSound.h"
@@ -31,6 +46,7 @@
 #include "platform/ui/PanelTermsPlatformEvents.h"
 #include "platform/ui/PanelVerifyEmail.h"
 #include "platform/ui/PanelVerifyEmailPlatformEvents.h"
+#include "platform/ui/PanelWhatIsIOTA.h"
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PopUpConfirmAddress.h"
@@ -151,7 +167,7 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
 
     // Drawing order is building order: the backdrop, the panels, then the pop-ups on top.
     PanelBackground& background = PanelBackground::Build(kit);
-    parts.sound = &PanelSound::Build(kit, c.appVersion);
+    parts.sound = &PanelSound::Build(kit, c.appVersion, c.soundSettings);
     parts.signUp = &PanelRegister::Build(kit, *c.settings);
     parts.login = &PanelLogin::Build(kit, *c.settings, c.userData);
     parts.verifyEmail = &PanelVerifyEmail::Build(kit, c.userData);
@@ -159,8 +175,30 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.terms = &PanelTerms::Build(kit);
     parts.balance = &PanelBalance::Build(kit, BalanceLinks(scene, c));
     parts.streaks = &PanelStreaks::Build(kit);
-    parts.panels = {&background,       parts.sound, parts.signUp,  parts.login,  parts.verifyEmail,
-                    parts.acceptTerms, parts.terms, parts.balance, parts.streaks};
+    parts.mainMenu = &PanelMainMenu::Build(kit, *c.settings, c.userData);
+    parts.language = &PanelLanguage::Build(kit, *c.settings, c.userData);
+    parts.faq = &PanelFAQ::Build(kit, *c.settings);
+    const KAVOPlatformManager* amounts = c.facade;
+    parts.referral = &PanelReferral::Build(
+        kit, c.userData, c.device,
+        {.refersOthersTokens =
+             [amounts] {
+                 return amounts != nullptr ? amounts->GetUserRefersOthersTokenAmount() : 0;
+             },
+         .referredTokens =
+             [amounts] { return amounts != nullptr ? amounts->GetUserReferredTokenAmount() : 0; },
+         .productName = c.productName});
+    parts.howItWorks = &PanelHowItWorks::Build(kit);
+    parts.whatIsIOTA = &PanelWhatIsIOTA::Build(kit, c.seed);
+    parts.howToWithdraw = &PanelHowToWithdrawIOTA::Build(kit);
+    parts.comingSoon = &PanelComingSoon::Build(
+        kit, c.audio, c.soundSettings,
+        c.assetFolder.empty() ? std::string() : c.assetFolder + "/audio/coming_soon.wav");
+    parts.panels = {&background,       parts.sound,       parts.signUp,     parts.login,
+                    parts.verifyEmail, parts.acceptTerms, parts.terms,      parts.balance,
+                    parts.streaks,     parts.mainMenu,    parts.language,   parts.faq,
+                    parts.referral,    parts.howItWorks,  parts.whatIsIOTA, parts.howToWithdraw,
+                    parts.comingSoon};
 
     // The account pop-ups lie under the message pop-ups: a message they raise (a wrong
     // address, the deletion's last question) shows over them.
@@ -229,12 +267,37 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.responses->SetPopUpEventHandlers({&deleteEvents});
     parts.responses->SetCollaborators(
         {parts.panelManager, parts.popUpManager, c.restAPI, c.userData});
+    auto& menuEvents =
+        parts.mainMenu->gameObject().AddComponent<PanelMainMenuPlatformEvents>(*parts.mainMenu);
+    KAVOPlatformManager* tellGame = c.facade;
+    auto& languageEvents = parts.language->gameObject().AddComponent<PanelLanguagePlatformEvents>(
+        *parts.language, [tellGame](const std::string& code) {
+            if (tellGame != nullptr)
+                tellGame->OnLocalizationLanguageChange(code);
+        });
+    auto& faqEvents = parts.faq->gameObject().AddComponent<PanelFAQPlatformEvents>(*parts.faq);
+    parts.referralEvents = &parts.referral->gameObject().AddComponent<PanelReferralPlatformEvents>(
+        *parts.referral, c.facade);
+    // The addresses the information panels open are settings of the asset folder.
+    const InfoLinks infoLinks =
+        c.assetFolder.empty()
+            ? InfoLinks{}
+            : InfoLinks::LoadFile(c.assetFolder + "/" + std::string(InfoLinks::kFileName));
+    auto& howEvents = parts.howItWorks->gameObject().AddComponent<PanelHowItWorksPlatformEvents>(
+        *parts.howItWorks);
+    auto& iotaEvents = parts.whatIsIOTA->gameObject().AddComponent<PanelInfoPlatformEvents>(
+        *parts.whatIsIOTA, c.device, infoLinks);
+    auto& withdrawEvents = parts.howToWithdraw->gameObject().AddComponent<PanelInfoPlatformEvents>(
+        *parts.howToWithdraw, c.device, infoLinks);
+    auto& soonEvents = parts.comingSoon->gameObject().AddComponent<PanelComingSoonPlatformEvents>(
+        *parts.comingSoon);
     auto& balanceEvents = parts.balance->gameObject().AddComponent<PanelBalancePlatformEvents>(
         *parts.balance, c.ui->TermSource());
     pm.SetBalanceRefresh(parts.balance);
-    parts.responses->SetPanelEventHandlers({&soundEvents, signIn.login, signIn.signUp,
-                                            signIn.verify, signIn.accept, signIn.terms,
-                                            &frontEvents, &balanceEvents});
+    parts.responses->SetPanelEventHandlers(
+        {&soundEvents, signIn.login, signIn.signUp, signIn.verify, signIn.accept, signIn.terms,
+         &frontEvents, &balanceEvents, &menuEvents, &languageEvents, &faqEvents,
+         parts.referralEvents, &howEvents, &iotaEvents, &withdrawEvents, &soonEvents});
     parts.responses->SetSignInHandlers(signIn.login, signIn.signUp);
     pm.SetTermsReader(parts.terms);
 

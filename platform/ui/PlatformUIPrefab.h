@@ -9,6 +9,7 @@
 
 namespace engine {
 class Canvas;
+class AudioSink;
 class Device;
 class GameObject;
 class Scene;
@@ -25,12 +26,21 @@ class ISignInAnalytics;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
+class PanelComingSoon;
+class PanelFAQ;
+class PanelHowItWorks;
+class PanelHowToWithdrawIOTA;
+class PanelWhatIsIOTA;
+class PanelLanguage;
+class PanelMainMenu;
 class PanelManager;
 class PanelAcceptTerms;
 class PanelBalance;
 class PanelFront;
 class PanelLogin;
 class PanelRegister;
+class PanelReferral;
+class PanelReferralPlatformEvents;
 class PanelSound;
 class PanelStreaks;
 class PanelTerms;
@@ -47,6 +57,7 @@ class PopUpOneButton;
 class PopUpTwoButton;
 class PopUpUpdateApp;
 class RESTAPIConnector;
+class SoundSettings;
 class UserAccountData;
 struct UISettings;
 
@@ -64,6 +75,14 @@ struct PlatformUIContext {
     // The facade: told when the platform is shown and hidden, and the store page's package.
     KAVOPlatformManager* facade = nullptr;
     engine::Device* device = nullptr;
+    // Seeds the IOTA explainer's pulses.
+    uint64_t seed = 1;
+    // The application's name, in the referral panel's invitation.
+    std::string productName = "Numbrawl";
+    // Where the coming-soon scene's music plays; null: silent.
+    engine::AudioSink* audio = nullptr;
+    // The stored sound switches the sound panel shows; null: none.
+    SoundSettings* soundSettings = nullptr;
     // The display cutout the panels keep clear of; null: none.
     const IDisplayCutout* cutout = nullptr;
     // The sign-in panels' account operations go to it; null: they start nothing.
@@ -102,6 +121,15 @@ struct PlatformUIParts {
     PopUpDeleteAccount* deleteAccount = nullptr;
     PanelBalance* balance = nullptr;
     PanelStreaks* streaks = nullptr;
+    PanelMainMenu* mainMenu = nullptr;
+    PanelLanguage* language = nullptr;
+    PanelFAQ* faq = nullptr;
+    PanelReferral* referral = nullptr;
+    PanelReferralPlatformEvents* referralEvents = nullptr;
+    PanelHowItWorks* howItWorks = nullptr;
+    PanelComingSoon* comingSoon = nullptr;
+    PanelWhatIsIOTA* whatIsIOTA = nullptr;
+    PanelHowToWithdrawIOTA* howToWithdraw = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

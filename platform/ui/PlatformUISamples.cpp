@@ -5,17 +5,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TermSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PanelComingSoon.h"
+#include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelReferral.h"
 #include "platform/ui/PanelVerifyEmail.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpTypes.h"
+#include "platform/ui/Soon.h"
 #include "platform/ui/balance/BalanceSamples.h"
 #include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/widgets/SlideVertical.h"
 
 namespace kavo {
 
@@ -101,6 +107,22 @@ bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
             parts.panelManager->OpenPanel(type, TransitionTypes::Immediate);
         if (type == PanelTypes::VerifyEmail && parts.verifyEmail != nullptr)
             parts.verifyEmail->ShowSampleAddress("player@example.com");
+        // Every answer unfolded, so pictures and the layout check see them all.
+        if (type == PanelTypes::FAQ && parts.faq != nullptr) {
+            for (size_t q = 0; q < PanelFAQ::kEntries.size(); ++q)
+                parts.faq->ButtonPressedQuestion(q);
+        }
+        // The night scene as it stands once the moon has risen.
+        if (type == PanelTypes::ComingSoon && parts.comingSoon != nullptr)
+            parts.comingSoon->GetView().soon->Finish();
+        // A player's own code, with the drawer up for a friend's.
+        if (type == PanelTypes::Referral && parts.referral != nullptr) {
+            PanelReferral& r = *parts.referral;
+            r.ShowCode("k7m2q9xa");
+            r.GetView().tokens->SetArguments({r.FormatTokens(1500)});
+            r.GetView().tokensSlide->SetArguments({r.FormatTokens(500)});
+            r.GetView().drawer->Open(true);
+        }
         return true;
     }
     error = "no panel named \"" + std::string(name) + "\" (a PanelTypes member, such as Sound)";

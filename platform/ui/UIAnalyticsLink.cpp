@@ -28,4 +28,24 @@ void UIAnalyticsLink::RecordFirstWithdrawal(bool iota) {
     _events.RecordFirstWithdrawal(iota);
 }
 
+void UIAnalyticsLink::RecordInfoEvent(InfoEvent event) {
+    switch (event) {
+        case InfoEvent::TutorialStart:
+            _events.RecordTutorialStart();
+            break;
+        case InfoEvent::TutorialEnd:
+            _events.RecordTutorialEnd();
+            break;
+        case InfoEvent::HowToWithdrawOpen:
+            _events.RecordHowToWithdrawOpen();
+            break;
+        case InfoEvent::ClickedDownloadWallet:
+            _events.RecordClickedDownloadTanglePay();
+            break;
+        case InfoEvent::ClickedLearnMoreWallet:
+            _events.RecordClickedLearnMoreTanglePay();
+            break;
+    }
+}
+
 }  // namespace kavo

@@ -18,6 +18,7 @@ class UIAnalyticsLink final : public IUIAnalytics {
     void RecordCurrencyLayerOpen(std::string_view layerName, std::string_view type) override;
     void RecordPlatformEvent(std::string_view eventName) override;
     void RecordFirstWithdrawal(bool iota) override;
+    void RecordInfoEvent(InfoEvent event) override;
 
   private:
     AnalyticEvents& _events;

@@ -12,10 +12,12 @@
 #include "game/ButtonAnswer.h"
 #include "game/GameManager.h"
 #include "game/MenuGameOver.h"
+#include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/ads/HouseAdSdk.h"
 #include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/PlatformConstants.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "tests/support/DevServerProcess.h"
@@ -36,7 +38,8 @@ std::function<const char*(const char*)> HeadlessNumbrawl::Environment::Lookup() 
     };
 }
 
-HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir) {
+HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir,
+                                   bool tutorialSeen) {
     const Environment environment(server, dataDir);
     kavo::PlatformSettings::Sources sources;
     sources.defaultFile = kavo::PlatformSettings::DefaultFile(Numbrawl::testing::AssetFolder());
@@ -66,6 +69,10 @@ HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::st
     if (!platform)
         throw std::runtime_error(platform.Error());
     platform_ = std::move(platform).Value();
+    if (tutorialSeen) {
+        kavo::ProtectedPreferences(*prefs_, keys_)
+            .WriteInt(kavo::PlatformConstants::SEEN_HOWITWORKS_KEY, 1);
+    }
 
     Numbrawl::GameSceneContext context{ui_,
                                        *prefs_,

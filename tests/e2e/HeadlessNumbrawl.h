@@ -48,7 +48,10 @@ class HeadlessNumbrawl {
     // The game time a player takes over each question.
     static constexpr double kThinkingSeconds = 0.4;
 
-    HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir);
+    // `tutorialSeen`: the player has been through the tutorial that opens over the game on the
+    // first launch (a fresh data folder), so the game is playable at once.
+    HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir,
+                     bool tutorialSeen = true);
     ~HeadlessNumbrawl();
     HeadlessNumbrawl(const HeadlessNumbrawl&) = delete;
     HeadlessNumbrawl& operator=(const HeadlessNumbrawl&) = delete;

@@ -70,6 +70,8 @@ class RecordingSignInAnalytics final : public ISignInAnalytics {
 class SignIn : public ::testing::Test, public engine::testing::UiFixture {
   public:
     SignIn() {
+        // These tests start from the sign-in panels, past the tutorial of a first launch.
+        account.user.SetUserViewingHowItWorks();
         settings = UISettings::FromTheme(theme);
         ui.SetTermSource(&terms);
         PlatformUIContext c;
