@@ -61,7 +61,8 @@ WindowSingle& BuildSingle(engine::UIBuilder& kit, engine::RectTransform& parent,
                           const engine::AnimationCurve& curve, const CrossPromoLinks& links) {
     Shell s = MakeShell(kit, parent, "WindowSingle", kSingleHeight, curve);
     auto& card = *s.banner->gameObject().FindChild("Card")->GetComponent<engine::RectTransform>();
-    auto& row = kit.Row(card, {.name = "Content", .spacing = 32.0f, .flexible = 1});
+    auto& row = kit.Row(
+        card, {.name = "Content", .spacing = 32.0f, .expandChildren = false, .flexible = 1});
     WindowSingle::View v;
     v.icon = &kit.Picture(row, {.name = "Icon", .size = {220.0f, 220.0f}, .preserveAspect = true});
     auto& texts = kit.Column(
