@@ -22,7 +22,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/crosspromo/CrossPromoPrefab.h"
+#include "platform/crosspromo/CrossPromoSamples.h"
+#include "platform/crosspromo/CrossPromoUI.h"
+#include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
 #include "platform/ui/PopUpCatalogue.h"
@@ -71,12 +77,30 @@ class ScreensRig {
         c.assetFolder = kAssets;
         c.appVersion = "1.2.3";
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
+        // The after-game banner over the sample apps, on its own canvas.
+        engine::UIBuilder art(engine.GetScene(), theme, kAssets);
+        promoInventory.Initialize(*parts.panelManager);
+        CrossPromoSamples::Fill(promoInventory,
+                                [&art](const std::string& file) { return art.Art(file); });
+        CrossPromoContext promo;
+        promo.ui = &ui;
+        promo.theme = &theme;
+        promo.slideCurve = &settings.CurveEaseOut;
+        promo.inventory = &promoInventory;
+        promoUI = &BuildCrossPromo(engine.GetScene(), nullptr, promo);
     }
-    ~ScreensRig() { ui.SetTermSource(nullptr); }
+    ~ScreensRig() {
+        engine.GetScene().Destroy(promoUI->gameObject());
+        engine.GetScene().FreeDestroyed();
+        ui.SetTermSource(nullptr);
+    }
 
-    // Every label below the platform's canvas, shown or not.
+    // Every label below the platform's canvas and the banner's, shown or not.
     std::vector<engine::Text*> Labels() const {
-        return parts.canvas->gameObject().GetComponentsInChildren<engine::Text>(true);
+        auto labels = parts.canvas->gameObject().GetComponentsInChildren<engine::Text>(true);
+        for (engine::Text* t : promoUI->gameObject().GetComponentsInChildren<engine::Text>(true))
+            labels.push_back(t);
+        return labels;
     }
 
     engine::Theme theme;
@@ -86,6 +110,8 @@ class ScreensRig {
     engine::FakeClock clock;
     engine::Engine engine{clock};
     PlatformUIParts parts;
+    CrossPromoInventory promoInventory{nullptr, nullptr};
+    CrossPromoUI* promoUI = nullptr;
 };
 
 TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
@@ -183,6 +209,44 @@ TEST(PlatformLayout, EveryPanelAndPopUpFitsInEveryLanguageAtBothSizes) {
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Both forms of the after-game banner, each with its banner fully in.
+TEST(PlatformLayout, TheAfterGameBannerFitsInEveryLanguageAtBothSizes) {
+    engine::SdlSystem sdl({.video = true, .audio = false, .useOffscreen = true});
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    engine::FontLibrary fonts(engine::FontSettings::FromEnvironment());
+    ScreensRig rig;
+    rig.ui.SetTextMeasurer(&fonts);
+    PlatformUISamples::Clear(rig.parts);
+    int checked = 0;
+    for (Size size : kSizes) {
+        rig.ui.SetScreenSize({float(size.w), float(size.h)});
+        for (std::string_view code : engine::Localisation::kLanguageCodes) {
+            rig.terms.SetLanguage(code);
+            for (const char* form : {CrossPromoSamples::kMulti, CrossPromoSamples::kSingle}) {
+                ASSERT_TRUE(CrossPromoSamples::Show(*rig.promoUI, form)) << form;
+                for (int i = 0; i < 40; ++i)
+                    rig.engine.StepFrame(1.0 / 64.0);
+                rig.ui.Layout();
+                for (engine::Text* t :
+                     rig.promoUI->gameObject().GetComponentsInChildren<engine::Text>()) {
+                    if (t->DisplayedText().empty() || t->face() == engine::FontFace::Icons)
+                        continue;
+                    ++checked;
+                    EXPECT_EQ(Fault(*t, fonts, std::string(code)), "")
+                        << "term \"" << (t->term().empty() ? "(text)" : t->term())
+                        << "\", language " << code << ", box " << t->gameObject().Path() << " in "
+                        << form << " at " << size.w << "x" << size.h;
+                }
+                rig.promoUI->Close();
+                for (int i = 0; i < 40; ++i)
+                    rig.engine.StepFrame(1.0 / 64.0);
+                ASSERT_FALSE(rig.promoUI->IsOpen());
+            }
+        }
+    }
+    EXPECT_GT(checked, 150);
 }
 
 TEST(PlatformLayout, EveryGalleryWidgetFitsInEveryLanguageAtBothSizes) {
