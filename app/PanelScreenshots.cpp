@@ -14,6 +14,8 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Localisation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
@@ -21,6 +23,10 @@
 #include "platform/crosspromo/CrossPromoPrefab.h"
 #include "platform/crosspromo/CrossPromoSamples.h"
 #include "platform/crosspromo/CrossPromoUI.h"
+#include "platform/streaks/Streaks.h"
+#include "platform/streaks/StreaksInventory.h"
+#include "platform/streaks/StreaksSamples.h"
+#include "platform/streaks/StreaksSettings.h"
 #include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
@@ -37,7 +43,9 @@ class ShotRig {
             engine::Localisation& terms)
         : theme_(engine::Theme::LoadFile(assets + "/" + std::string(engine::Theme::kFileName))),
           settings_(kavo::UISettings::LoadFile(
-              assets + "/" + std::string(kavo::UISettings::kFileName), theme_)) {
+              assets + "/" + std::string(kavo::UISettings::kFileName), theme_)),
+          streaksSettings_(kavo::StreaksSettings::LoadFile(
+              assets + "/" + std::string(kavo::StreaksSettings::kFileName), theme_)) {
         engine::SdlWindow::Options w;
         w.width = width;
         w.height = height;
@@ -67,6 +75,17 @@ class ShotRig {
         promo.assetFolder = assets;
         promo.inventory = &promoInventory_;
         promo_ = &kavo::BuildCrossPromo(engine_.GetScene(), nullptr, promo);
+        // The streak views on the panels' ground, as the streaks panel's body holds them.
+        streaksInventory_.Initialize(*parts_.controller);
+        kavo::StreaksSamples::Fill(streaksInventory_,
+                                   [&art](const std::string& file) { return art.Art(file); });
+        auto& streaksRt = engine::RectTransform::Create(engine_.GetScene(), "StreaksCanvas");
+        streaksRt.gameObject().AddComponent<engine::Canvas>(ui_).SetSortingOrder(98);
+        art.PictureOn(art.Fill("Ground", streaksRt), nullptr, theme_.colors.groundBottom);
+        auto& body = art.Fill("Body", streaksRt, 48, 48, 48, 160);
+        streaks_ = &kavo::Streaks::Build(art, body, streaksInventory_, streaksSettings_, assets,
+                                         kavo::StreaksSamples::kProduct, [] {});
+        streaksRt.gameObject().SetActive(false);
         frontend_ = std::make_unique<engine::SdlFrontend>(engine_, ui_, *window_, fonts);
         // Pop-ups show over the game; the game's ground stands in for it.
         frontend_->SetClearColor(theme_.colors.groundBottom);
@@ -85,7 +104,9 @@ class ShotRig {
     kavo::PlatformUIParts& Parts() { return parts_; }
     // The pictures beside the panels and pop-ups: the two forms of the after-game banner.
     static std::vector<std::string> OverlayNames() {
-        return {kavo::CrossPromoSamples::kMulti, kavo::CrossPromoSamples::kSingle};
+        return {kavo::CrossPromoSamples::kMulti, kavo::CrossPromoSamples::kSingle,
+                kavo::StreaksSamples::kToday, kavo::StreaksSamples::kOverall,
+                kavo::StreaksSamples::kClaim};
     }
 
     // Shows a sample and saves it; false with a message on stderr.
@@ -95,6 +116,16 @@ class ShotRig {
         promo_->Close();
         for (int i = 0; i < 40; ++i)
             engine_.StepFrame(1.0 / 60.0);
+        engine::GameObject& streaksCanvas = *streaks_->gameObject().Parent()->Parent();
+        streaksCanvas.SetActive(true);
+        if (!kavo::StreaksSamples::Show(*streaks_, panel)) {
+            streaksCanvas.SetActive(false);
+        } else {
+            // The overall view's columns grow, and the claim settles.
+            for (int i = 0; i < 120; ++i)
+                engine_.StepFrame(1.0 / 60.0);
+            return frontend_->SaveScreenshot(file);
+        }
         if (kavo::CrossPromoSamples::Show(*promo_, panel)) {
             for (int i = 0; i < 40; ++i)
                 engine_.StepFrame(1.0 / 60.0);
@@ -115,6 +146,7 @@ class ShotRig {
   private:
     engine::Theme theme_;
     kavo::UISettings settings_;
+    kavo::StreaksSettings streaksSettings_;
     engine::UIRoot ui_;
     engine::SystemClock clock_;
     engine::Engine engine_{clock_};
@@ -122,6 +154,8 @@ class ShotRig {
     kavo::PlatformUIParts parts_;
     kavo::CrossPromoInventory promoInventory_{nullptr, nullptr};
     kavo::CrossPromoUI* promo_ = nullptr;
+    kavo::StreaksInventory streaksInventory_{nullptr, nullptr};
+    kavo::Streaks* streaks_ = nullptr;
     std::unique_ptr<engine::SdlFrontend> frontend_;
 };
 
