@@ -22,7 +22,7 @@ std::pair<engine::Text*, engine::Image*> Half(engine::UIBuilder& kit, engine::Re
     auto& column = kit.Column(row, {.name = term, .spacing = 8.0f, .flexible = 1});
     engine::Text& text = kit.Label(
         column, term,
-        {.name = "Caption", .style = engine::Theme::TextStyle::Heading, .size = {-1.0f, 80.0f}});
+        {.name = "Caption", .style = engine::Theme::TextStyle::Heading, .size = {-1.0f, 100.0f}});
     engine::Image& marker =
         kit.Picture(column, {.name = "Marker",
                              .sprite = engine::ProceduralSprites::RoundedRect(4),

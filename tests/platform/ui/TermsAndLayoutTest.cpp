@@ -28,6 +28,10 @@
 #include "platform/crosspromo/CrossPromoPrefab.h"
 #include "platform/crosspromo/CrossPromoSamples.h"
 #include "platform/crosspromo/CrossPromoUI.h"
+#include "platform/streaks/Streaks.h"
+#include "platform/streaks/StreaksInventory.h"
+#include "platform/streaks/StreaksSamples.h"
+#include "platform/streaks/StreaksSettings.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
@@ -88,9 +92,19 @@ class ScreensRig {
         promo.slideCurve = &settings.CurveEaseOut;
         promo.inventory = &promoInventory;
         promoUI = &BuildCrossPromo(engine.GetScene(), nullptr, promo);
+        // The streak views as the streaks panel's body holds them, on their own canvas.
+        streaksInventory.Initialize(*parts.panelManager);
+        StreaksSamples::Fill(streaksInventory,
+                             [&art](const std::string& file) { return art.Art(file); });
+        auto& streaksRt = engine::RectTransform::Create(engine.GetScene(), "StreaksCanvas");
+        streaksRt.gameObject().AddComponent<engine::Canvas>(ui);
+        auto& body = art.Fill("Body", streaksRt, 48, 48, 48, 160);
+        streaks = &Streaks::Build(art, body, streaksInventory, streaksSettings, kAssets,
+                                  StreaksSamples::kProduct, [] {});
     }
     ~ScreensRig() {
         engine.GetScene().Destroy(promoUI->gameObject());
+        engine.GetScene().Destroy(*streaks->gameObject().Parent()->Parent());
         engine.GetScene().FreeDestroyed();
         ui.SetTermSource(nullptr);
     }
@@ -99,6 +113,8 @@ class ScreensRig {
     std::vector<engine::Text*> Labels() const {
         auto labels = parts.canvas->gameObject().GetComponentsInChildren<engine::Text>(true);
         for (engine::Text* t : promoUI->gameObject().GetComponentsInChildren<engine::Text>(true))
+            labels.push_back(t);
+        for (engine::Text* t : streaks->gameObject().GetComponentsInChildren<engine::Text>(true))
             labels.push_back(t);
         return labels;
     }
@@ -112,6 +128,10 @@ class ScreensRig {
     PlatformUIParts parts;
     CrossPromoInventory promoInventory{nullptr, nullptr};
     CrossPromoUI* promoUI = nullptr;
+    StreaksSettings streaksSettings =
+        StreaksSettings::LoadFile(kAssets + "/" + std::string(StreaksSettings::kFileName), theme);
+    StreaksInventory streaksInventory{nullptr, nullptr};
+    Streaks* streaks = nullptr;
 };
 
 TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
@@ -247,6 +267,40 @@ TEST(PlatformLayout, TheAfterGameBannerFitsInEveryLanguageAtBothSizes) {
         }
     }
     EXPECT_GT(checked, 150);
+}
+
+// The streak views and the claim window over the sample streaks.
+TEST(PlatformLayout, TheStreakViewsFitInEveryLanguageAtBothSizes) {
+    engine::SdlSystem sdl({.video = true, .audio = false, .useOffscreen = true});
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    engine::FontLibrary fonts(engine::FontSettings::FromEnvironment());
+    ScreensRig rig;
+    rig.ui.SetTextMeasurer(&fonts);
+    PlatformUISamples::Clear(rig.parts);
+    int checked = 0;
+    for (Size size : kSizes) {
+        rig.ui.SetScreenSize({float(size.w), float(size.h)});
+        for (std::string_view code : engine::Localisation::kLanguageCodes) {
+            rig.terms.SetLanguage(code);
+            for (const char* view :
+                 {StreaksSamples::kToday, StreaksSamples::kOverall, StreaksSamples::kClaim}) {
+                ASSERT_TRUE(StreaksSamples::Show(*rig.streaks, view)) << view;
+                rig.engine.StepFrame(1.0 / 64.0);
+                rig.ui.Layout();
+                for (engine::Text* t :
+                     rig.streaks->gameObject().GetComponentsInChildren<engine::Text>()) {
+                    if (t->DisplayedText().empty() || t->face() == engine::FontFace::Icons)
+                        continue;
+                    ++checked;
+                    EXPECT_EQ(Fault(*t, fonts, std::string(code)), "")
+                        << "term \"" << (t->term().empty() ? "(text)" : t->term())
+                        << "\", language " << code << ", box " << t->gameObject().Path() << " in "
+                        << view << " at " << size.w << "x" << size.h;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 TEST(PlatformLayout, EveryGalleryWidgetFitsInEveryLanguageAtBothSizes) {
