@@ -81,7 +81,7 @@ WindowSingle& BuildSingle(engine::UIBuilder& kit, engine::RectTransform& parent,
     v.install = &kit.Button(row, {.name = "Install",
                                   .term = "cp_install",
                                   .kind = engine::ButtonKind::Secondary,
-                                  .size = {260.0f, 120.0f}});
+                                  .size = {320.0f, 120.0f}});
     v.underlay = s.underlayHandler;
     auto& window = s.window->gameObject().AddComponent<WindowSingle>(*s.bannerComponent, links, v);
     return window;
@@ -176,6 +176,8 @@ void CrossPromoUI::Open(std::function<void()> onCrossPromoClosed) {
     CrossPromoWindow& window =
         _isMulti ? static_cast<CrossPromoWindow&>(_windowSingle) : _windowMulti;
     _isMulti = !_isMulti;
+    // A game can end while the platform's panels are over it: the banner then waits muted.
+    window.SetInteractable(!_platformOpen);
     window.Open(std::move(onCrossPromoClosed));
 }
 
@@ -191,6 +193,7 @@ void CrossPromoUI::Close() {
 }
 
 void CrossPromoUI::OnPlatformOpen() {
+    _platformOpen = true;
     if (IsOpen()) {
         _windowMulti.SetInteractable(false);
         _windowSingle.SetInteractable(false);
@@ -198,6 +201,7 @@ void CrossPromoUI::OnPlatformOpen() {
 }
 
 void CrossPromoUI::OnPlatformClosed() {
+    _platformOpen = false;
     if (IsOpen()) {
         _windowMulti.SetInteractable(true);
         _windowSingle.SetInteractable(true);

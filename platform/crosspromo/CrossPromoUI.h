@@ -55,6 +55,7 @@ class CrossPromoUI final : public engine::Component, public ICrossPromoView {
     engine::EventToken _listening = 0;
     bool _isMulti = false;
     bool _hasItems = false;
+    bool _platformOpen = false;
 };
 
 }  // namespace kavo

@@ -21,6 +21,12 @@ void WindowSingle::Awake() {
         _view.underlay->SetOnTouchDown([this] { ButtonPressedUnderlay(); });
 }
 
+void WindowSingle::SetInteractable(bool interactable) {
+    CrossPromoWindow::SetInteractable(interactable);
+    if (_view.install != nullptr)
+        _view.install->SetInteractable(interactable);
+}
+
 void WindowSingle::SetItems(const CrossPromoInventory::Items& items) {
     _items = items;
     RefreshItem(false);

@@ -32,6 +32,8 @@ class WindowSingle final : public CrossPromoWindow {
     WindowSingle(CrossPromoBanner& banner, CrossPromoLinks links, View view);
 
     void SetItems(const CrossPromoInventory::Items& items) override;
+    // The banner and its install button.
+    void SetInteractable(bool interactable) override;
     // Shows the current app again, or the next one when `incrementIndex`.
     void RefreshItem(bool incrementIndex);
     void ButtonPressedInstall();

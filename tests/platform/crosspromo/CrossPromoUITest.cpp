@@ -250,6 +250,15 @@ TEST_F(CrossPromoUITest, OverlayControllerOpensClosesAndMutesTheBanner) {
     fixture.Frame(40);
     EXPECT_FALSE(controller.NonGameOverlayUIIsOpen());
     EXPECT_EQ(closedCallbacks, 1);
+    // A game that ends under the platform's panels gets a banner that waits muted.
+    controller.OnPlatformOpen();
+    controller.ShowAfterGamePlayOverlay([] {});
+    fixture.Frame(40);
+    events().Tap(kSingleInstall);
+    EXPECT_EQ(opened.size(), 1u);
+    controller.OnPlatformClosed();
+    events().Tap(kSingleInstall);
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 }  // namespace
