@@ -82,6 +82,9 @@ WindowSingle& BuildSingle(engine::UIBuilder& kit, engine::RectTransform& parent,
                                   .term = "cp_install",
                                   .kind = engine::ButtonKind::Secondary,
                                   .size = {320.0f, 120.0f}});
+    // One word: it shrinks to fit rather than breaking in two.
+    if (engine::Text* label = engine::UIBuilder::ButtonLabel(*v.install))
+        label->SetWrap(false);
     v.underlay = s.underlayHandler;
     auto& window = s.window->gameObject().AddComponent<WindowSingle>(*s.bannerComponent, links, v);
     return window;
