@@ -65,9 +65,13 @@ WindowSingle& BuildSingle(engine::UIBuilder& kit, engine::RectTransform& parent,
         card, {.name = "Content", .spacing = 32.0f, .expandChildren = false, .flexible = 1});
     WindowSingle::View v;
     v.icon = &kit.Picture(row, {.name = "Icon", .size = {220.0f, 220.0f}, .preserveAspect = true});
-    auto& texts = kit.Column(
-        row,
-        {.name = "Texts", .spacing = 8.0f, .align = engine::TextAnchor::MiddleLeft, .flexible = 1});
+    // A long subtitle wraps in the room between the icon and the button; it never pushes the
+    // button narrower.
+    auto& texts = kit.Column(row, {.name = "Texts",
+                                   .spacing = 8.0f,
+                                   .align = engine::TextAnchor::MiddleLeft,
+                                   .size = {300.0f, -1.0f},
+                                   .flexible = 1});
     v.title = &kit.Value(texts, "",
                          {.name = "Title",
                           .style = engine::Theme::TextStyle::Heading,
