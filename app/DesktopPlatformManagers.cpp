@@ -24,8 +24,11 @@
 #include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/OpenAppStore.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/crosspromo/CrossPromoPrefab.h"
+#include "platform/crosspromo/CrossPromoUI.h"
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokenEventsManager.h"
@@ -43,6 +46,7 @@
 #include "platform/streaks/StreaksInventory.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformEventResponseManager.h"
+#include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/SignInAnalyticsLink.h"
 #include "platform/ui/UIAnalyticsLink.h"
@@ -293,5 +297,25 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
             auth.authentication->SetPlatformEventResponseManager(screens.responses);
             auth.authentication->SetSignInPanelManager(screens.panelManager);
         }
+        // After a game, the maker's other games slide up from the bottom.
+        kavo::CrossPromoContext promo;
+        promo.ui = p.options.ui;
+        promo.theme = &p.theme;
+        promo.slideCurve = &p.uiSettings.CurveEaseOut;
+        promo.assetFolder = p.options.assetFolder;
+        promo.inventory = p.crossPromo.get();
+        if (engine::Device* device = p.options.device)
+            promo.links.openStore = [device](std::string_view id) {
+                kavo::OpenAppStore::Open("", id, *device);
+            };
+        kavo::AnalyticEvents* events = &p.analytics->Events();
+        promo.links.record = [events](std::string_view event, std::string_view productId) {
+            if (productId.empty())
+                events->RecordFirebasePlatformEvent(event);
+            else
+                events->RecordFirebasePlatformEvent(event, "product_id", productId);
+        };
+        screens.controller->SetCrossPromo(
+            &kavo::BuildCrossPromo(platform.root->scene(), platform.root, promo));
     }
 }

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/DesktopPlatformManagers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +20,7 @@
 #include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformConstants.h"
+#include "platform/crosspromo/CrossPromoUI.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "tests/support/DevServerProcess.h"
@@ -197,8 +200,23 @@ bool HeadlessNumbrawl::WatchGameOverAd(const std::function<void()>& whileShowing
 }
 
 bool HeadlessNumbrawl::TryAgain() {
+    // The banner after a game keeps the touches until the player touches beside it, as a
+    // player does first.
+    kavo::CrossPromoUI* promo = nullptr;
+    for (engine::GameObject* root : engine_.GetScene().Roots())
+        if (promo == nullptr)
+            promo = root->GetComponentInChildren<kavo::CrossPromoUI>(true);
     engine::Button* button = scene_.menus.tryAgainButton;
-    if (button == nullptr || !RunUntil([button] { return button->interactable(); }))
+    if (button == nullptr)
+        return false;
+    RunUntil([&] { return button->interactable() || (promo != nullptr && promo->IsOpen()); });
+    if (promo != nullptr && promo->IsOpen()) {
+        ui_.Layout();
+        ui_.Events().Tap({ui_.ScreenSize().x / 2, ui_.ScreenSize().y * 0.9f});
+        if (!RunUntil([promo] { return !promo->IsOpen(); }))
+            return false;
+    }
+    if (!RunUntil([button] { return button->interactable(); }))
         return false;
     Tap(*button);
     return RunUntil(
