@@ -405,7 +405,8 @@ void TokensManager::ClaimStreakTokens() {
     // answered, and a second press must not become a second claim.
     if (ClaimInFlight(product))
         return;
-    const int32_t userId = _parts.userData.Ask(0, &UserAccountData::UserID);
+    const int32_t userId =
+        _parts.userData.Ask(0, [](const UserAccountData& user) { return user.UserID(); });
     if (_parts.pendingCredits) {
         for (const PendingClaim& kept : _parts.pendingCredits.get()->ClaimsForUser(userId)) {
             if (kept.productName == product) {
