@@ -387,8 +387,6 @@ void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& fronten
 
 int Run(int argc, char** argv) {
     using namespace engine;
-    // libcurl and its libraries load while the settings are read and the window opens.
-    CurlHttpTransport::LoadLibraryInBackground();
     Setup setup;
     if (auto status = ReadSetup(argc, argv, setup))
         return *status;
@@ -423,13 +421,28 @@ int Run(int argc, char** argv) {
     // screenshot open no audio device. The device goes after the scene that plays on it.
     kavo::SoundSettings soundSettings(*store.prefs);
     soundSettings.SetMuted(setup.args.mute || setup.offscreen);
+    // The device opens once the first frame is on screen (see below): finding no sound
+    // server can take longer than everything else before that frame.
     std::unique_ptr<SdlAudio> audio =
-        soundSettings.Muted() ? nullptr : std::make_unique<SdlAudio>();
+        soundSettings.Muted() ? nullptr : std::make_unique<SdlAudio>(SdlAudio::Opening::Later);
 
     FontLibrary fonts(FontSettings::FromEnvironment());
     UIRoot ui;
     SystemClock clock;
     Engine engine(clock);
+    // What the first frame does not need waits until it is on screen: from the second frame
+    // on, before its updates (so that the game's sounds load in the frame the device opens),
+    // the audio device opens and libcurl and its libraries start loading on a thread of
+    // their own. A transfer asked for sooner loads libcurl itself.
+    engine.AddStageHandler(FrameStage::PlatformEvents,
+                           [&engine, sink = audio.get(), started = false]() mutable {
+                               if (started || engine.Time().frameCount < 2)
+                                   return;
+                               started = true;
+                               CurlHttpTransport::LoadLibraryInBackground();
+                               if (sink != nullptr)
+                                   sink->Open();
+                           });
 
     // The KAVO platform: built under the game's connector when the game loads it. It is made
     // after the engine and goes before it, tearing the scene down first.

@@ -54,18 +54,16 @@ struct Culture::Formatters {
     std::string name;
     LocalizedNumberFormatter n0;
     LocalizedNumberFormatter n4;
+    icu::Locale locale;
+    // Made on first use: building ICU's date formatter (calendar, patterns, time zones) is
+    // the costliest part of a culture, and a start shows no time of day.
     std::unique_ptr<icu::DateFormat> shortTime;
 };
 
 Culture::Culture(std::string_view locale) {
     icu::Locale loc = ToLocale(locale);
-    std::unique_ptr<icu::DateFormat> shortTime(
-        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, loc));
-    if (!shortTime) throw std::runtime_error("ICU has no time format for " + std::string(locale));
-    // Local times arrive already shifted, so the formatter must not shift them again.
-    shortTime->adoptTimeZone(icu::TimeZone::getGMT()->clone());
-    formatters_ = std::make_unique<Formatters>(
-        Formatters{loc.getName(), Fixed(loc, 0), Fixed(loc, 4), std::move(shortTime)});
+    formatters_ =
+        std::make_unique<Formatters>(Formatters{loc.getName(), Fixed(loc, 0), Fixed(loc, 4), loc, {}});
 }
 
 Culture::~Culture() = default;
@@ -85,6 +83,16 @@ std::string Culture::FormatN0(int64_t value) const {
 std::string Culture::FormatN4(double value) const { return Format(formatters_->n4, value); }
 
 std::string Culture::ShortTime(DateTime localTime) const {
+    if (!formatters_->shortTime) {
+        std::unique_ptr<icu::DateFormat> shortTime(
+            icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, formatters_->locale));
+        if (!shortTime) {
+            throw std::runtime_error("ICU has no time format for " + formatters_->name);
+        }
+        // Local times arrive already shifted, so the formatter must not shift them again.
+        shortTime->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+        formatters_->shortTime = std::move(shortTime);
+    }
     icu::UnicodeString text;
     formatters_->shortTime->format(static_cast<UDate>(localTime.UnixMilliseconds()), text);
     return Utf8(text);

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Number and time texts as a locale writes them, through ICU. Building a culture loads its
-// formatters once; formatting is then cheap. Move-only; main thread.
+// number formatters once, the time formatter at the first ShortTime; formatting is then
+// cheap. Move-only; main thread.
 //
 // Only what is shown on screen goes through a culture. Cipher texts, JSON and request
 // values never depend on the locale.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/services/CurlLibrary.h"
+#include "engine/services/Http.h"
 
 namespace engine {
 
@@ -130,6 +131,22 @@ CurlHttpTransport::~CurlHttpTransport() {
 }
 
 void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
+    // A request made before libcurl has loaded (the first frame's) waits for the next poll
+    // rather than making its frame wait for some thirty libraries.
+    if (!CurlLibrary::Loaded()) {
+        waiting_.push_back(transfer);
+        return;
+    }
+    StartNow(transfer);
+}
+
+void CurlHttpTransport::StartNow(const std::shared_ptr<HttpTransfer>& transfer) {
+    // Read by the parser that will send it, so that what was checked is what is reached.
+    if (std::string refusal = Http::CheckRequest(transfer->request); !refusal.empty()) {
+        transfer->result = HttpResult::Refused("request refused: " + refusal);
+        transfer->finished = true;
+        return;
+    }
     const CurlLibrary* curl = CurlLibrary::Get();
     if (curl == nullptr) {
         transfer->result = HttpResult::ConnectionFailed(CurlLibrary::LoadError());
@@ -211,6 +228,7 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
 }
 
 void CurlHttpTransport::Cancel(HttpTransfer& transfer) {
+    std::erase_if(waiting_, [&](const auto& t) { return t.get() == &transfer; });
     auto it = active_.find(&transfer);
     if (it == active_.end()) return;
     CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()), it->second->easy.get());
@@ -218,6 +236,11 @@ void CurlHttpTransport::Cancel(HttpTransfer& transfer) {
 }
 
 void CurlHttpTransport::Poll() {
+    std::vector<std::shared_ptr<HttpTransfer>> waiting;
+    waiting.swap(waiting_);
+    for (const auto& transfer : waiting) {
+        if (!transfer->aborted && !transfer->finished) StartNow(transfer);
+    }
     if (active_.empty()) return;
     const CurlLibrary* curl = CurlLibrary::Get();
     CURLM* multi = static_cast<CURLM*>(multi_.get());

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/HttpTransport.h"
 
@@ -44,10 +45,13 @@ private:
         void operator()(void* multi) const;
     };
     void Finish(Running& active, int code);
+    void StartNow(const std::shared_ptr<HttpTransfer>& transfer);
 
     Options options_;
     std::unique_ptr<void, MultiDeleter> multi_;
     std::map<HttpTransfer*, std::unique_ptr<Running>> active_;
+    // Sent before libcurl had loaded; started at the next poll.
+    std::vector<std::shared_ptr<HttpTransfer>> waiting_;
 };
 
 }  // namespace engine

@@ -151,6 +151,30 @@ TEST_F(HttpWithFakeTransport, LoopbackMayUsePlainHttp) {
     }
 }
 
+// Settings are checked by our own URL reader, transfers by libcurl's: both must take and
+// refuse the same URLs, for the same reason.
+TEST_F(HttpWithFakeTransport, TheSyntaxCheckAgreesWithTheCheckBeforeSending) {
+    const char* urls[] = {
+        "https://api.example.com/v1/user/me", "HTTPS://Api.Example.COM:443/x?y=1#z",
+        "https://user:pw@a.example/x", "http://127.0.0.1:8787/v1", "http://localhost/v1",
+        "http://[::1]:99/", "http://127.1.2.3/", "https://[2001:db8::1]/v1",
+        "http://api.example.com/v1", "http://10.0.0.1/v1", "http://127.0.0.1.example.com/",
+        "http://256.0.0.1/", "ftp://127.0.0.1/file", "file:///etc/passwd", "", "not a url",
+        "https://", "https://a example/x", "https://a.example:99999/",
+        "https://a.example:8a/", "https://[::1/", "://a.example", "https://a.example/\x7f"};
+    for (const char* url : urls) {
+        const std::string ours = Http::CheckUrlSyntax(url);
+        const std::string curls = Http::CheckRequest(Get(url));
+        EXPECT_EQ(ours.empty(), curls.empty()) << url << ": " << ours << " / " << curls;
+        if (!ours.empty() && !curls.empty()) {
+            EXPECT_EQ(ours.substr(0, 12), curls.substr(0, 12)) << url;
+        }
+    }
+    // Stricter in one case: libcurl reads "https:///path" as a URL without a host, which a
+    // setting can never reach.
+    EXPECT_NE(Http::CheckUrlSyntax("https:///path"), "");
+}
+
 TEST_F(HttpWithFakeTransport, AbortingOrDroppingEndsTheTransferAndDeliversNothing) {
     HttpOperation aborted = http_.Send(Get());
     {
