@@ -16,11 +16,11 @@ using icu::number::NumberFormatter;
 using icu::number::Precision;
 
 icu::Locale ToLocale(std::string_view name) {
-    if (name.empty()) return icu::Locale::getDefault();
+    if (name.empty())
+        return icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(icu::StringPiece(name.data(),
-                                                                      static_cast<int32_t>(name.size())),
-                                                     status);
+    icu::Locale locale = icu::Locale::forLanguageTag(
+        icu::StringPiece(name.data(), static_cast<int32_t>(name.size())), status);
     if (U_FAILURE(status) || locale.isBogus()) {
         locale = icu::Locale::createFromName(std::string(name).c_str());
     }
@@ -43,8 +43,10 @@ std::string Utf8(const icu::UnicodeString& text) {
 template <class Value>
 std::string Format(const LocalizedNumberFormatter& formatter, Value value) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text = formatter.formatDouble(static_cast<double>(value), status).toString(status);
-    if (U_FAILURE(status)) return "";
+    icu::UnicodeString text =
+        formatter.formatDouble(static_cast<double>(value), status).toString(status);
+    if (U_FAILURE(status))
+        return "";
     return Utf8(text);
 }
 
@@ -62,17 +64,21 @@ struct Culture::Formatters {
 
 Culture::Culture(std::string_view locale) {
     icu::Locale loc = ToLocale(locale);
-    formatters_ =
-        std::make_unique<Formatters>(Formatters{loc.getName(), Fixed(loc, 0), Fixed(loc, 4), loc, {}});
+    formatters_ = std::make_unique<Formatters>(
+        Formatters{loc.getName(), Fixed(loc, 0), Fixed(loc, 4), loc, {}});
 }
 
 Culture::~Culture() = default;
 Culture::Culture(Culture&&) noexcept = default;
 Culture& Culture::operator=(Culture&&) noexcept = default;
 
-const std::string& Culture::Name() const { return formatters_->name; }
+const std::string& Culture::Name() const {
+    return formatters_->name;
+}
 
-std::string Culture::FormatN0(double value) const { return Format(formatters_->n0, value); }
+std::string Culture::FormatN0(double value) const {
+    return Format(formatters_->n0, value);
+}
 
 std::string Culture::FormatN0(int64_t value) const {
     UErrorCode status = U_ZERO_ERROR;
@@ -80,7 +86,9 @@ std::string Culture::FormatN0(int64_t value) const {
     return U_FAILURE(status) ? std::string() : Utf8(text);
 }
 
-std::string Culture::FormatN4(double value) const { return Format(formatters_->n4, value); }
+std::string Culture::FormatN4(double value) const {
+    return Format(formatters_->n4, value);
+}
 
 std::string Culture::ShortTime(DateTime localTime) const {
     if (!formatters_->shortTime) {
@@ -99,8 +107,8 @@ std::string Culture::ShortTime(DateTime localTime) const {
 }
 
 std::string Culture::ToLowerInvariant(std::string_view text) {
-    icu::UnicodeString s =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     return Utf8(s);
 }

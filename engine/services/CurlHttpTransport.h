@@ -14,7 +14,7 @@ namespace engine {
 // kept and reused between transfers to the same host. Peers are always verified, certificate
 // and host name both.
 class CurlHttpTransport final : public HttpTransport {
-public:
+  public:
     struct Options {
         // A PEM file of certificate authorities trusted besides the system's (a test's own
         // CA, or an installation's private one); empty: the system's only.
@@ -39,7 +39,7 @@ public:
     // libraries to load.
     static void LoadLibraryInBackground();
 
-private:
+  private:
     struct Running;
     struct MultiDeleter {
         void operator()(void* multi) const;

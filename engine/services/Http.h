@@ -23,13 +23,13 @@ namespace engine {
 //   before anything is sent; so is a GET with a body, a URL that does not parse and any
 //   scheme but http and https. Send reads the URL with CheckUrlSyntax, so that a request
 //   made before libcurl has loaded does not wait for it; the libcurl transport checks the
-//   URL again with libcurl's own parser before the transfer starts. A refused request ends as a connection error with the reason
-//   and no headers.
+//   URL again with libcurl's own parser before the transfer starts. A refused request ends as a
+//   connection error with the reason and no headers.
 // - Every transfer runs under the settings' limits.
 // `engine` and `transport` must outlive the Http; operations may outlive it (they end as
 // aborted when it goes).
 class Http {
-public:
+  public:
     Http(Engine& engine, HttpTransport& transport, HttpSettings settings = {});
     ~Http();
     Http(const Http&) = delete;
@@ -48,7 +48,7 @@ public:
     // is loaded, and Send still checks with libcurl's parser. Empty when the URL may be used.
     static std::string CheckUrlSyntax(std::string_view url);
 
-private:
+  private:
     friend class HttpOperation;
     // CheckRequest's checks of the headers and the method.
     static std::string CheckHeadersAndMethod(const HttpRequest& request);
