@@ -385,8 +385,14 @@ void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& fronten
         [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
 }
 
+// Ends a run only once a background load of libcurl has finished, whichever way it ends.
+struct FinishLibraryLoads {
+    ~FinishLibraryLoads() { engine::CurlHttpTransport::FinishLibraryLoad(); }
+};
+
 int Run(int argc, char** argv) {
     using namespace engine;
+    const FinishLibraryLoads finishLibraryLoads;
     Setup setup;
     if (auto status = ReadSetup(argc, argv, setup))
         return *status;
