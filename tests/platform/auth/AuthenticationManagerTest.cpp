@@ -12,6 +12,7 @@
 #include "platform/core/PlatformConstants.h"
 #include "platform/facade/POPUP_TYPE.h"
 #include "platform/rest/RESTAPIConnector.h"
+#include "platform/rest/WebRequester.h"
 
 namespace kavo::testing {
 namespace {
@@ -256,6 +257,28 @@ TEST_F(AuthenticationManagerTest, AUserRecordWithoutAnAnswerKeepsTheSession) {
         EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
         EXPECT_EQ(rig.user->userType(), UserType::VerifiedMember);
     }
+}
+
+// A user record the requester refuses to ask for (nothing is sent) judged nobody: the session
+// stays, and the sign-in does not wait to try a call that would be refused again.
+TEST_F(AuthenticationManagerTest, AUserRecordRefusedBeforeSendingKeepsTheSessionWithoutRetrying) {
+    const std::string email = LocalDevServer::NewEmail("refused");
+    server_.CreateAccount(email, "refused-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "refused-pass");
+    }
+    AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+    rig.Load();
+    rig.parts.webRequester->SetUserData(nullptr);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->AttemptedAutoLoginComplete(); }));
+    Hops(rig, 64);
+    EXPECT_EQ(rig.transport.CountFinished("/v1/user/me", 200), 0u);
+    EXPECT_FALSE(rig.authentication->WaitingForConnection());
+    EXPECT_TRUE(rig.authentication->AttemptedAutoLoginComplete());
+    EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+    EXPECT_FALSE(rig.user->RefreshToken().empty());
+    EXPECT_EQ(rig.user->UserAccountEmail(), email);
 }
 
 // A refresh token that the identity service refuses ends the stored session, as before.
