@@ -39,9 +39,10 @@ class WebRequester;
 // before sending), so that a credit without an answer can be told from a refusal; they hear
 // of every failure. A call that cannot be sent (no requester attached, or refused by the
 // requester's checks) still ends for its caller: the error callback gets the reason, once.
-// Request bodies
-// are JSON records written by the one record writer (fields in order, no white space, empty
-// texts as "").
+// Only the skips named at their operations (no product name, paging stopped, no credit
+// records) send nothing and call nothing.
+// Request bodies are JSON records written by the one record writer (fields in order, no white
+// space, empty texts as "").
 //
 // The collaborators are not owned; they must outlive the connector or be unset first.
 // Main thread only.
