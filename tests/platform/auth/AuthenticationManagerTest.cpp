@@ -11,6 +11,7 @@
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformConstants.h"
 #include "platform/facade/POPUP_TYPE.h"
+#include "platform/rest/ProductInfo.h"
 #include "platform/rest/RESTAPIConnector.h"
 #include "platform/rest/WebRequester.h"
 
@@ -415,6 +416,24 @@ TEST_F(AuthenticationManagerTest, TheLoginPanelMovesOnOnceTheUserRecordArrives) 
     // An unverified user who has not accepted the terms goes to the terms first.
     EXPECT_TRUE(rig->log.Has(Panel("Close", PanelTypes::Login, TransitionTypes::Immediate)));
     EXPECT_TRUE(rig->log.Has(Panel("Open", PanelTypes::AcceptTerms, TransitionTypes::Immediate)));
+}
+
+// The login panel waits for the back-end login: one refused before sending (an outdated app)
+// ends that wait with the login's pop-up, and the update pop-up says why.
+TEST_F(AuthenticationManagerTest, ALoginRefusedBeforeSendingEndsTheWaitWithItsPopUp) {
+    const std::string email = LocalDevServer::NewEmail("outdated");
+    server_.CreateAccount(email, "outdated-pass", true);
+    auto rig = StartGame();
+    ProductInfo required;
+    required.version_android = "99.0.0";
+    ASSERT_TRUE(rig->facade->SetProductInfoFromDB(required));
+    const size_t upgrades = rig->log.Count("panels.Upgrade");
+    rig->panels.Show(PanelTypes::Login);
+    rig->firebase->signInUser(email, "outdated-pass");
+    ASSERT_TRUE(rig->RunUntil([&] { return rig->log.Has(PopUp(POPUP_TYPE::LOGIN_SERVER_ERROR)); }));
+    EXPECT_TRUE(rig->log.Has("responses.OnGetUserDataSuccess")) << "the panel stops waiting";
+    EXPECT_EQ(rig->log.Count("panels.Upgrade"), upgrades + 1);
+    EXPECT_EQ(rig->transport.CountFinished("/v1/user/login", 200), 0u);
 }
 
 TEST_F(AuthenticationManagerTest, BackEndFailuresShowTheirPopUps) {
