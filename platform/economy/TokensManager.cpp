@@ -376,8 +376,11 @@ void TokensManager::SpendTokens(int32_t itemIndex) {
                           GamePlayTracker::GenerateRandomGamePlayID(),
                           0,
                           1};
-    if (_restAPI == nullptr)
+    // The game waits for the outcome: a spend with nobody to send it has failed.
+    if (_restAPI == nullptr) {
+        OnSpendTokensFailed({});
         return;
+    }
     _restAPI->SpendKavoTokens(
         spend, [this](std::string_view body) { OnSpendTokensSuccess(body); },
         [this](std::string_view body) { OnSpendTokensFailed(body); });

@@ -11,6 +11,7 @@
 #include "platform/account/TokenValueData.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/account/UserData.h"
+#include "platform/core/DataHelper.h"
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/rest/TransactionData.h"
 #include "platform/ui/balance/ContentConvertNow.h"
@@ -54,13 +55,14 @@ engine::DateTime LocalIn(double seconds) {
                             std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
 }
 
-TransactionData SampleTransaction(int i) {
+// The time text is made as the response handler makes it, in the culture of the language
+// shown: the picture of a device set to that language.
+TransactionData SampleTransaction(int i, const engine::Culture& culture) {
     TransactionData t;
     t.currencyType = (i % 3 == 1) ? 1 : 2;
     t.transactionTime = LocalIn(-3600.0 * (i + 1));
     t.transactionUTCTime = t.transactionTime;
-    t.transactionTimeStr =
-        "2026-12-" + std::to_string(25 - (i % 20)) + "  14:" + std::to_string(10 + i % 50);
+    t.transactionTimeStr = DataHelper::GetTransactionTimeString(t.transactionTime, culture);
     switch (i % 4) {
         case 0:
             t.transactionType = "payout";
@@ -125,7 +127,7 @@ void BalanceSamples::FillTransactions(PanelBalance& panel, int count) {
         return;
     balance->ClearDataOnUserLogout();
     for (int i = 0; i < count; ++i)
-        balance->AddTransactionData(SampleTransaction(i));
+        balance->AddTransactionData(SampleTransaction(i, panel.GetCulture()));
 }
 
 bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
@@ -176,11 +178,11 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
         }
     }
     if (name == "Balance-receipt-convert" && v.receiptConvert != nullptr)
-        v.receiptConvert->InitializeWithData(SampleTransaction(2));
+        v.receiptConvert->InitializeWithData(SampleTransaction(2, panel.GetCulture()));
     if (name == "Balance-receipt-iota" && v.receiptIOTA != nullptr)
-        v.receiptIOTA->InitializeWithData(SampleTransaction(4));
+        v.receiptIOTA->InitializeWithData(SampleTransaction(4, panel.GetCulture()));
     if (name == "Balance-receipt-cash" && v.receiptUSD != nullptr) {
-        TransactionData t = SampleTransaction(4);
+        TransactionData t = SampleTransaction(4, panel.GetCulture());
         t.currencyType = 1;
         v.receiptUSD->InitializeWithData(t);
     }

@@ -405,6 +405,8 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
     wl.languageCode = languageCode;
     wl.showPopUp = showPopUp;
     wl.updateNumbers = updateNumbers;
+    // A payout's receipt dates itself as the transaction rows are dated.
+    wl.culture = &panel.GetCulture();
     wl.confirmAddress = [p](const std::string& lines, const std::string& term,
                             std::function<void()> onConfirm) {
         if (p->_popUpManager != nullptr)

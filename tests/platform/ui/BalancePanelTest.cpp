@@ -300,8 +300,10 @@ TEST(BalancePanel, TheCashPayoutIsTenDollarsAndItsReceiptShowsWhenTheBarEnds) {
     r.http.Reply(200,
                  "{\"user_id\":7,\"current_credit\":0,\"cash_balance\":15.0,\"iota_balance\":0}");
     r.Step(80);
-    EXPECT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
+    ASSERT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
                 r.panel->GetView().receiptUSD->gameObject().activeSelf());
+    EXPECT_FALSE(r.panel->GetView().receiptUSD->GetView().date->text().empty())
+        << "the receipt says when the payout was asked for";
     EXPECT_FALSE(r.panel->IsWaiting());
     EXPECT_EQ(r.analytics.events, (std::vector<std::string>{"layer:open_contentwithdrawusd:cash",
                                                             "first_withdrawal:cash"}));
