@@ -193,7 +193,7 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
          .referredTokens =
              [amounts] { return amounts != nullptr ? amounts->GetUserReferredTokenAmount() : 0; },
          .productName = c.productName});
-    parts.howItWorks = &PanelHowItWorks::Build(kit);
+    parts.howItWorks = &PanelHowItWorks::Build(kit, c.seed);
     parts.whatIsIOTA = &PanelWhatIsIOTA::Build(kit, c.seed);
     parts.howToWithdraw = &PanelHowToWithdrawIOTA::Build(kit);
     parts.comingSoon = &PanelComingSoon::Build(
