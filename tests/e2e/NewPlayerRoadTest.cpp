@@ -53,6 +53,8 @@ using kavo::POPUP_TYPE;
 
 constexpr const char* kEmail = "new.player@numbrawl.dev";
 constexpr const char* kPassword = "quick-sums-42";
+// The player's phone speaks German.
+constexpr const char* kDevice = "de-DE";
 
 class NewPlayerRoadTest : public ::testing::Test {
   protected:
@@ -153,7 +155,7 @@ class NewPlayerRoadTest : public ::testing::Test {
             }
         return false;
     }
-    // The words of the language panel's title and the game's score caption read as the
+    // The words of a platform panel's title and the game's score caption read as the
     // language's table has them.
     void ExpectShownIn(HeadlessNumbrawl& app, const std::string& code) {
         std::ifstream in(Numbrawl::testing::AssetFolder() + "/i18n/" + code + ".json");
@@ -175,10 +177,13 @@ class NewPlayerRoadTest : public ::testing::Test {
 };
 
 TEST_F(NewPlayerRoadTest, SignsUpVerifiesAcceptsSignsOutAndInResetsAndDeletesTheAccount) {
-    // A fresh data folder: nothing was seen, nothing was chosen.
-    auto app = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path(), false);
-    Step("first launch: the tutorial opens, and get-started leads to signing up");
+    // A fresh data folder on a German device: nothing was seen, nothing was chosen.
+    auto app = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path(), false, kDevice);
+    Step("first launch: the tutorial opens in the device's language");
     ASSERT_TRUE(WaitForPanel(*app, PanelTypes::HowItWorks)) << "no tutorial on the first launch";
+    ExpectShownIn(*app, "de-DE");
+
+    Step("get-started leads to signing up");
     app->Tap(*Find<kavo::PanelHowItWorks>(*app).GetView().buttonGetStarted);
     ASSERT_TRUE(WaitForPanel(*app, PanelTypes::Register));
     kavo::UserAccountData* user = &app->User();
@@ -191,6 +196,10 @@ TEST_F(NewPlayerRoadTest, SignsUpVerifiesAcceptsSignsOutAndInResetsAndDeletesThe
     ASSERT_TRUE(app->PlayGameTo(7));
     app->WatchGameOverAd();
     ASSERT_TRUE(app->RunUntil([&] { return app->StartUpDone(); })) << "the start-up did not end";
+    // The platform's start-up reads the stored choice: there is none, so the device's
+    // language stays.
+    EXPECT_EQ(user->UserLanguageCode(), "de-DE");
+    ExpectShownIn(*app, "de-DE");
 
     // The tutorial was seen: the platform button leads straight to signing up.
     Step("the platform button opens the sign-up panel");
@@ -242,9 +251,9 @@ TEST_F(NewPlayerRoadTest, SignsUpVerifiesAcceptsSignsOutAndInResetsAndDeletesThe
     EXPECT_EQ(user->UserLanguageCode(), "th");
     ExpectShownIn(*app, "th");
 
-    Step("a restart on the same folder keeps the choice over the device's English");
+    Step("a restart on the same folder keeps the choice over the device's language");
     app.reset();
-    app = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path());
+    app = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path(), true, kDevice);
     user = &app->User();
     ASSERT_TRUE(app->RunUntil([&] { return app->StartUpDone() && user->UserID() > 0; }))
         << "the member's start-up did not finish";
