@@ -24,6 +24,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/core/DataHelper.h"
 #include "platform/crosspromo/CrossPromoInventory.h"
 #include "platform/crosspromo/CrossPromoPrefab.h"
 #include "platform/crosspromo/CrossPromoSamples.h"
@@ -178,6 +179,31 @@ TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
                 << "term \"" << term << "\" in " << code << ".json is the English text";
             EXPECT_EQ(Placeholders(it->second), Placeholders(en.at(term)))
                 << "term \"" << term << "\" in " << code << ".json changes the placeholders";
+        }
+    }
+}
+
+// A message that states a rule gives the number the check uses, in every language: a player
+// told "at least 6" types six and never learns that five would do, or types four and is
+// puzzled by the refusal.
+TEST(PlatformTerms, AMessageStatingARuleGivesTheCheckedNumberInAllTwelveTables) {
+    const struct {
+        const char* term;
+        int number;
+    } cases[] = {
+        {"invalid_password_msg", DataHelper::PASSWORD_MIN_CHAR},
+        {"password_rule_caption", DataHelper::PASSWORD_MIN_CHAR},
+    };
+    static const std::regex digits(R"(\d+)");
+    for (const auto& c : cases) {
+        for (std::string_view code : engine::Localisation::kLanguageCodes) {
+            const std::string text = LoadTable(code).at(c.term);
+            std::set<std::string> numbers;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), digits);
+                 it != std::sregex_iterator(); ++it)
+                numbers.insert(it->str());
+            EXPECT_EQ(numbers, std::set<std::string>{std::to_string(c.number)})
+                << c.term << " in " << code << ".json: " << text;
         }
     }
 }
