@@ -12,9 +12,13 @@ PanelStreaks& PanelStreaks::Build(PanelKit& k, const Streaks& streaks) {
         k.MakePanel<PanelStreaks>("PanelStreaks", {.titleTerm = "streaks_title"});
     panel._view.back = &k.BackButton(header);
     if (streaks.inventory != nullptr && streaks.settings != nullptr) {
-        // Any product's waiting day may be claimed here: the back end names the day.
-        kavo::Streaks::Build(k.ui(), body, *streaks.inventory, *streaks.settings,
-                             streaks.assetFolder, std::string(), streaks.claim);
+        // The claim sends this product's day, so the window offers that day only; the product
+        // is known once the game has started the platform.
+        kavo::Streaks& view =
+            kavo::Streaks::Build(k.ui(), body, *streaks.inventory, *streaks.settings,
+                                 streaks.assetFolder, std::string(), streaks.claim);
+        if (streaks.product)
+            view.SetProductSource(streaks.product);
         return panel;
     }
     auto& card = k.ui().Card(body);
