@@ -1,6 +1,8 @@
 #include "platform/ui/balance/PanelStreaks.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutElement.h"
 #include "platform/streaks/Streaks.h"
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/PanelManager.h"
@@ -19,6 +21,12 @@ PanelStreaks& PanelStreaks::Build(PanelKit& k, const Streaks& streaks) {
                                  streaks.assetFolder, std::string(), streaks.claim);
         if (streaks.product)
             view.SetProductSource(streaks.product);
+        // The body stacks its children: the views take all of its height, so that the claim
+        // window is centred in the panel rather than over the views' first row.
+        auto* room = view.gameObject().GetComponent<engine::LayoutElement>();
+        if (room == nullptr)
+            room = &view.gameObject().AddComponent<engine::LayoutElement>();
+        room->SetFlexible(1.0f, 1.0f);
         return panel;
     }
     auto& card = k.ui().Card(body);
