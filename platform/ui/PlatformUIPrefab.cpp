@@ -178,8 +178,11 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.acceptTerms = &PanelAcceptTerms::Build(kit);
     parts.terms = &PanelTerms::Build(kit);
     parts.balance = &PanelBalance::Build(kit, BalanceLinks(scene, c));
-    parts.streaks =
-        &PanelStreaks::Build(kit, {c.streaks, c.streaksSettings, c.assetFolder, c.claimStreak});
+    std::function<std::string()> streakProduct;
+    if (c.facade != nullptr)
+        streakProduct = [facade = c.facade] { return facade->GetAppProductName(); };
+    parts.streaks = &PanelStreaks::Build(
+        kit, {c.streaks, c.streaksSettings, c.assetFolder, c.claimStreak, streakProduct});
     parts.mainMenu = &PanelMainMenu::Build(kit, *c.settings, c.userData);
     parts.language = &PanelLanguage::Build(kit, *c.settings, c.userData);
     parts.faq = &PanelFAQ::Build(kit, *c.settings);
