@@ -279,27 +279,31 @@ void WithdrawModel::OnPayoutRequestFailed(std::string_view body) {
     PopUp(MoneyPopUp::Of(POPUP_TYPE::WITHDRAW_FAILED));
 }
 
+TransactionData WithdrawModel::RequestedPayout() const {
+    TransactionData t;
+    t.currencyType = static_cast<int32_t>(_requestedCurrency);
+    if (_requestedCurrency == CurrencyType::CASH) {
+        t.cashAmnt = _requestedAmount;
+        t.cashEmail = _requestedCashEmail;
+    } else {
+        t.iotaAmnt = _requestedAmount;
+        t.iotaAddress = _requestedAddress;
+    }
+    t.transactionType = "payout";
+    const engine::SystemClock systemClock;
+    const engine::IClock& clock = _links.clock != nullptr ? *_links.clock : systemClock;
+    t.transactionUTCTime = engine::DateTime::FromUtcTime(clock.UtcNow());
+    t.transactionTime = engine::DateTime::FromUtcTime(clock.LocalNow());
+    if (_links.culture != nullptr)
+        t.transactionTimeStr =
+            DataHelper::GetTransactionTimeString(t.transactionTime, *_links.culture);
+    return t;
+}
+
 std::optional<TransactionData> WithdrawModel::ProgressBarComplete() {
     std::optional<TransactionData> receipt;
     if (_payoutRequestSuccessfullyCompleted) {
-        TransactionData t;
-        t.currencyType = static_cast<int32_t>(_requestedCurrency);
-        if (_requestedCurrency == CurrencyType::CASH) {
-            t.cashAmnt = _requestedAmount;
-            t.cashEmail = _requestedCashEmail;
-        } else {
-            t.iotaAmnt = _requestedAmount;
-            t.iotaAddress = _requestedAddress;
-        }
-        t.transactionType = "payout";
-        const engine::SystemClock systemClock;
-        const engine::IClock& clock = _links.clock != nullptr ? *_links.clock : systemClock;
-        t.transactionUTCTime = engine::DateTime::FromUtcTime(clock.UtcNow());
-        t.transactionTime = engine::DateTime::FromUtcTime(clock.LocalNow());
-        if (_links.culture != nullptr)
-            t.transactionTimeStr =
-                DataHelper::GetTransactionTimeString(t.transactionTime, *_links.culture);
-        receipt = std::move(t);
+        receipt = RequestedPayout();
         // A receipt is shown once.
         _payoutRequestSuccessfullyCompleted = false;
     }
