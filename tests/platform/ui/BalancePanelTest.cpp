@@ -22,7 +22,9 @@
 #include "platform/ui/balance/ContentConvertNow.h"
 #include "platform/ui/balance/ContentWithdrawIOTA.h"
 #include "platform/ui/balance/ContentWithdrawUSD.h"
+#include "platform/ui/balance/LayerConfirmWithdraw.h"
 #include "platform/ui/balance/LayerConfirmedConvertNow.h"
+#include "platform/ui/balance/LayerConfirmedWithdrawIOTA.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
 #include "platform/ui/balance/PanelBalance.h"
 #include "platform/ui/balance/TransactionItem.h"
@@ -297,14 +299,43 @@ TEST(BalancePanel, TheCashPayoutIsTenDollarsAndItsReceiptShowsWhenTheBarEnds) {
     const std::string& body = r.http.Sent().back().body;
     EXPECT_NE(body.find("\"amount\":10,"), std::string::npos) << body;
     EXPECT_NE(body.find("\"cash_email\":\"player@numbrawl.dev\""), std::string::npos) << body;
+    const LayerConfirmWithdraw& confirm = *r.panel->GetView().confirmWithdraw;
+    ASSERT_TRUE(confirm.gameObject().activeSelf()) << "what was asked shows while it is sent";
+    EXPECT_EQ(confirm.GetView().amount->text(), "$ 10");
+    EXPECT_EQ(confirm.GetView().address->text(), "player@numbrawl.dev");
     r.http.Reply(200,
                  "{\"user_id\":7,\"current_credit\":0,\"cash_balance\":15.0,\"iota_balance\":0}");
     r.Step(80);
     EXPECT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
                 r.panel->GetView().receiptUSD->gameObject().activeSelf());
+    EXPECT_FALSE(confirm.gameObject().activeSelf()) << "the receipt takes its place";
     EXPECT_FALSE(r.panel->IsWaiting());
     EXPECT_EQ(r.analytics.events, (std::vector<std::string>{"layer:open_contentwithdrawusd:cash",
                                                             "first_withdrawal:cash"}));
+}
+
+TEST(BalancePanel, AFailedIOTAPayoutLeavesNoConfirmationBehindItsPopUp) {
+    BalanceRig r;
+    r.Open(0, 0.0, 500000);
+    r.OpenDrawer(*r.panel->GetView().withdraw);
+    r.parts.oneButton->Close();  // the retired-wallet notice
+    r.Step(1);
+    r.AnswerAll();
+    const ContentWithdrawIOTA& content = *r.panel->GetView().withdrawIOTA;
+    content.GetView().amount->SetText("200000");  // to the account's own address: no question
+    r.Tap(*content.GetView().withdraw);
+    r.Step(2);
+    ASSERT_EQ(r.Sent(kPayoutPath), 1u);
+    const LayerConfirmWithdraw& confirm = *r.panel->GetView().confirmWithdraw;
+    ASSERT_TRUE(confirm.gameObject().activeSelf());
+    EXPECT_EQ(confirm.GetView().amount->text(), "200,000 i");
+    EXPECT_EQ(confirm.GetView().address->text(), std::string(64, 'A'));
+    r.http.Reply(500, "{}");
+    r.Step(80);
+    EXPECT_EQ(r.ShownPopUp(), POPUP_TYPE::WITHDRAW_FAILED);
+    EXPECT_FALSE(confirm.gameObject().activeSelf());
+    EXPECT_FALSE(r.panel->GetView().receiptIOTA->gameObject().activeSelf());
+    EXPECT_TRUE(content.GetView().withdraw->gameObject().activeInHierarchy());
 }
 
 TEST(BalancePanel, TheConversionReceiptWaitsForTheNewConversionRatherThanShowAnOldOne) {
