@@ -124,7 +124,7 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
 
     // The balances.
     auto& card = ui.Card(body, {.name = "Balances", .spacing = 16});
-    ui.Label(card, "balance_tokens_lbl", {.style = Theme::TextStyle::Caption});
+    v.tokensCaption = &ui.Label(card, "balance_tokens_lbl", {.style = Theme::TextStyle::Caption});
     v.tokens = &Money(ui, card, Theme::TextStyle::Figure, "Tokens");
     auto& balances = ui.Row(card, {.name = "Balances", .align = engine::TextAnchor::MiddleCenter});
     v.balanceIOTA = &Money(ui, balances, Theme::TextStyle::Heading, "BalanceIOTA");
@@ -524,10 +524,18 @@ void PanelBalance::UpdateNumbers() {
         return;
     const engine::Culture& culture = GetCulture();
     int64_t tokens = user->CurrentTokens();
-    // While the pot is converted the tokens it held are on their way out: they show as 0.
-    if (_links.balance != nullptr && _links.balance->PotIsCalculating() &&
-        tokens == user->GetCurrentTokenFromLastPot())
+    // While the pot is converted the tokens it held are on their way out: they show as 0,
+    // under a caption that says what that 0 counts (the pot line names the tokens being
+    // converted), so it never reads as a balance that was lost.
+    const bool converting = _links.balance != nullptr && _links.balance->PotIsCalculating() &&
+                            tokens == user->GetCurrentTokenFromLastPot();
+    if (converting)
         tokens = 0;
+    if (_view.tokensCaption != nullptr) {
+        const char* caption = converting ? "balance_tokens_converting_lbl" : "balance_tokens_lbl";
+        if (_view.tokensCaption->term() != caption)
+            _view.tokensCaption->SetTerm(caption);
+    }
     if (_view.tokens != nullptr)
         _view.tokens->SetText(MoneyText::Tokens(tokens, culture));
     if (_view.balanceIOTA != nullptr) {

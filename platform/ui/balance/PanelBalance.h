@@ -64,6 +64,7 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
         engine::Button* back = nullptr;
         engine::Button* menu = nullptr;
         engine::Button* streaks = nullptr;
+        engine::Text* tokensCaption = nullptr;
         engine::Text* tokens = nullptr;
         engine::Text* balanceIOTA = nullptr;
         engine::Text* balanceCash = nullptr;

@@ -466,6 +466,41 @@ TEST(TransactionRows, APendingAutomaticConversionShowsPendingAndOpensNothing) {
     EXPECT_FALSE(r.panel->GetView().receiptConvert->gameObject().activeSelf());
 }
 
+TEST(BalancePanel, TokensHeldBackForThePotsConversionSayWhatTheirZeroCounts) {
+    struct Case {
+        const char* name;
+        double potAgeSeconds;
+        int64_t tokensNow;
+        const char* shown;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"the pot's tokens on their way", 45, 120, "0", "balance_tokens_converting_lbl"},
+        {"new tokens since the pot ended", 45, 5, "5", "balance_tokens_lbl"},
+        {"the calculation is over", 95, 120, "120", "balance_tokens_lbl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceRig r;
+        r.Open(120);  // recorded as the last pot's count: no pot is known yet
+        const engine::DateTime now = engine::DateTime::FromUtcTime(r.rest.clock.LocalNow());
+        const double age = c.potAgeSeconds;
+        r.balance->SetPotTimes(
+            {[now, age] { return engine::DateTime(now.Utc() - std::chrono::seconds(int(age))); },
+             [now] { return engine::DateTime(now.Utc() + std::chrono::hours(1)); },
+             [] { return false; }});
+        UserData d;
+        d.user_id = 7;
+        d.current_credit = c.tokensNow;
+        d.default_currency = 2;
+        r.rest.user.SetUserData(d);
+        ASSERT_EQ(r.rest.user.GetCurrentTokenFromLastPot(), 120);
+        r.panel->UpdateNumbers();
+        EXPECT_EQ(r.panel->GetView().tokens->text(), c.shown);
+        EXPECT_EQ(r.panel->GetView().tokensCaption->term(), c.caption);
+    }
+}
+
 TEST(BalancePanel, TheChosenCurrencyIsSentOnceWhenThePanelIsLeftByItsBackButton) {
     struct Case {
         std::vector<CurrencyType> taps;
