@@ -402,6 +402,45 @@ TEST(TransactionRows, TakeTheirKindFromCurrencyTypeAndConversion) {
     }
 }
 
+TEST(TransactionRows, AnIOTAPayoutRowSaysWhetherTheLedgerHasTakenIt) {
+    struct Case {
+        int32_t currency;
+        const char* messageId;
+        int32_t status;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2, "", 0, "14:10 · In progress"},
+        {2, "8f2c41d09ab3", 1, "14:10"},
+        {2, "", -1, "14:10 · Failed"},
+        {1, "", 1, "14:10"},  // cash is paid at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.messageId) + " " + std::to_string(c.status));
+        BalanceRig r;
+        r.terms.tables["en"] = {{"tx_payout_in_progress", "<date> · In progress"},
+                                {"tx_payout_failed", "<date> · Failed"}};
+        r.Open(0);
+        TransactionData t;
+        t.currencyType = c.currency;
+        t.transactionType = "payout";
+        t.payoutID = "p1";
+        t.iotaAmnt = 200000;
+        t.cashAmnt = 10;
+        t.iotaAddress = std::string(64, 'B');
+        t.iotaMessageID = c.messageId;
+        t.payoutStatus = c.status;
+        t.transactionTimeStr = "14:10";
+        r.balance->AddTransactionData(t);
+        r.panel->UpdateTransactions();
+        r.Step(2);
+        engine::RectTransform* row = r.panel->GetView().transactions->RowFor(0);
+        ASSERT_NE(row, nullptr);
+        const auto& item = *row->gameObject().GetComponent<TransactionItem>();
+        EXPECT_EQ(item.GetView().date->DisplayedText(), c.shown);
+    }
+}
+
 // A list of `count` IOTA conversions, the newest first, with one pending automatic
 // conversion on top.
 void FillList(BalanceRig& r, int count) {
