@@ -154,6 +154,11 @@ void WithdrawModel::StoreAddressThenPay() {
     if (_inFlight || _pendingAddress.empty() || _links.restAPI == nullptr)
         return;
     _inFlight = true;
+    // What is asked for is known now: the screen shows it while the address is stored.
+    _requestedAmount = _pendingAmount;
+    _requestedCurrency = CurrencyType::IOTA;
+    _requestedAddress = _pendingAddress;
+    _requestedCashEmail.clear();
     UpdateUserIOTAAddressBody body;
     body.iota_address = _pendingAddress;
     std::weak_ptr<WithdrawModel*> weak = _self;
