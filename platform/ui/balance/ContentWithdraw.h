@@ -23,7 +23,7 @@ class LayerConfirmWithdraw;
 // model; once a payout was sent the content shows what was asked (LayerConfirmWithdraw) and
 // runs the shared progress bar, and when the bar ends after a success it shows the receipt.
 // Until then the withdraw button is hidden, so a payout is never asked for twice by impatient
-// taps.
+// taps. The content owns its controller, which borrows the content back.
 class ContentWithdraw : public Content {
   public:
     struct View {
