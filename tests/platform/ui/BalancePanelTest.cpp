@@ -330,12 +330,37 @@ TEST(BalancePanel, AFailedIOTAPayoutLeavesNoConfirmationBehindItsPopUp) {
     ASSERT_TRUE(confirm.gameObject().activeSelf());
     EXPECT_EQ(confirm.GetView().amount->text(), "200,000 i");
     EXPECT_EQ(confirm.GetView().address->text(), std::string(64, 'A'));
-    r.http.Reply(500, "{}");
+    r.http.Reply(500, "{}", {{"Content-Type", "application/json"}});
     r.Step(80);
     EXPECT_EQ(r.ShownPopUp(), POPUP_TYPE::WITHDRAW_FAILED);
     EXPECT_FALSE(confirm.gameObject().activeSelf());
     EXPECT_FALSE(r.panel->GetView().receiptIOTA->gameObject().activeSelf());
     EXPECT_TRUE(content.GetView().withdraw->gameObject().activeInHierarchy());
+}
+
+TEST(BalancePanel, AnUnverifiedAccountsPayoutLeadsToTheEmailsVerificationWhenTheBarEnds) {
+    BalanceRig r;
+    r.Open(0, 25.0);
+    r.panel->ButtonPressedEnableUSD();
+    r.Step(2);
+    r.OpenDrawer(*r.panel->GetView().withdraw);
+    r.AnswerAll();
+    const ContentWithdrawUSD& content = *r.panel->GetView().withdrawUSD;
+    content.GetView().address->SetText("player@numbrawl.dev");
+    r.Tap(*content.GetView().withdraw);
+    r.Step(2);
+    ASSERT_EQ(r.Sent(kPayoutPath), 1u);
+    r.http.Reply(403, R"({"error":{"code":"AUTH/UNVERIFIED-ACCOUNT","message":"verify"}})",
+                 {{"Content-Type", "application/json"}});
+    r.Step(2);
+    EXPECT_EQ(r.ShownPopUp(), POPUP_TYPE::NONE) << "the pop-up waits for the bar";
+    r.Step(80);
+    ASSERT_EQ(r.ShownPopUp(), POPUP_TYPE::UNVERIFIED_WITHDRAW);
+    r.Tap(*r.parts.twoButton->GetView().ok);
+    r.Step(64);
+    EXPECT_TRUE(r.parts.panelManager->IsPanelOpen(PanelTypes::VerifyEmail));
+    EXPECT_FALSE(r.parts.panelManager->IsPanelOpen(PanelTypes::Balance));
+    EXPECT_FALSE(r.panel->GetView().confirmWithdraw->gameObject().activeSelf());
 }
 
 TEST(BalancePanel, TheConversionReceiptWaitsForTheNewConversionRatherThanShowAnOldOne) {
