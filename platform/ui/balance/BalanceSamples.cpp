@@ -15,6 +15,7 @@
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/rest/TransactionData.h"
 #include "platform/ui/balance/ContentConvertNow.h"
+#include "platform/ui/balance/LayerConfirmWithdraw.h"
 #include "platform/ui/balance/LayerConfirmedConvertNow.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawIOTA.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
@@ -25,16 +26,19 @@ namespace kavo {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kNames{"Balance",
+constexpr std::array<std::string_view, 13> kNames{"Balance",
                                                   "Balance-cash",
                                                   "Balance-empty",
+                                                  "Balance-cash-empty",
                                                   "Balance-pot",
                                                   "Balance-convert",
                                                   "Balance-withdraw-iota",
                                                   "Balance-withdraw-cash",
                                                   "Balance-receipt-convert",
                                                   "Balance-receipt-iota",
-                                                  "Balance-receipt-cash"};
+                                                  "Balance-receipt-cash",
+                                                  "Balance-confirm-withdraw-iota",
+                                                  "Balance-confirm-withdraw-cash"};
 
 // A sample user in memory only; the keys protect nothing real.
 struct SampleAccount {
@@ -137,8 +141,9 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
         panel.UseAccount(&Sample().user);
     UserAccountData& user = *panel.UserData();
     BalanceDataManager* balance = panel.Balance();
-    const bool cash =
-        name == "Balance-cash" || name == "Balance-withdraw-cash" || name == "Balance-receipt-cash";
+    const bool cash = name == "Balance-cash" || name == "Balance-cash-empty" ||
+                      name == "Balance-withdraw-cash" || name == "Balance-receipt-cash" ||
+                      name == "Balance-confirm-withdraw-cash";
     Account(user, cash ? 1 : 2);
     const bool pot = name == "Balance-pot";
     if (balance != nullptr) {
@@ -147,7 +152,7 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
                               [] { return false; }});
         balance->SwitchCurrentSelectedCurrency(cash ? CurrencyType::CASH : CurrencyType::IOTA);
     }
-    FillTransactions(panel, name == "Balance-empty" ? 0 : 12);
+    FillTransactions(panel, name == "Balance-empty" || name == "Balance-cash-empty" ? 0 : 12);
     if (pot && balance != nullptr)
         balance->AddPendingAutoConversion();
     panel.SetCurrencyType(cash ? CurrencyType::CASH : CurrencyType::IOTA);
@@ -185,6 +190,13 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
         TransactionData t = SampleTransaction(4, panel.GetCulture());
         t.currencyType = 1;
         v.receiptUSD->InitializeWithData(t);
+    }
+    if ((name == "Balance-confirm-withdraw-iota" || name == "Balance-confirm-withdraw-cash") &&
+        v.confirmWithdraw != nullptr) {
+        TransactionData t = SampleTransaction(0);
+        t.currencyType = cash ? 1 : 2;
+        t.iotaAmnt = 1'250'000;
+        v.confirmWithdraw->InitializeWithData(t);
     }
     return true;
 }
