@@ -193,7 +193,7 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
     }
     if ((name == "Balance-confirm-withdraw-iota" || name == "Balance-confirm-withdraw-cash") &&
         v.confirmWithdraw != nullptr) {
-        TransactionData t = SampleTransaction(0);
+        TransactionData t = SampleTransaction(0, panel.GetCulture());
         t.currencyType = cash ? 1 : 2;
         t.iotaAmnt = 1'250'000;
         v.confirmWithdraw->InitializeWithData(t);
