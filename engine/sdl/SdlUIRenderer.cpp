@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlUIRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/FontLibrary.h"
-#include "engine/services/Sha256.h"
+#include "engine/sdl/ImageCodec.h"
+#include "engine/sdl/ImageLibrary.h"
 
 namespace engine {
 
@@ -173,11 +173,16 @@ SdlUIRenderer::Entry SdlUIRenderer::LoadFile(const std::string& path, Vector2 dr
         if (surface == nullptr)
             return e;
     } else {
-        surface.reset(IMG_Load(path.c_str()));
-    }
-    if (surface == nullptr) {
-        Log::Error("cannot load image " + path + ": " + IMG_GetError());
-        return e;
+        std::string error;
+        if (auto pixels = ImageCodec::DecodeFile(path, &error)) {
+            surface = ImageCodec::ToSurface(*pixels);
+            if (surface == nullptr)
+                error = SDL_GetError();
+        }
+        if (surface == nullptr) {
+            Log::Error("cannot load image " + path + ": " + error);
+            return e;
+        }
     }
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     e.width = surface->w;
@@ -316,43 +321,27 @@ SurfaceHandle SdlUIRenderer::Rasterise(const std::string& path, int w, int h) {
         Log::Error("cannot read image " + path);
         return nullptr;
     }
-    std::filesystem::path cached;
-    if (!pictureCache_.empty()) {
-        cached = pictureCache_ / (Sha256::Hex(bytes).substr(0, 32) + "-" + std::to_string(w) + "x" +
-                                  std::to_string(h) + ".png");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(cached, ec)) {
-            SurfaceHandle kept(IMG_Load(cached.string().c_str()));
-            // A damaged or foreign file is rasterised again, and replaced.
-            if (kept != nullptr && kept->w <= w && kept->h <= h &&
-                (kept->w >= w - 1 || kept->h >= h - 1))
-                return kept;
-        }
+    if (SurfaceHandle kept = pictureCache_.Find(bytes, w, h)) {
+        // The art keeps its own shape inside the asked size, touching it on one side at least.
+        if (kept->w <= w && kept->h <= h && (kept->w >= w - 1 || kept->h >= h - 1))
+            return kept;
+    }
+    const ImageLibrary* library = ImageLibrary::Get();
+    if (library == nullptr) {
+        Log::Error("cannot load image " + path + ": " + ImageLibrary::LoadError());
+        return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfaceHandle surface(rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
+    SurfaceHandle surface(rw != nullptr ? library->LoadSizedSVG_RW(rw, w, h) : nullptr);
     if (rw != nullptr)
         SDL_RWclose(rw);
     if (surface == nullptr) {
-        Log::Error("cannot load image " + path + ": " + IMG_GetError());
+        Log::Error("cannot load image " + path + ": " + SDL_GetError());
         return nullptr;
     }
     ++rasterised_;
-    if (!cached.empty()) {
-        // Written beside its place and renamed into it, so that a reader never sees half a file.
-        std::error_code ec;
-        std::filesystem::create_directories(pictureCache_, ec);
-        const std::filesystem::path part = cached.string() + ".part";
-        if (IMG_SavePNG(surface.get(), part.string().c_str()) == 0) {
-            std::filesystem::rename(part, cached, ec);
-        } else {
-            ec = std::make_error_code(std::errc::io_error);
-        }
-        if (ec) {
-            std::filesystem::remove(part, ec);
-            Log::Warning("cannot keep the rasterised " + path + " in " + pictureCache_.string());
-        }
-    }
+    if (pictureCache_.Enabled() && !pictureCache_.Keep(bytes, w, h, surface.get()))
+        Log::Warning("cannot keep the rasterised " + path + " in the picture cache");
     return surface;
 }
 
