@@ -203,14 +203,17 @@ void SdlUIRenderer::FindClearTiles(Entry& e, SDL_Surface* surface) {
     if (surface->w < 4 * kTile || surface->h < 4 * kTile ||
         !SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
         return;
+    // Alpha is read where the pixels' own format keeps it (the pictures that come here are
+    // four bytes a pixel); any other layout is converted first.
     SurfaceHandle converted;
     SDL_Surface* argb = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
         converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
         if (converted == nullptr)
             return;
         argb = converted.get();
     }
+    const uint32_t alphaMask = argb->format->Amask;
     const int w = argb->w, h = argb->h;
     const int tx = (w + kTile - 1) / kTile, ty = (h + kTile - 1) / kTile;
     // A texel seen by any tile's pixels: its own texels and, for smooth sampling at its
@@ -220,7 +223,7 @@ void SdlUIRenderer::FindClearTiles(Entry& e, SDL_Surface* surface) {
         const auto* row = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
         for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) == 0)
+            if ((row[x] & alphaMask) == 0)
                 continue;
             for (int yy = std::max(0, (y - 1) / kTile); yy <= std::min(ty - 1, (y + 1) / kTile);
                  ++yy) {
