@@ -20,7 +20,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/ApplicationShell.h"
@@ -35,7 +34,6 @@
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
-#include "engine/services/Aes128Cbc.h"
 #include "engine/services/Culture.h"
 #include "engine/services/CurlHttpTransport.h"
 #include "engine/services/LaunchArguments.h"
@@ -395,9 +393,6 @@ struct FinishLibraryLoads {
 int Run(int argc, char** argv) {
     using namespace engine;
     const FinishLibraryLoads finishLibraryLoads;
-    // OpenSSL's own start and the cipher's look-up happen on a thread of their own while the
-    // window opens: the game's first frame already encrypts the values it keeps.
-    const std::jthread prepareCipher([] { Aes128Cbc::Prepare(); });
     Setup setup;
     if (auto status = ReadSetup(argc, argv, setup))
         return *status;

@@ -43,14 +43,6 @@ int ToInt(size_t size) {
 
 }  // namespace
 
-bool Aes128Cbc::Prepare() {
-    try {
-        return Algorithm() != nullptr;
-    } catch (const std::runtime_error&) {
-        return false;
-    }
-}
-
 std::vector<uint8_t> Aes128Cbc::Encrypt(const Key& key, const Iv& iv,
                                         std::span<const uint8_t> plain) {
     CipherContext ctx = NewContext();

@@ -30,11 +30,6 @@ class Aes128Cbc {
     // blocks or its padding does not check out.
     static Result<std::vector<uint8_t>> Decrypt(const Key& key, const Iv& iv,
                                                 std::span<const uint8_t> cipher);
-
-    // Starts OpenSSL and looks the cipher up now rather than on the first call: the first
-    // use costs about a millisecond, which a program may spend on a thread of its own while
-    // it starts. False when this OpenSSL has no AES-128-CBC (the first call will then throw).
-    static bool Prepare();
 };
 
 }  // namespace engine
