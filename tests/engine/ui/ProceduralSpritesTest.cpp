@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/ui/Sprite.h"
 
@@ -68,9 +69,9 @@ TEST(ProceduralSpritesTest, APaintedSpriteIsPaintedOnceWhenItsPixelsAreFirstAske
                 ++paints;
                 if (c.paintedWidth == 0)
                     return nullptr;
-                auto pixels = std::make_shared<PixelBuffer>(c.paintedWidth, 4);
-                pixels->At(0, 0)[3] = 200;
-                return pixels;
+                PixelBuffer pixels(c.paintedWidth, 4);
+                pixels.At(0, 0)[3] = 200;
+                return std::make_shared<PixelBuffer>(std::move(pixels));
             });
         // Its size is known before it is painted (layout asks for it on a screen not shown).
         EXPECT_EQ(sprite->Width(), 6);
