@@ -147,7 +147,7 @@ engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers
                 engine::Theme::LoadFile(assets + "/" + std::string(engine::Theme::kFileName));
             parts->uiSettings = kavo::UISettings::LoadFile(
                 assets + "/" + std::string(kavo::UISettings::kFileName), parts->theme);
-            parts->terms.emplace(engine::Localisation::LoadFolder(assets + "/i18n"));
+            parts->terms.emplace(engine::Localisation::LoadFolderOnDemand(assets + "/i18n"));
             parts->streaksSettings = kavo::StreaksSettings::LoadFile(
                 assets + "/" + std::string(kavo::StreaksSettings::kFileName), parts->theme);
         } else {

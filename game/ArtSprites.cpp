@@ -20,22 +20,26 @@ engine::SpritePtr RoundedBar(int width, int height, int radius) {
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
 
-    auto pixels = std::make_shared<engine::PixelBuffer>(width, height);
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float r = static_cast<float>(radius);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float qx = std::fabs(px - w * 0.5f) - (w * 0.5f - r);
-            const float qy = std::fabs(py - h * 0.5f) - (h * 0.5f - r);
-            const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-            const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-            uint8_t* p = pixels->At(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = engine::Color::ToByte(engine::Mathf::Clamp01(0.5f - d));
+    // Painted when first drawn: the bar fills the try-again button, which shows only once a
+    // game is over.
+    auto sprite = engine::Sprite::Painted("rounded bar", width, height, [width, height, radius] {
+        auto pixels = std::make_shared<engine::PixelBuffer>(width, height);
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const float r = static_cast<float>(radius);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float qx = std::fabs(px - w * 0.5f) - (w * 0.5f - r);
+                const float qy = std::fabs(py - h * 0.5f) - (h * 0.5f - r);
+                const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+                uint8_t* p = pixels->At(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = engine::Color::ToByte(engine::Mathf::Clamp01(0.5f - d));
+            }
         }
-    }
-    auto sprite = engine::Sprite::FromPixels("rounded bar", pixels);
+        return std::shared_ptr<const engine::PixelBuffer>(std::move(pixels));
+    });
     cache.emplace(key, sprite);
     return sprite;
 }

@@ -1,4 +1,4 @@
-// What the image cache costs at start: loading its kept icons (JPEG decoding through SDL_image)
+// What the image cache costs at start: loading its kept icons (JPEG decoding through libjpeg-turbo)
 // and the inventory's refresh when they arrive. Icons are 128 x 128, as the back end serves
 // them.
 #include <benchmark/benchmark.h>

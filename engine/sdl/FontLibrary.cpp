@@ -78,6 +78,21 @@ std::pair<std::string, int> FontLibrary::PrimaryFace(const FontSpec& font) const
     return {f.path, f.index};
 }
 
+FontLibrary::Font* FontLibrary::OpenFace(const FaceFile& face, int pixelSize) {
+    auto [it, added] = files_.try_emplace(face.path);
+    if (added)
+        it->second = MappedFile::Open(face.path);
+    const MappedFile* file = it->second.get();
+    // A file that cannot be mapped is read as a stream, as SDL_ttf reads it by itself.
+    if (file == nullptr || file->Size() > static_cast<size_t>(INT32_MAX))
+        return TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+    SDL_RWops* rw = SDL_RWFromConstMem(file->Data(), static_cast<int>(file->Size()));
+    if (rw == nullptr)
+        return nullptr;
+    // SDL_ttf closes the memory stream with the face; the mapping stays in files_.
+    return TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index);
+}
+
 FontLibrary::Font* FontLibrary::Face(const FaceFile& face, int pixelSize) {
     pixelSize = std::max(1, pixelSize);
     FaceKey key{face.path, face.index};
@@ -87,7 +102,7 @@ FontLibrary::Font* FontLibrary::Face(const FaceFile& face, int pixelSize) {
     } else {
         if (failed_.count(key))
             return nullptr;
-        FontHandle opened(TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index));
+        FontHandle opened(OpenFace(face, pixelSize));
         if (!opened) {
             failed_.insert(key);
             Log::Error("FontLibrary: cannot open " + face.path + " (" + TTF_GetError() + ")");

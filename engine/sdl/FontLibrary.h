@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/sdl/FontSettings.h"
+#include "engine/sdl/MappedFile.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -66,6 +67,8 @@ class FontLibrary final : public ITextMeasurer {
     // The face set to `pixelSize`, opened on first use; null when it cannot be opened. The
     // pointer stays valid for the library's life, but the size only until the next call.
     Font* Face(const FaceFile& face, int pixelSize);
+    // Opens a face from its file, mapped once (see files_); null when it cannot be opened.
+    Font* OpenFace(const FaceFile& face, int pixelSize);
     // The faces of a spec's list, opened only as far as asked.
     class Faces {
       public:
@@ -93,6 +96,9 @@ class FontLibrary final : public ITextMeasurer {
     std::vector<Piece> Split(Faces& faces, std::string_view utf8);
     static std::string Key(const FontSpec& font, std::string_view utf8);
 
+    // The face files, mapped when a face of theirs first opens. Declared before open_, so
+    // that they outlive the faces that read from them.
+    std::map<std::string, std::unique_ptr<MappedFile>> files_;
     FontSettings settings_;
     std::map<FaceKey, FontHandle> open_;
     std::map<Font*, int> sizes_;  // the size each open face is set to

@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -41,16 +40,10 @@ SdlSystem::SdlSystem(const Options& options) {
         return;
     }
     ttf_ = true;
-    const int want = IMG_INIT_PNG | IMG_INIT_JPG;
-    if ((IMG_Init(want) & want) != want)
-        Log::Warning(std::string("IMG_Init: ") + IMG_GetError());
-    image_ = true;
     ok_ = true;
 }
 
 SdlSystem::~SdlSystem() {
-    if (image_)
-        IMG_Quit();
     if (ttf_)
         TTF_Quit();
     if (audio_)

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// SDL and its helper libraries (SDL_ttf, SDL_image), started for the life of this object.
+// SDL and SDL_ttf, started for the life of this object (SDL_image needs no start: see
+// ImageLibrary).
 // Make one before any other SDL object and destroy it last. Without a display, set
 // SDL_VIDEODRIVER to "offscreen" or "dummy" first (useOffscreen does it when the variable
 // is not set yet).
@@ -31,7 +32,6 @@ class SdlSystem {
     bool ok_ = false;
     bool audio_ = false;
     bool ttf_ = false;
-    bool image_ = false;
     std::string error_;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlUIRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/FontLibrary.h"
-#include "engine/services/Sha256.h"
+#include "engine/sdl/ImageCodec.h"
+#include "engine/sdl/ImageLibrary.h"
 
 namespace engine {
 
@@ -173,11 +173,16 @@ SdlUIRenderer::Entry SdlUIRenderer::LoadFile(const std::string& path, Vector2 dr
         if (surface == nullptr)
             return e;
     } else {
-        surface.reset(IMG_Load(path.c_str()));
-    }
-    if (surface == nullptr) {
-        Log::Error("cannot load image " + path + ": " + IMG_GetError());
-        return e;
+        std::string error;
+        if (auto pixels = ImageCodec::DecodeFile(path, &error)) {
+            surface = ImageCodec::ToSurface(*pixels);
+            if (surface == nullptr)
+                error = SDL_GetError();
+        }
+        if (surface == nullptr) {
+            Log::Error("cannot load image " + path + ": " + error);
+            return e;
+        }
     }
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     e.width = surface->w;
@@ -198,14 +203,17 @@ void SdlUIRenderer::FindClearTiles(Entry& e, SDL_Surface* surface) {
     if (surface->w < 4 * kTile || surface->h < 4 * kTile ||
         !SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
         return;
+    // Alpha is read where the pixels' own format keeps it (the pictures that come here are
+    // four bytes a pixel); any other layout is converted first.
     SurfaceHandle converted;
     SDL_Surface* argb = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
         converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
         if (converted == nullptr)
             return;
         argb = converted.get();
     }
+    const uint32_t alphaMask = argb->format->Amask;
     const int w = argb->w, h = argb->h;
     const int tx = (w + kTile - 1) / kTile, ty = (h + kTile - 1) / kTile;
     // A texel seen by any tile's pixels: its own texels and, for smooth sampling at its
@@ -215,7 +223,7 @@ void SdlUIRenderer::FindClearTiles(Entry& e, SDL_Surface* surface) {
         const auto* row = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
         for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) == 0)
+            if ((row[x] & alphaMask) == 0)
                 continue;
             for (int yy = std::max(0, (y - 1) / kTile); yy <= std::min(ty - 1, (y + 1) / kTile);
                  ++yy) {
@@ -316,43 +324,27 @@ SurfaceHandle SdlUIRenderer::Rasterise(const std::string& path, int w, int h) {
         Log::Error("cannot read image " + path);
         return nullptr;
     }
-    std::filesystem::path cached;
-    if (!pictureCache_.empty()) {
-        cached = pictureCache_ / (Sha256::Hex(bytes).substr(0, 32) + "-" + std::to_string(w) + "x" +
-                                  std::to_string(h) + ".png");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(cached, ec)) {
-            SurfaceHandle kept(IMG_Load(cached.string().c_str()));
-            // A damaged or foreign file is rasterised again, and replaced.
-            if (kept != nullptr && kept->w <= w && kept->h <= h &&
-                (kept->w >= w - 1 || kept->h >= h - 1))
-                return kept;
-        }
+    if (SurfaceHandle kept = pictureCache_.Find(bytes, w, h)) {
+        // The art keeps its own shape inside the asked size, touching it on one side at least.
+        if (kept->w <= w && kept->h <= h && (kept->w >= w - 1 || kept->h >= h - 1))
+            return kept;
+    }
+    const ImageLibrary* library = ImageLibrary::Get();
+    if (library == nullptr) {
+        Log::Error("cannot load image " + path + ": " + ImageLibrary::LoadError());
+        return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfaceHandle surface(rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
+    SurfaceHandle surface(rw != nullptr ? library->LoadSizedSVG_RW(rw, w, h) : nullptr);
     if (rw != nullptr)
         SDL_RWclose(rw);
     if (surface == nullptr) {
-        Log::Error("cannot load image " + path + ": " + IMG_GetError());
+        Log::Error("cannot load image " + path + ": " + SDL_GetError());
         return nullptr;
     }
     ++rasterised_;
-    if (!cached.empty()) {
-        // Written beside its place and renamed into it, so that a reader never sees half a file.
-        std::error_code ec;
-        std::filesystem::create_directories(pictureCache_, ec);
-        const std::filesystem::path part = cached.string() + ".part";
-        if (IMG_SavePNG(surface.get(), part.string().c_str()) == 0) {
-            std::filesystem::rename(part, cached, ec);
-        } else {
-            ec = std::make_error_code(std::errc::io_error);
-        }
-        if (ec) {
-            std::filesystem::remove(part, ec);
-            Log::Warning("cannot keep the rasterised " + path + " in " + pictureCache_.string());
-        }
-    }
+    if (pictureCache_.Enabled() && !pictureCache_.Keep(bytes, w, h, surface.get()))
+        Log::Warning("cannot keep the rasterised " + path + " in the picture cache");
     return surface;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/sdl/DrawRunPlanner.h"
 #include "engine/sdl/GradientBands.h"
+#include "engine/sdl/PictureCache.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/ui/DrawList.h"
 
@@ -56,11 +57,12 @@ class SdlUIRenderer {
     }
     // The size a picture file's texture was made at (0 x 0 when it is not loaded).
     Vector2 FileTextureSize(const std::string& path) const;
-    // Keeps vector pictures, once rasterised at a size, as PNG files in `folder` (made when
-    // missing), named by a digest of the picture's content and the size: a later start decodes
-    // the PNG instead of rasterising again, and an edited picture gets a name of its own.
-    // Empty (the default): nothing is kept.
-    void SetPictureCache(std::filesystem::path folder) { pictureCache_ = std::move(folder); }
+    // Keeps vector pictures, once rasterised at a size, in `folder` (made when missing; see
+    // PictureCache): a later start reads the pixels back instead of rasterising again, and an
+    // edited picture is rasterised anew. Empty (the default): nothing is kept.
+    void SetPictureCache(std::filesystem::path folder) {
+        pictureCache_ = PictureCache(std::move(folder));
+    }
     // Vector pictures rasterised so far (not read back from the cache).
     uint64_t PicturesRasterised() const { return rasterised_; }
     // Meshes drawn into a texture of their own so far (see Draw).
@@ -146,7 +148,7 @@ class SdlUIRenderer {
     FontLibrary& fonts_;
     std::unordered_map<uint64_t, Entry> sprites_;   // in-memory sprites, by sprite id
     std::unordered_map<std::string, Entry> files_;  // picture files, by path
-    std::filesystem::path pictureCache_;
+    PictureCache pictureCache_;
     uint64_t rasterised_ = 0;
     // The vector picture at `path` as pixels of at most `w` x `h`, from the cache when it
     // holds it; null (with a logged reason) when it cannot be read.

@@ -1,9 +1,9 @@
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/ImageCodec.h"
 
 namespace engine {
 
@@ -100,8 +100,9 @@ bool SdlWindow::SaveScreenshot(const std::string& path) const {
                                    shot->pitch) == 0;
     if (!ok) {
         Log::Error(std::string("screenshot: cannot read pixels: ") + SDL_GetError());
-    } else if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-        Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
+    } else if (std::string error; !ImageCodec::SavePng(static_cast<const uint8_t*>(shot->pixels), w,
+                                                       h, shot->pitch, false, path, &error)) {
+        Log::Error("screenshot: " + error);
         ok = false;
     }
     return ok;

@@ -1,5 +1,6 @@
 #include "engine/services/CurlHttpTransport.h"
 
+#include <dlfcn.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -52,9 +53,24 @@ int AddCertificates(X509_STORE* store, const std::string& path) {
     return added;
 }
 
+// The TLS context's trust store. libssl is not linked: the program's start would pay for
+// loading it, and only libcurl (loaded later, with libssl beside it) uses TLS. By the time
+// libcurl calls its TLS set-up hook, the libssl it uses is loaded; null when it is not.
+X509_STORE* TrustStore(SSL_CTX* context) {
+    using GetCertStore = X509_STORE* (*)(const SSL_CTX*);
+    static const GetCertStore getCertStore = [] {
+        void* ssl = dlopen("libssl.so.3", RTLD_NOW | RTLD_NOLOAD);
+        return ssl != nullptr ? reinterpret_cast<GetCertStore>(dlsym(ssl, "SSL_CTX_get_cert_store"))
+                              : nullptr;
+    }();
+    return getCertStore != nullptr ? getCertStore(context) : nullptr;
+}
+
 // libcurl's TLS set-up hook: the extra authorities join the store that verifies the peer.
 CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* path) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    X509_STORE* store = TrustStore(static_cast<SSL_CTX*>(sslContext));
+    if (store == nullptr)
+        return CURLE_SSL_CACERT_BADFILE;
     return AddCertificates(store, *static_cast<const std::string*>(path)) > 0
                ? CURLE_OK
                : CURLE_SSL_CACERT_BADFILE;

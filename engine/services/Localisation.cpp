@@ -7,17 +7,26 @@
 namespace engine {
 
 Localisation Localisation::LoadFolder(const std::filesystem::path& folder) {
-    std::map<std::string, TermTable, std::less<>> tables;
-    for (std::string_view code : kLanguageCodes) {
-        Result<TermTable> table = TermTable::Load(folder / (std::string(code) + ".json"));
-        if (table) {
-            tables.emplace(std::string(code), std::move(table).Value());
-        } else {
-            Log::Error("Localisation: " + table.Error() + "; " + std::string(code) +
-                       " shows English");
-        }
+    Localisation loaded{{}};
+    for (std::string_view code : kLanguageCodes)
+        loaded.LoadTable(folder, code);
+    return loaded;
+}
+
+Localisation Localisation::LoadFolderOnDemand(const std::filesystem::path& folder) {
+    Localisation loaded{{}};
+    loaded.folder_ = folder;
+    loaded.Table(kEnglish);
+    return loaded;
+}
+
+void Localisation::LoadTable(const std::filesystem::path& folder, std::string_view code) const {
+    Result<TermTable> table = TermTable::Load(folder / (std::string(code) + ".json"));
+    if (table) {
+        tables_.insert_or_assign(std::string(code), std::move(table).Value());
+    } else {
+        Log::Error("Localisation: " + table.Error() + "; " + std::string(code) + " shows English");
     }
-    return Localisation(std::move(tables));
 }
 
 Localisation::Localisation(std::map<std::string, TermTable, std::less<>> tables)
@@ -35,6 +44,8 @@ bool Localisation::SetLanguage(std::string_view code) {
     }
     if (code == language_)
         return true;
+    // Read now, so that a missing table is reported when its language is chosen.
+    Table(code);
     language_ = std::string(code);
     languageChanged_.Invoke();
     return true;
@@ -52,6 +63,8 @@ std::string Localisation::TermText(std::string_view term) const {
 }
 
 const TermTable* Localisation::Table(std::string_view code) const {
+    if (!folder_.empty() && attempted_.insert(std::string(code)).second)
+        LoadTable(folder_, code);
     auto it = tables_.find(code);
     return it == tables_.end() ? nullptr : &it->second;
 }

@@ -27,6 +27,11 @@ class Localisation final : public ITermSource {
     // Loads "<code>.json" for every code from `folder` (assets/i18n). A table that is missing
     // or broken is logged as an error; its language then shows English.
     static Localisation LoadFolder(const std::filesystem::path& folder);
+    // English from `folder` at once, every other language the first time it is chosen: a
+    // program that shows one language reads one or two tables rather than twelve. A table that
+    // is missing or broken is logged as an error when its language is first chosen (English's
+    // at once); its language then shows English.
+    static Localisation LoadFolderOnDemand(const std::filesystem::path& folder);
     // Tables given directly, by language code (for tests and tools).
     explicit Localisation(std::map<std::string, TermTable, std::less<>> tables);
 
@@ -40,10 +45,17 @@ class Localisation final : public ITermSource {
     static bool IsKnownLanguage(std::string_view code);
 
   private:
+    // The table of `code`; read from folder_ the first time when reading on demand.
     const TermTable* Table(std::string_view code) const;
+    // Reads "<code>.json" from `folder` into tables_; logs why not.
+    void LoadTable(const std::filesystem::path& folder, std::string_view code) const;
     void LogMissingOnce(std::string_view term, bool inEnglishToo) const;
 
-    std::map<std::string, TermTable, std::less<>> tables_;
+    // Filled on demand from a const look-up: read at most once per code (see attempted_).
+    mutable std::map<std::string, TermTable, std::less<>> tables_;
+    // Where tables not yet read come from; empty when every table was given or read at once.
+    std::filesystem::path folder_;
+    mutable std::set<std::string, std::less<>> attempted_;  // codes already read from folder_
     std::string language_{kEnglish};
     Event<> languageChanged_;
     mutable std::set<std::string, std::less<>> reported_;  // "code\nterm" of misses logged

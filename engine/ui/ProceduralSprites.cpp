@@ -49,7 +49,8 @@ std::shared_ptr<PixelBuffer> Paint(int w, int h, F&& alphaAt) {
     return pixels;
 }
 
-// Procedural sprites are cheap to make but each one is a texture: share equal ones.
+// Procedural sprites are cheap to make but each one is a texture: share equal ones. Each is
+// painted when first drawn, so the shapes of screens not shown yet cost nothing at start.
 SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
     static std::mutex mutex;
     static std::map<std::string, SpritePtr> cache;
@@ -69,13 +70,14 @@ SpritePtr RoundedRect(int radius) {
     return Cached("rounded:" + std::to_string(radius), [radius] {
         const int size = radius * 2 + 2;
         const float s = static_cast<float>(size), r = static_cast<float>(radius);
-        auto pixels = Paint(size, size, [&](float x, float y) {
-            return Coverage(RoundedRectDistance(x, y, s, s, r));
-        });
         float b = r + 0.5f;
-        return Sprite::FromPixels(
-            "rounded rect", pixels,
-            {.left = b, .bottom = b, .right = b, .top = b, .solidCentre = true});
+        return Sprite::Painted("rounded rect", size, size,
+                               [=] {
+                                   return Paint(size, size, [&](float x, float y) {
+                                       return Coverage(RoundedRectDistance(x, y, s, s, r));
+                                   });
+                               },
+                               {.left = b, .bottom = b, .right = b, .top = b, .solidCentre = true});
     });
 }
 
@@ -86,12 +88,15 @@ SpritePtr RoundedOutline(int radius, int thickness) {
         const int size = radius * 2 + 2;
         const float s = static_cast<float>(size), r = static_cast<float>(radius),
                     t = static_cast<float>(thickness);
-        auto pixels = Paint(size, size, [&](float x, float y) {
-            float d = RoundedRectDistance(x, y, s, s, r);
-            return Coverage(d) * Coverage(-(d + t));
-        });
         float b = r + 0.5f;
-        return Sprite::FromPixels("rounded outline", pixels, {b, b, b, b});
+        return Sprite::Painted("rounded outline", size, size,
+                               [=] {
+                                   return Paint(size, size, [&](float x, float y) {
+                                       float d = RoundedRectDistance(x, y, s, s, r);
+                                       return Coverage(d) * Coverage(-(d + t));
+                                   });
+                               },
+                               {b, b, b, b});
     });
 }
 
@@ -99,10 +104,11 @@ SpritePtr Circle(int diameter) {
     diameter = std::max(diameter, 2);
     return Cached("circle:" + std::to_string(diameter), [diameter] {
         const float c = static_cast<float>(diameter) * 0.5f;
-        auto pixels = Paint(diameter, diameter, [&](float x, float y) {
-            return Coverage(std::hypot(x - c, y - c) - (c - 0.5f));
+        return Sprite::Painted("circle", diameter, diameter, [=] {
+            return Paint(diameter, diameter, [&](float x, float y) {
+                return Coverage(std::hypot(x - c, y - c) - (c - 0.5f));
+            });
         });
-        return Sprite::FromPixels("circle", pixels);
     });
 }
 
@@ -110,11 +116,12 @@ SpritePtr Ring(int diameter, int thickness) {
     diameter = std::max(diameter, 2);
     return Cached("ring:" + std::to_string(diameter) + ":" + std::to_string(thickness), [=] {
         const float c = static_cast<float>(diameter) * 0.5f, t = static_cast<float>(thickness);
-        auto pixels = Paint(diameter, diameter, [&](float x, float y) {
-            float d = std::hypot(x - c, y - c) - (c - 0.5f);
-            return Coverage(d) * Coverage(-(d + t));
+        return Sprite::Painted("ring", diameter, diameter, [=] {
+            return Paint(diameter, diameter, [&](float x, float y) {
+                float d = std::hypot(x - c, y - c) - (c - 0.5f);
+                return Coverage(d) * Coverage(-(d + t));
+            });
         });
-        return Sprite::FromPixels("ring", pixels);
     });
 }
 
@@ -122,11 +129,12 @@ SpritePtr Glow(int diameter) {
     diameter = std::max(diameter, 2);
     return Cached("glow:" + std::to_string(diameter), [diameter] {
         const float c = static_cast<float>(diameter) * 0.5f;
-        auto pixels = Paint(diameter, diameter, [&](float x, float y) {
-            float t = Mathf::Clamp01(1.0f - std::hypot(x - c, y - c) / c);
-            return t * t * (3.0f - 2.0f * t) * t;  // bright core, long soft tail
+        return Sprite::Painted("glow", diameter, diameter, [=] {
+            return Paint(diameter, diameter, [&](float x, float y) {
+                float t = Mathf::Clamp01(1.0f - std::hypot(x - c, y - c) / c);
+                return t * t * (3.0f - 2.0f * t) * t;  // bright core, long soft tail
+            });
         });
-        return Sprite::FromPixels("glow", pixels);
     });
 }
 
@@ -137,13 +145,17 @@ SpritePtr SoftShadow(int radius, int blur) {
         const int size = (radius + blur) * 2 + 2;
         const float s = static_cast<float>(size), r = static_cast<float>(radius + blur),
                     bl = static_cast<float>(blur);
-        auto pixels = Paint(size, size, [&](float x, float y) {
-            float d = RoundedRectDistance(x, y, s, s, r) + bl;  // 0 at the shape's edge
-            float t = Mathf::Clamp01(1.0f - (d + bl) / (2.0f * bl));
-            return t * t * (3.0f - 2.0f * t);
-        });
         float b = r + 0.5f;
-        return Sprite::FromPixels("soft shadow", pixels, {b, b, b, b});
+        return Sprite::Painted("soft shadow", size, size,
+                               [=] {
+                                   return Paint(size, size, [&](float x, float y) {
+                                       float d = RoundedRectDistance(x, y, s, s, r) +
+                                                 bl;  // 0 at the shape's edge
+                                       float t = Mathf::Clamp01(1.0f - (d + bl) / (2.0f * bl));
+                                       return t * t * (3.0f - 2.0f * t);
+                                   });
+                               },
+                               {b, b, b, b});
     });
 }
 

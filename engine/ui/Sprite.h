@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,31 +49,44 @@ class Sprite {
     static std::shared_ptr<const Sprite> FromPixels(std::string name,
                                                     std::shared_ptr<const PixelBuffer> pixels,
                                                     SpriteBorder border = {});
+    // Makes the pixels of a `width` x `height` sprite.
+    using Painter = std::function<std::shared_ptr<const PixelBuffer>()>;
+    // Pixels in memory, painted the first time they are asked for (when first drawn, as a
+    // rule): a shape on a screen not shown yet costs nothing until it shows. `paint` runs once,
+    // on the thread that first asks, and must give `width` x `height` pixels.
+    static std::shared_ptr<const Sprite> Painted(std::string name, int width, int height,
+                                                 Painter paint, SpriteBorder border = {});
 
     // Unique among all sprites of the run: the backend's texture cache key.
     uint64_t Id() const { return id_; }
     const std::string& Name() const { return name_; }
     // The file to load; empty for a sprite made from pixels.
     const std::string& Path() const { return path_; }
-    // The pixels of an in-memory sprite, or null.
-    const PixelBuffer* Pixels() const { return pixels_.get(); }
+    // The pixels of an in-memory sprite (painted now if they are not yet), or null.
+    const PixelBuffer* Pixels() const;
     const SpriteBorder& Border() const { return border_; }
     // Sprite pixels per UI unit; borders of sliced images are divided by it.
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     // Width and height in pixels when known (always for in-memory sprites).
-    int Width() const { return pixels_ ? pixels_->width : 0; }
-    int Height() const { return pixels_ ? pixels_->height : 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
     Sprite(std::string name, std::string path, std::shared_ptr<const PixelBuffer> pixels,
            SpriteBorder border, float pixelsPerUnit);
+    Sprite(std::string name, int width, int height, Painter paint, SpriteBorder border);
 
   private:
     uint64_t id_;
     std::string name_;
     std::string path_;
-    std::shared_ptr<const PixelBuffer> pixels_;
+    // Set once: at creation, or by paint_ on the first Pixels().
+    mutable std::shared_ptr<const PixelBuffer> pixels_;
+    Painter paint_;
+    mutable std::once_flag painted_;
+    int width_ = 0;
+    int height_ = 0;
     SpriteBorder border_;
-    float pixelsPerUnit_;
+    float pixelsPerUnit_ = 1.0f;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

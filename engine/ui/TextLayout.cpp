@@ -158,16 +158,27 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s, ITextM
     std::vector<std::pair<size_t, size_t>> ranges;  // line byte ranges
     size_t lineStart = 0;
     float lineWidth = 0.0f;
+    int lineSegments = 0;
+    // How much wider than the sum of its segments a line can be drawn: kerning and shaping
+    // across a segment's edge move it by a fraction of the type size. Half the type size for
+    // each edge is far more than any face moves it.
+    const float slackPerEdge = s.fontSize * 0.5f;
     for (size_t i = 1; i < breaks.size(); ++i) {
         size_t segStart = breaks[i - 1], segEnd = breaks[i];
         size_t segTrim = TrimEnd(plain, segStart, segEnd);
         float segVisible = measure(segStart, segTrim);
         // The line as it will be drawn, measured whole: shaping and kerning across the
-        // segments make the sum of their widths differ from the drawn width.
-        if (wrap && lineStart < segStart && measure(lineStart, segTrim) > s.maxWidth) {
+        // segments make the sum of their widths differ from the drawn width. A line whose
+        // segments sum to far less than the room fits without that measure: measuring every
+        // growing line whole made a paragraph cost the square of its words.
+        const bool surelyFits =
+            lineWidth + segVisible + slackPerEdge * static_cast<float>(lineSegments) < s.maxWidth;
+        if (wrap && lineStart < segStart && !surelyFits &&
+            measure(lineStart, segTrim) > s.maxWidth) {
             ranges.emplace_back(lineStart, segStart);
             lineStart = segStart;
             lineWidth = 0.0f;
+            lineSegments = 0;
         }
         if (wrap && lineStart == segStart && segVisible > s.maxWidth) {
             // A word wider than the line: break it between characters.
@@ -189,10 +200,12 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s, ITextM
         } else {
             lineWidth += measure(segStart, segEnd);
         }
+        ++lineSegments;
         if (hard[i]) {
             ranges.emplace_back(lineStart, segEnd);
             lineStart = segEnd;
             lineWidth = 0.0f;
+            lineSegments = 0;
         }
     }
     if (lineStart < plain.size() || ranges.empty() || (!plain.empty() && plain.back() == '\n')) {

@@ -9,7 +9,7 @@
 namespace kavo {
 
 // Turns the bytes of a picture into pixels and pixels into JPEG bytes, for the image cache.
-// The desktop gives it SDL_image and libjpeg-turbo; tests give it a small format of their own.
+// The desktop gives it libpng and libjpeg-turbo; tests give it a small format of their own.
 class IImageCodec {
   public:
     virtual ~IImageCodec() = default;

@@ -85,16 +85,22 @@ TEST_F(LogContextTest, HooksAndRoutinesNameThemselvesAndTheirObject) {
         EXPECT_EQ(ctx->component, "Writer");
         EXPECT_EQ(ctx->objectPath, "Canvas/Writer");
     }
-    EXPECT_EQ(Find("first step")->routine, Find("second step")->routine);
+    const LogContext* first = Find("first step");
+    const LogContext* second = Find("second step");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->routine, second->routine);
 }
 
 TEST_F(LogContextTest, ALineOutsideTheFrameOrOnAnotherThreadHasNoContext) {
     Log::Info("outside");
     std::thread([] { Log::Info("other thread"); }).join();
-    ASSERT_NE(Find("outside"), nullptr);
-    ASSERT_NE(Find("other thread"), nullptr);
-    EXPECT_TRUE(Find("outside")->Empty());
-    EXPECT_TRUE(Find("other thread")->Empty());
+    const LogContext* outside = Find("outside");
+    const LogContext* other = Find("other thread");
+    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(outside->Empty());
+    EXPECT_TRUE(other->Empty());
 }
 
 TEST_F(LogContextTest, AnExceptionInAHookIsLoggedWithThatHook) {

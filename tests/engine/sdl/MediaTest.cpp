@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "engine/sdl/DesktopServices.h"
@@ -77,6 +79,34 @@ TEST_F(Media, PngAndSvgDecode) {
     EXPECT_EQ(vector->At(16, 8)[0], 255);
     EXPECT_EQ(vector->At(16, 8)[1], 0);
     std::remove(svg.c_str());
+}
+
+TEST_F(Media, WhatIsNotAWholePictureIsRefusedWithAReason) {
+    const std::string png = TempFile("whole.png");
+    ASSERT_TRUE(ImageCodec::SavePng(Stripes(40, 30), png));
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<uint8_t> whole{std::istreambuf_iterator<char>(in), {}};
+    std::remove(png.c_str());
+    ASSERT_GT(whole.size(), 60u);
+    const std::string text = "just some text";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"a PNG cut in its header", {whole.begin(), whole.begin() + 20}},
+        {"a PNG cut in its pixels", {whole.begin(), whole.end() - 40}},
+        {"text", {text.begin(), text.end()}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ImageCodec::Decode(c.bytes, &error), nullptr) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    std::string error;
+    EXPECT_EQ(ImageCodec::DecodeFile(TempFile("missing.png"), &error), nullptr);
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(Media, VectorPicturesAreRasterisedAtTheSizeTheyAreDrawn) {

@@ -114,6 +114,37 @@ TEST(Localisation, BrokenTableIsReportedAndItsLanguageShowsEnglish) {
     EXPECT_EQ(loc.TermText("ok_btn"), "OK");
 }
 
+TEST(Localisation, OnDemandReadsATableWhenItsLanguageIsFirstChosen) {
+    testing::TempFolder folder;
+    std::ofstream(folder / "en.json") << R"({"ok_btn":"OK","only_en":"English only"})";
+    std::ofstream(folder / "fr.json") << R"({"ok_btn":"D'accord"})";
+    std::ofstream(folder / "ja.json") << R"({"ok_btn":)";
+    LogCapture capture;
+    Localisation loc = Localisation::LoadFolderOnDemand(folder.Path());
+    EXPECT_TRUE(capture.lines.empty());
+    EXPECT_EQ(loc.TermText("ok_btn"), "OK");
+    // Written after the start but before French is first chosen: the table is read then.
+    std::ofstream(folder / "fr.json", std::ios::trunc) << R"({"ok_btn":"Bien"})";
+    ASSERT_TRUE(loc.SetLanguage("fr"));
+    EXPECT_EQ(loc.TermText("ok_btn"), "Bien");
+    EXPECT_EQ(loc.TermText("only_en"), "English only");
+    EXPECT_EQ(capture.lines.size(), 1u);  // the fallback, once
+    ASSERT_TRUE(loc.SetLanguage("ja"));   // broken: reported on the switch, shows English
+    EXPECT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(loc.TermText("ok_btn"), "OK");
+    ASSERT_TRUE(loc.SetLanguage("fr"));  // read once: a later edit is not seen
+    std::ofstream(folder / "fr.json", std::ios::trunc) << R"({"ok_btn":"Oui"})";
+    ASSERT_TRUE(loc.SetLanguage("ja"));
+    ASSERT_TRUE(loc.SetLanguage("fr"));
+    EXPECT_EQ(loc.TermText("ok_btn"), "Bien");
+
+    testing::TempFolder empty;
+    const size_t before = capture.lines.size();
+    Localisation none = Localisation::LoadFolderOnDemand(empty.Path());
+    EXPECT_EQ(capture.lines.size(), before + 1);  // no English is reported at once
+    EXPECT_EQ(none.TermText("ok_btn"), "ok_btn");
+}
+
 TEST(TermTable, RefusesWhatIsNotAnObjectOfTexts) {
     EXPECT_TRUE(TermTable::Parse(R"({"a":"b","c":""})"));
     EXPECT_FALSE(TermTable::Parse(R"(["a"])"));

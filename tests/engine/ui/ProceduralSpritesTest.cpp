@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "engine/ui/Sprite.h"
 
@@ -49,6 +51,39 @@ TEST(ProceduralSpritesTest, EachShapeKeepsItsPixelsAtOddAndEvenSizes) {
         EXPECT_EQ(pixels->width, c.size);
         EXPECT_EQ(pixels->height, c.size);
         EXPECT_EQ(Fingerprint(*pixels), c.fingerprint);
+    }
+}
+
+TEST(ProceduralSpritesTest, APaintedSpriteIsPaintedOnceWhenItsPixelsAreFirstAskedFor) {
+    struct Case {
+        const char* what;
+        int paintedWidth;
+        bool hasPixels;
+    };
+    for (const Case& c : {Case{"as promised", 6, true}, Case{"another size", 5, false},
+                          Case{"nothing", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        int paints = 0;
+        const SpritePtr sprite =
+            Sprite::Painted("test", 6, 4, [&]() -> std::shared_ptr<PixelBuffer> {
+                ++paints;
+                if (c.paintedWidth == 0)
+                    return nullptr;
+                PixelBuffer pixels(c.paintedWidth, 4);
+                pixels.At(0, 0)[3] = 200;
+                return std::make_shared<PixelBuffer>(std::move(pixels));
+            });
+        // Its size is known before it is painted (layout asks for it on a screen not shown).
+        EXPECT_EQ(sprite->Width(), 6);
+        EXPECT_EQ(sprite->Height(), 4);
+        EXPECT_EQ(paints, 0);
+        EXPECT_EQ(sprite->Pixels() != nullptr, c.hasPixels);
+        EXPECT_EQ(sprite->Pixels() != nullptr, c.hasPixels);
+        EXPECT_EQ(paints, 1);
+        if (c.hasPixels) {
+            EXPECT_EQ(sprite->Pixels()->At(0, 0)[3], 200);
+        }
+        EXPECT_TRUE(sprite->Path().empty());
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/ui/DrawList.h"
@@ -84,6 +87,60 @@ TEST_F(TextFixture, LongWordBreaksBetweenCharactersAndNewlinesAlwaysBreak) {
     t.SetText("abcdefghijkl\nxy");
     t.UpdateLayout();
     EXPECT_EQ(LineTexts(t), (std::vector<std::string>{"abcde", "fghij", "kl", "xy"}));
+}
+
+// Ten pixels a character, and a face that kerns a space away from the letter after it: a
+// line is wider drawn whole than its words measured apart.
+class KerningMeasurer final : public ITextMeasurer {
+  public:
+    float MeasureWidth(const FontSpec&, std::string_view text) override {
+        measured += text.size();
+        float w = static_cast<float>(text.size()) * 10.0f;
+        for (size_t i = 1; i < text.size(); ++i)
+            w += text[i - 1] == ' ' && text[i] != ' ' ? kKern : 0.0f;
+        return w;
+    }
+    FontMetrics Metrics(const FontSpec&) override { return {10, 3, 13}; }
+    static constexpr float kKern = 4.0f;
+    size_t measured = 0;  // characters, over every call
+};
+
+TEST(TextLayoutWrapping, LinesBreakWhereTheWholeLineNoLongerFitsAtLinearCost) {
+    // Words of 2 to 10 letters, each narrower than the narrowest room.
+    std::string paragraph;
+    std::vector<std::string> words;
+    for (int i = 0; i < 60; ++i) {
+        words.push_back(
+            std::string(static_cast<size_t>(2 + i * 7 % 9), static_cast<char>('a' + i % 26)));
+        paragraph += (i > 0 ? " " : "") + words.back();
+    }
+    for (float room : {104.0f, 188.0f, 401.0f, 1200.0f}) {
+        SCOPED_TRACE(room);
+        // The greedy lines, each line measured whole as it would be drawn.
+        std::vector<std::string> expected{words[0]};
+        for (size_t i = 1; i < words.size(); ++i) {
+            const std::string longer = expected.back() + " " + words[i];
+            const float whole = static_cast<float>(longer.size()) * 10.0f +
+                                KerningMeasurer::kKern * static_cast<float>(std::count(
+                                                             longer.begin(), longer.end(), ' '));
+            if (whole > room)
+                expected.push_back(words[i]);
+            else
+                expected.back() = longer;
+        }
+        KerningMeasurer measurer;
+        TextLayoutSettings settings;
+        settings.fontSize = 20.0f;
+        settings.maxWidth = room;
+        TextLayout layout;
+        layout.Build(RichText::Plain(paragraph), settings, &measurer);
+        std::vector<std::string> lines;
+        for (const LaidOutLine& line : layout.Lines())
+            lines.push_back(paragraph.substr(line.start, line.end - line.start));
+        EXPECT_EQ(lines, expected);
+        // Not every growing line measured whole: that cost the square of the words a line.
+        EXPECT_LT(measurer.measured, 5 * paragraph.size());
+    }
 }
 
 TEST_F(TextFixture, LayoutIsCachedUntilSomethingChanges) {
