@@ -228,10 +228,13 @@ TEST_F(RichMoneyPanelRoadTest, ANewAddressIsConfirmedFirstThenPaidOnceAndItsRowG
         const kavo::TransactionItem* row = Row(0);
         return row != nullptr && row->Kind() == kavo::UITransactionType::WITHDRAWAL_IOTA;
     })) << "the payout heads the list";
-    EXPECT_EQ(Row(0)->GetView().date->term(), "tx_payout_in_progress");
+    const kavo::TransactionItem* payoutRow = Row(0);
+    ASSERT_NE(payoutRow, nullptr);
+    EXPECT_EQ(payoutRow->GetView().date->term(), "tx_payout_in_progress");
     ASSERT_TRUE(game_->RunUntil(
         [&] {
-            if (Row(0)->GetView().date->term().empty())
+            const kavo::TransactionItem* row = Row(0);
+            if (row != nullptr && row->GetView().date->term().empty())
                 return true;
             if (!v.refresh->gameObject().activeInHierarchy())
                 return false;
@@ -337,7 +340,9 @@ TEST_F(MoneyPanelRoadTest, AtThePotsEndThePendingConversionShowsThenTheRealOne) 
     })) << "the real automatic conversion heads the list";
     EXPECT_TRUE(sawPending) << "the pending row showed while the back end converted";
     EXPECT_EQ(panel_->GetView().transactions->Count(), 1u) << "the pending row gave way";
-    std::string shown = Row(0)->GetView().amount->text();
+    const kavo::TransactionItem* automaticRow = Row(0);
+    ASSERT_NE(automaticRow, nullptr);
+    std::string shown = automaticRow->GetView().amount->text();
     std::erase(shown, ',');  // the culture's group separators
     EXPECT_EQ(shown, std::to_string(automatic[0].iotaValue) + " i");
 }

@@ -374,8 +374,9 @@ TEST_F(SignIn, AnExpiredPictureCodeIsRenewedInsteadOfAskingToDelete) {
     parts.popUpManager->OpenPopUp(PopUpTypes::DeleteAccount);
     Frame();
     PopUpDeleteAccount& del = *parts.deleteAccount;
-    auto& events = *del.gameObject().GetComponent<PopUpDeletePlatformEvents>();
-    EXPECT_EQ(events.CaptchaRequests(), 1) << "a picture is asked for as the pop-up shows";
+    const auto* events = del.gameObject().GetComponent<PopUpDeletePlatformEvents>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->CaptchaRequests(), 1) << "a picture is asked for as the pop-up shows";
     EXPECT_EQ(del.GetView().textTimer->DisplayedText(), "New code in 01:54");
 
     del.GetView().inputCode->SetText("ab12");
@@ -390,7 +391,7 @@ TEST_F(SignIn, AnExpiredPictureCodeIsRenewedInsteadOfAskingToDelete) {
     EXPECT_EQ(del.GetView().textTimer->DisplayedText(), "New code in 00:00");
     Tap(*del.GetView().buttonDelete);
     EXPECT_FALSE(parts.twoButton->IsOpen());
-    EXPECT_EQ(events.CaptchaRequests(), 2);
+    EXPECT_EQ(events->CaptchaRequests(), 2);
 }
 
 TEST_F(SignIn, TheTokenCounterRollsThroughEachNewValueOnceAndResetShowsTheLast) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -316,8 +317,9 @@ TEST(DeveloperConsoleSetup, AToggleKeySdlDoesNotKnowIsNamed) {
     fs::create_directories(fs::path(assets.Path()) / "settings");
     fs::copy_file(fs::path(NUMBRAWL_ASSET_DIR) / "settings/theme.json",
                   fs::path(assets.Path()) / "settings/theme.json");
-    std::ifstream in(fs::path(NUMBRAWL_ASSET_DIR) / "settings/console.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << std::ifstream(fs::path(NUMBRAWL_ASSET_DIR) / "settings/console.json").rdbuf();
+    std::string text = read.str();
     const std::string key = "\"toggleKey\": \"`\"";
     ASSERT_NE(text.find(key), std::string::npos);
     text.replace(text.find(key), key.size(), "\"toggleKey\": \"NoSuchKey\"");
