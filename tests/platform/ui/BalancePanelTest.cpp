@@ -14,7 +14,9 @@
 #include "engine/ui/Text.h"
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/ui/IUIAnalytics.h"
+#include "platform/ui/PanelComingSoon.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelWhatIsIOTA.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpOneButton.h"
@@ -588,6 +590,47 @@ TEST(BalancePanel, TheChosenCurrencyIsSentOnceWhenThePanelIsLeftByItsBackButton)
                       r.Sent("/user/me", engine::HttpMethod::Post),
                   c.sent)
             << c.taps.size() << " taps";
+    }
+}
+
+TEST(BalancePanel, ItsInformationButtonsLeadThereAndTheirBackLeadsHome) {
+    struct Case {
+        const char* name;
+        engine::Button* PanelBalance::View::*button;
+        Panel* (*target)(const PlatformUIParts&);
+        engine::Button* (*back)(const PlatformUIParts&);
+        bool blocked;
+    };
+    auto comingSoon = [](const PlatformUIParts& p) -> Panel* { return p.comingSoon; };
+    auto whatIsIOTA = [](const PlatformUIParts& p) -> Panel* { return p.whatIsIOTA; };
+    auto soonBack = [](const PlatformUIParts& p) { return p.comingSoon->GetView().buttonBack; };
+    auto iotaBack = [](const PlatformUIParts& p) { return p.whatIsIOTA->GetView().buttonSkip; };
+    const Case cases[] = {
+        {"coming soon", &PanelBalance::View::comingSoon, comingSoon, soonBack, false},
+        {"what is IOTA", &PanelBalance::View::whatIsIOTA, whatIsIOTA, iotaBack, false},
+        {"coming soon, blocked", &PanelBalance::View::comingSoon, comingSoon, soonBack, true},
+        {"what is IOTA, blocked", &PanelBalance::View::whatIsIOTA, whatIsIOTA, iotaBack, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceRig r;
+        r.Open(5000);
+        r.AnswerAll();
+        Panel* target = c.target(r.parts);
+        engine::Button* button = r.panel->GetView().*c.button;
+        ASSERT_NE(button, nullptr);
+        r.panel->SetIsProgressBarActive(c.blocked);
+        r.Tap(*button);
+        r.Step(90);  // both slides end well within that
+        EXPECT_EQ(target->IsOpen(), !c.blocked);
+        EXPECT_EQ(r.panel->IsOpen(), c.blocked);
+        if (c.blocked)
+            continue;
+        EXPECT_FALSE(r.panel->gameObject().activeSelf());
+        r.Tap(*c.back(r.parts));
+        r.Step(90);
+        EXPECT_TRUE(r.panel->IsOpen());
+        EXPECT_FALSE(target->IsOpen());
     }
 }
 
