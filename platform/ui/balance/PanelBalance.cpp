@@ -341,6 +341,8 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         lv.messageButton = &lv.messageID->gameObject().AddComponent<engine::Button>();
         lv.statusConfirmed =
             &ui.Label(rc, "receipt_status_confirmed", {.color = t.colors.tryAgainFill});
+        lv.statusInProgress =
+            &ui.Label(rc, "receipt_status_in_progress", {.color = t.colors.clockRing});
         lv.statusFailed = &ui.Label(rc, "receipt_status_failed", {.color = t.colors.warningFill});
         lv.close = &CloseButton(ui, rc);
         layer.SetView(lv);

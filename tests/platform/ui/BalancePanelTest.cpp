@@ -470,6 +470,45 @@ TEST(TransactionRows, AnIOTAPayoutRowSaysWhetherTheLedgerHasTakenIt) {
     }
 }
 
+// The receipt says one thing: confirmed only beside a ledger message, in progress while the
+// message is pending, failed when the payout was refused.
+TEST(BalancePanel, TheIOTAPayoutReceiptsStatusAgreesWithItsLedgerMessage) {
+    struct Case {
+        const char* messageId;
+        int32_t status;
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 0, "Pending", "receipt_status_in_progress"},
+        {"", 1, "Pending", "receipt_status_in_progress"},
+        {"8f2c41d09ab3", 1, "<u>8f2c41d09ab3</u>", "receipt_status_confirmed"},
+        {"", -1, "Pending", "receipt_status_failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.messageId) + " " + std::to_string(c.status));
+        BalanceRig r;
+        r.terms.tables["en"] = {{"receipt_pending", "Pending"}};
+        r.Open(0);
+        TransactionData t;
+        t.currencyType = 2;
+        t.transactionType = "payout";
+        t.iotaAmnt = 200000;
+        t.iotaMessageID = c.messageId;
+        t.payoutStatus = c.status;
+        r.panel->GetView().receiptIOTA->InitializeWithData(t);
+        r.Step(1);
+        const LayerConfirmedWithdrawIOTA::View& v = r.panel->GetView().receiptIOTA->GetView();
+        EXPECT_EQ(v.messageID->DisplayedText(), c.message);
+        std::vector<std::string> shown;
+        for (engine::Text* status : {v.statusConfirmed, v.statusInProgress, v.statusFailed}) {
+            if (status->gameObject().activeInHierarchy())
+                shown.push_back(status->term());
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{c.shown});
+    }
+}
+
 // A list of `count` IOTA conversions, the newest first, with one pending automatic
 // conversion on top.
 void FillList(BalanceRig& r, int count) {
