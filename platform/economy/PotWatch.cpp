@@ -1,7 +1,5 @@
 #include "platform/economy/PotWatch.h"
 
-#include <algorithm>
-
 #include "platform/account/UserAccountData.h"
 #include "platform/core/DataHelper.h"
 #include "platform/core/PlatformDebugConsole.h"
@@ -29,9 +27,12 @@ void PotWatch::Update(double seconds) {
         _countdown -= seconds;
     const bool calculating = _countdown <= 0.0 || balance->PotIsCalculating();
     const bool timeError = balance->ErrorWithPotTime();
-    const int64_t awaiting = TokensAwaitingConversion();
+    // What the pot's conversion still has to take: the last pot's count, which a conversion
+    // by hand lowers.
+    const int64_t awaiting =
+        _links.userData != nullptr ? _links.userData->GetCurrentTokenFromLastPot() : 0;
     // A new pot that has nothing of the old one left to convert shows its own countdown.
-    const bool newPotRunning = awaiting == 0 && _countdown > 0.0;
+    const bool newPotRunning = awaiting <= 0 && _countdown > 0.0;
     if (!calculating || timeError || newPotRunning) {
         if (timeError)
             _countdown = kTimeErrorCountdown;
@@ -99,14 +100,6 @@ void PotWatch::Update(double seconds) {
             }
         }
     }
-}
-
-int64_t PotWatch::TokensAwaitingConversion() const {
-    const UserAccountData* user = _links.userData;
-    if (user == nullptr)
-        return 0;
-    return std::max<int64_t>(0,
-                             std::min(user->GetCurrentTokenFromLastPot(), user->CurrentTokens()));
 }
 
 void PotWatch::CheckForNewPotTokenValue() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,10 +52,6 @@ class PotWatch {
     void Update(double seconds);
     // Asks for the user's data while the converted count has not reached the account.
     void CheckForNewPotTokenValue();
-    // The tokens the pot's automatic conversion still has to take: those held when the pot
-    // ended, less any converted by hand since (a conversion's reply does not record the
-    // count, so the stored one can name tokens that are gone).
-    int64_t TokensAwaitingConversion() const;
 
   private:
     void RefreshNumbers();
