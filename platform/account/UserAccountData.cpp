@@ -192,6 +192,11 @@ void UserAccountData::SetUserData(const PayoutResponseData& payoutResponseData) 
 void UserAccountData::SetUserData(const ConvertTokensResponseData& convertResponseData) {
     TakeBalances(convertResponseData.current_credit, convertResponseData.cash_balance,
                  convertResponseData.iota_balance, convertResponseData.iota_address);
+    // The count is not recorded from a conversion, but the tokens converted by hand are no
+    // longer the pot's to convert: the last pot's count only ever comes down to what is left,
+    // even while the pot is calculating, so the pot's notice never names tokens that are gone.
+    if (_currentTokens >= 0 && _currentTokens < GetCurrentTokenFromLastPot())
+        _prefs->WriteLong(PC::LAST_REPORTED_CURRENT_TOKEN_KEY, _currentTokens);
 }
 
 void UserAccountData::SetUserData(const TokenValueData& tokenValueData) {

@@ -27,9 +27,13 @@ void PotWatch::Update(double seconds) {
         _countdown -= seconds;
     const bool calculating = _countdown <= 0.0 || balance->PotIsCalculating();
     const bool timeError = balance->ErrorWithPotTime();
-    const int64_t lastPotTokens =
+    // What the pot's conversion still has to take: the last pot's count, which a conversion
+    // by hand lowers.
+    const int64_t awaiting =
         _links.userData != nullptr ? _links.userData->GetCurrentTokenFromLastPot() : 0;
-    if (!calculating || timeError) {
+    // A new pot that has nothing of the old one left to convert shows its own countdown.
+    const bool newPotRunning = awaiting <= 0 && _countdown > 0.0;
+    if (!calculating || timeError || newPotRunning) {
         if (timeError)
             _countdown = kTimeErrorCountdown;
         if (_links.setPotText) {
@@ -40,10 +44,19 @@ void PotWatch::Update(double seconds) {
         }
         if (balance->ShowingPendingAutoConversion())
             balance->RemovePendingAutoConversion();
-    } else {
+    } else if (awaiting > 0) {
         if (_links.setPotText)
-            _links.setPotText("automatically_converting_tokens", "<X>",
-                              std::to_string(lastPotTokens));
+            _links.setPotText("automatically_converting_tokens", "<X>", std::to_string(awaiting));
+        RefreshNumbers();
+    } else {
+        // Nothing is left for the pot to convert: saying otherwise would promise money.
+        if (_links.setPotText)
+            _links.setPotText("balance_pot_ended", "", "");
+        if (balance->ShowingPendingAutoConversion()) {
+            balance->RemovePendingAutoConversion();
+            if (_links.updateTransactions)
+                _links.updateTransactions();
+        }
         RefreshNumbers();
     }
     if (timeError)
@@ -59,7 +72,7 @@ void PotWatch::Update(double seconds) {
     }
     if (!balance->PotIsCalculating() || _links.userData == nullptr)
         return;
-    if (!balance->HasPendingAutoConversion() && lastPotTokens > 0) {
+    if (!balance->HasPendingAutoConversion() && awaiting > 0) {
         balance->AddPendingAutoConversion();
         if (_links.updateTransactions)
             _links.updateTransactions();

@@ -30,10 +30,16 @@ void LayerConfirmedWithdrawIOTA::InitializeWithData(const TransactionData& t) {
                                : user != nullptr      ? user->IOTAAddress()
                                                       : std::string());
     }
+    // A payout the ledger has not taken yet is not confirmed, whatever the back end's status
+    // says: the receipt must not claim money has arrived beside a pending message.
+    const bool failed = t.payoutStatus == -1;
+    const bool confirmed = !failed && !t.iotaMessageID.empty();
     if (_view.statusConfirmed != nullptr)
-        _view.statusConfirmed->gameObject().SetActive(t.payoutStatus != -1);
+        _view.statusConfirmed->gameObject().SetActive(confirmed);
+    if (_view.statusInProgress != nullptr)
+        _view.statusInProgress->gameObject().SetActive(!failed && !confirmed);
     if (_view.statusFailed != nullptr)
-        _view.statusFailed->gameObject().SetActive(t.payoutStatus == -1);
+        _view.statusFailed->gameObject().SetActive(failed);
 }
 
 void LayerConfirmedWithdrawIOTA::ButtonPressedClose() {

@@ -14,7 +14,9 @@ namespace kavo {
 class PanelBalance;
 
 // The receipt of an IOTA payout: amount, date, address, the ledger message (a link once the
-// back end has one, else "pending") and whether it went through.
+// back end has one, else "pending") and its status, which agrees with the message: confirmed
+// only once the ledger has taken it, in progress until then, or failed. The receipt shows the
+// transaction as it was when opened.
 class LayerConfirmedWithdrawIOTA final : public Layer {
   public:
     struct View {
@@ -24,6 +26,7 @@ class LayerConfirmedWithdrawIOTA final : public Layer {
         engine::Text* messageID = nullptr;
         engine::Button* messageButton = nullptr;
         engine::Text* statusConfirmed = nullptr;
+        engine::Text* statusInProgress = nullptr;
         engine::Text* statusFailed = nullptr;
         engine::Button* close = nullptr;
     };

@@ -43,6 +43,8 @@ constexpr const char* kIconRefresh = "\xee\x97\x95";  // U+E5D5 refresh
 constexpr const char* kIconStreak = "\xee\xa0\x8e";   // U+E80E whatshot (a flame)
 constexpr const char* kIconClose = "\xee\x97\x8d";    // U+E5CD close
 constexpr const char* kIconHelp = "\xee\xa2\x87";     // U+E887 help
+constexpr const char* kIconMoon = "\xee\x8e\xa8";     // U+E3A8 brightness_3 (a crescent moon)
+constexpr const char* kIconHub = "\xee\x8c\xb5";      // U+E335 device_hub, as in the menu
 constexpr float kRowHeight = 150.0F;
 constexpr float kDrawerHeight = 1240.0F;
 
@@ -147,6 +149,15 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
              {.style = Theme::TextStyle::Heading,
               .align = engine::TextAnchor::MiddleLeft,
               .flexible = 1});
+    // The list's header carries the panel's other ways out: a row, so nothing can overlap
+    // however long the title is in a language.
+    const engine::Vector2 iconSize{t.spacing.touchTarget, t.spacing.touchTarget};
+    v.whatIsIOTA = &ui.Button(
+        listHeader,
+        {.name = "WhatIsIOTA", .icon = kIconHub, .kind = ButtonKind::Plain, .size = iconSize});
+    v.comingSoon = &ui.Button(
+        listHeader,
+        {.name = "ComingSoon", .icon = kIconMoon, .kind = ButtonKind::Plain, .size = iconSize});
     v.streaks = &ui.Button(listHeader, {.name = "Streaks",
                                         .icon = kIconStreak,
                                         .kind = ButtonKind::Plain,
@@ -330,6 +341,8 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         lv.messageButton = &lv.messageID->gameObject().AddComponent<engine::Button>();
         lv.statusConfirmed =
             &ui.Label(rc, "receipt_status_confirmed", {.color = t.colors.tryAgainFill});
+        lv.statusInProgress =
+            &ui.Label(rc, "receipt_status_in_progress", {.color = t.colors.clockRing});
         lv.statusFailed = &ui.Label(rc, "receipt_status_failed", {.color = t.colors.warningFill});
         lv.close = &CloseButton(ui, rc);
         layer.SetView(lv);

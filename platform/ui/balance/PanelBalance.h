@@ -64,6 +64,8 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
         engine::Button* back = nullptr;
         engine::Button* menu = nullptr;
         engine::Button* streaks = nullptr;
+        engine::Button* comingSoon = nullptr;
+        engine::Button* whatIsIOTA = nullptr;
         engine::Text* tokensCaption = nullptr;
         engine::Text* tokens = nullptr;
         engine::Text* balanceIOTA = nullptr;

@@ -42,6 +42,10 @@ void PanelBalancePlatformEvents::Start() {
         _panel.Bind(*v.menu, [this] { ButtonPressedMenu(); });
     if (v.streaks != nullptr)
         _panel.Bind(*v.streaks, [this] { ButtonPressedStreaks(); });
+    if (v.comingSoon != nullptr)
+        _panel.Bind(*v.comingSoon, [this] { ButtonPressedComingSoon(); });
+    if (v.whatIsIOTA != nullptr)
+        _panel.Bind(*v.whatIsIOTA, [this] { ButtonPressedWhatIsIOTA(); });
     if (v.refresh != nullptr)
         _panel.Bind(v.refresh->GetButton(), [this] { ButtonPressedRefreshTransactions(); });
 }
@@ -111,8 +115,16 @@ void PanelBalancePlatformEvents::ButtonPressedMenu() {
     LeaveTo(PanelTypes::MainMenu);
 }
 
+void PanelBalancePlatformEvents::ButtonPressedComingSoon() {
+    LeaveTo(PanelTypes::ComingSoon);
+}
+
 void PanelBalancePlatformEvents::ButtonPressedStreaks() {
     LeaveTo(PanelTypes::Streaks);
+}
+
+void PanelBalancePlatformEvents::ButtonPressedWhatIsIOTA() {
+    LeaveTo(PanelTypes::WhatIsIOTA);
 }
 
 void PanelBalancePlatformEvents::ButtonPressedRefreshTransactions() {

@@ -33,7 +33,9 @@ class PanelBalancePlatformEvents final : public PanelPlatformEvents {
     // Sends the currency chosen on the panel when it differs from the account's.
     void SwitchUserDefaultCurrencyExport();
     void ButtonPressedMenu();
+    void ButtonPressedComingSoon();
     void ButtonPressedStreaks();
+    void ButtonPressedWhatIsIOTA();
     void ButtonPressedRefreshTransactions();
     void OnTransactionsListSuccess(std::string_view body);
     PotWatch* Watch() { return _potWatch ? &*_potWatch : nullptr; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Culture.h"
+#include "platform/account/ConvertTokensResponseData.h"
 #include "platform/economy/ConvertNowModel.h"
 #include "platform/economy/PotWatch.h"
 #include "platform/economy/WithdrawModel.h"
@@ -317,6 +318,78 @@ TEST_F(MoneyModelsTest, PotWatchShowsTheConversionNoticeAndThePendingRowOnce) {
     EXPECT_EQ(watch.Countdown(), PotWatch::kTimeErrorCountdown);
     EXPECT_EQ(texts.back().rfind("balance_pot_remaining_time", 0), 0u);
     EXPECT_FALSE(balance.HasPendingAutoConversion());
+}
+
+// The notice names what the pot still has to convert: a conversion by hand takes its
+// tokens out of it, before or after the pot's end, and a new pot with nothing of the old
+// one left shows its own countdown. The back end's own conversion reaching the account
+// leaves the notice and the pending row until the real row arrives.
+TEST(PotWatch, NamesOnlyTheTokensStillAwaitingThePotsConversion) {
+    struct Case {
+        const char* name;
+        int64_t convertedBefore;  // the count a conversion by hand left before the end; -1 none
+        int64_t convertedAfter;   // the same after the end, once the pending row shows
+        bool afterByBackEnd;      // that count came in the user's record, not a conversion
+        double newPotAge;         // seconds since a new pot started; 0: no new pot yet
+        const char* shown;
+        bool pendingRow;
+    };
+    const Case cases[] = {
+        {"no conversion by hand", -1, -1, false, 0, "automatically_converting_tokens <X>=150000",
+         true},
+        {"all converted just before", 0, -1, false, 0, "balance_pot_ended =", false},
+        {"part converted just before", 40000, -1, false, 0,
+         "automatically_converting_tokens <X>=40000", true},
+        {"all converted after the end", -1, 0, false, 0, "balance_pot_ended =", false},
+        {"new pot, all converted", 0, -1, false, 20, "balance_pot_remaining_time <time>=", false},
+        {"the pot converted, new pot", -1, 0, true, 20,
+         "automatically_converting_tokens <X>=150000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoneyFixture f;
+        f.Pot(3600, 1);
+        f.Account(150000);
+        if (c.convertedBefore >= 0) {
+            ConvertTokensResponseData reply{};
+            reply.current_credit = c.convertedBefore;
+            f.user.SetUserData(reply);
+        }
+        std::vector<std::string> texts;
+        PotWatch::Links links;
+        links.balance = &f.balance;
+        links.userData = &f.user;
+        links.setPotText = [&](const std::string& term, const std::string& placeholder,
+                               const std::string& value) {
+            texts.push_back(term + " " + placeholder + "=" + value);
+        };
+        PotWatch watch(links);
+        f.clock.Advance(std::chrono::seconds(2));  // the pot has ended
+        watch.RefreshCountdown();
+        watch.Update(0.5);
+        if (c.convertedAfter >= 0) {
+            ASSERT_TRUE(f.balance.ShowingPendingAutoConversion());
+            if (c.afterByBackEnd) {
+                UserData record{};
+                record.user_id = 7;
+                record.current_credit = c.convertedAfter;
+                f.user.SetUserData(record);
+            } else {
+                ConvertTokensResponseData reply{};
+                reply.current_credit = c.convertedAfter;
+                f.user.SetUserData(reply);
+            }
+            watch.Update(0.5);
+        }
+        if (c.newPotAge > 0) {
+            f.Pot(c.newPotAge, 3600);
+            watch.RefreshCountdown();
+            watch.Update(0.5);
+        }
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().substr(0, std::string(c.shown).size()), c.shown);
+        EXPECT_EQ(f.balance.ShowingPendingAutoConversion(), c.pendingRow);
+    }
 }
 
 }  // namespace

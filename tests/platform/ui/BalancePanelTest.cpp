@@ -14,7 +14,9 @@
 #include "engine/ui/Text.h"
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/ui/IUIAnalytics.h"
+#include "platform/ui/PanelComingSoon.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelWhatIsIOTA.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpOneButton.h"
@@ -468,6 +470,45 @@ TEST(TransactionRows, AnIOTAPayoutRowSaysWhetherTheLedgerHasTakenIt) {
     }
 }
 
+// The receipt says one thing: confirmed only beside a ledger message, in progress while the
+// message is pending, failed when the payout was refused.
+TEST(BalancePanel, TheIOTAPayoutReceiptsStatusAgreesWithItsLedgerMessage) {
+    struct Case {
+        const char* messageId;
+        int32_t status;
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 0, "Pending", "receipt_status_in_progress"},
+        {"", 1, "Pending", "receipt_status_in_progress"},
+        {"8f2c41d09ab3", 1, "<u>8f2c41d09ab3</u>", "receipt_status_confirmed"},
+        {"", -1, "Pending", "receipt_status_failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.messageId) + " " + std::to_string(c.status));
+        BalanceRig r;
+        r.terms.tables["en"] = {{"receipt_pending", "Pending"}};
+        r.Open(0);
+        TransactionData t;
+        t.currencyType = 2;
+        t.transactionType = "payout";
+        t.iotaAmnt = 200000;
+        t.iotaMessageID = c.messageId;
+        t.payoutStatus = c.status;
+        r.panel->GetView().receiptIOTA->InitializeWithData(t);
+        r.Step(1);
+        const LayerConfirmedWithdrawIOTA::View& v = r.panel->GetView().receiptIOTA->GetView();
+        EXPECT_EQ(v.messageID->DisplayedText(), c.message);
+        std::vector<std::string> shown;
+        for (engine::Text* status : {v.statusConfirmed, v.statusInProgress, v.statusFailed}) {
+            if (status->gameObject().activeInHierarchy())
+                shown.push_back(status->term());
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{c.shown});
+    }
+}
+
 // A list of `count` IOTA conversions, the newest first, with one pending automatic
 // conversion on top.
 void FillList(BalanceRig& r, int count) {
@@ -588,6 +629,47 @@ TEST(BalancePanel, TheChosenCurrencyIsSentOnceWhenThePanelIsLeftByItsBackButton)
                       r.Sent("/user/me", engine::HttpMethod::Post),
                   c.sent)
             << c.taps.size() << " taps";
+    }
+}
+
+TEST(BalancePanel, ItsInformationButtonsLeadThereAndTheirBackLeadsHome) {
+    struct Case {
+        const char* name;
+        engine::Button* PanelBalance::View::*button;
+        Panel* (*target)(const PlatformUIParts&);
+        engine::Button* (*back)(const PlatformUIParts&);
+        bool blocked;
+    };
+    auto comingSoon = [](const PlatformUIParts& p) -> Panel* { return p.comingSoon; };
+    auto whatIsIOTA = [](const PlatformUIParts& p) -> Panel* { return p.whatIsIOTA; };
+    auto soonBack = [](const PlatformUIParts& p) { return p.comingSoon->GetView().buttonBack; };
+    auto iotaBack = [](const PlatformUIParts& p) { return p.whatIsIOTA->GetView().buttonSkip; };
+    const Case cases[] = {
+        {"coming soon", &PanelBalance::View::comingSoon, comingSoon, soonBack, false},
+        {"what is IOTA", &PanelBalance::View::whatIsIOTA, whatIsIOTA, iotaBack, false},
+        {"coming soon, blocked", &PanelBalance::View::comingSoon, comingSoon, soonBack, true},
+        {"what is IOTA, blocked", &PanelBalance::View::whatIsIOTA, whatIsIOTA, iotaBack, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceRig r;
+        r.Open(5000);
+        r.AnswerAll();
+        Panel* target = c.target(r.parts);
+        engine::Button* button = r.panel->GetView().*c.button;
+        ASSERT_NE(button, nullptr);
+        r.panel->SetIsProgressBarActive(c.blocked);
+        r.Tap(*button);
+        r.Step(90);  // both slides end well within that
+        EXPECT_EQ(target->IsOpen(), !c.blocked);
+        EXPECT_EQ(r.panel->IsOpen(), c.blocked);
+        if (c.blocked)
+            continue;
+        EXPECT_FALSE(r.panel->gameObject().activeSelf());
+        r.Tap(*c.back(r.parts));
+        r.Step(90);
+        EXPECT_TRUE(r.panel->IsOpen());
+        EXPECT_FALSE(target->IsOpen());
     }
 }
 
