@@ -36,6 +36,9 @@ class Image final : public Graphic {
     // A vertical gradient from `bottom` to `top`, multiplied by the colour; off by default.
     void SetGradient(Color bottom, Color top);
     void ClearGradient() { gradient_ = false; }
+    bool hasGradient() const { return gradient_; }
+    Color gradientBottom() const { return gradientBottom_; }
+    Color gradientTop() const { return gradientTop_; }
 
     // The alpha of the image's material: a material of its own is made when it has none, so
     // that this changes only this image.

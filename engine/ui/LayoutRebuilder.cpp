@@ -90,8 +90,14 @@ bool LayoutRebuilder::IgnoresLayout(const RectTransform& rt) {
 void LayoutRebuilder::Rebuild(RectTransform& root, UIRoot& ui) {
     LayoutContext ctx;
     ctx.root = &ui;
-    if (auto* canvas = root.gameObject().GetComponent<Canvas>())
-        ctx.scale = canvas->scaleFactor();
+    // A part of a canvas (a row made while its list is laid out) measures at its canvas's
+    // scale, as the whole tree does.
+    for (GameObject* o = &root.gameObject(); o != nullptr; o = o->Parent()) {
+        if (auto* canvas = o->GetComponent<Canvas>()) {
+            ctx.scale = canvas->scaleFactor();
+            break;
+        }
+    }
     auto inputs = [&](int axis) {
         PostOrder(root.gameObject(), [&](GameObject& o) {
             for (const auto& c : o.Components()) {

@@ -9,6 +9,7 @@ class UIRoot;
 // all widths before all heights (so wrapped text knows its width before it reports a height).
 class LayoutRebuilder {
   public:
+    // `root` may be a part of a canvas tree: it is laid out inside its current rectangle.
     static void Rebuild(RectTransform& root, UIRoot& ui);
 
     // What the layout elements on an object ask for on an axis (0 = width, 1 = height).

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -159,6 +161,7 @@ void ScrollList::Sync() {
     // Rows that still show an item in view keep it; the others are free for new items.
     std::vector<bool> shown(end - first, false);
     std::vector<Row*> free;
+    size_t made = 0;  // row objects new in this sync, at the end of _rows
     for (Row& row : _rows) {
         if (row.bound && row.index >= first && row.index < end && !shown[row.index - first]) {
             shown[row.index - first] = true;
@@ -182,6 +185,7 @@ void ScrollList::Sync() {
             if (_make)
                 _make(rt);
             _rows.push_back({&rt, 0, false});
+            ++made;
             row = &_rows.back();
             // The vector may have moved: the free list holds no pointers past this point.
             free.clear();
@@ -199,6 +203,18 @@ void ScrollList::Sync() {
         if (row.bound) {
             row.rt->SetSizeDelta({0, Height(row.index)});
             row.rt->SetAnchoredPosition({0, -ItemTop(row.index)});
+        }
+    }
+    // A row made while the list is being laid out (its view just grew) comes after the pass
+    // that measured its texts: laid out now, or its labels would be given no height and shrink
+    // to fit it, and then keep asking for that shrunken height.
+    if (made > 0) {
+        Canvas* canvas = nullptr;
+        for (GameObject* o = &gameObject(); o != nullptr && canvas == nullptr; o = o->Parent())
+            canvas = o->GetComponent<Canvas>();
+        if (canvas != nullptr) {
+            for (size_t i = _rows.size() - made; i < _rows.size(); ++i)
+                LayoutRebuilder::Rebuild(*_rows[i].rt, canvas->Root());
         }
     }
 }

@@ -119,7 +119,7 @@ void Text::EnsureLayout(UIRoot* root, float scale) {
     TextLayoutSettings wanted = SettingsFor(root, scale, fontSize_, maxWidth);
     const bool rectMatters = wrap_ || autoShrinkMin_ > 0.0f;
     if (layoutRevision_ == revision_ && layoutMeasurer_ == measurer && layoutSettings_ == wanted &&
-        (!rectMatters || layoutRectSize_ == rectSize) &&
+        (!rectMatters || layoutRectSize_ == rectSize) && layoutCap_ == sizeCap_ &&
         layoutTermVersion_ == contentTermVersion_ && layoutRoot_ == root) {
         return;
     }
@@ -134,7 +134,13 @@ void Text::EnsureLayout(UIRoot* root, float scale) {
             layout_.Build(content, SettingsFor(root, scale, size, maxWidth), m);
         }
     }
+    fittedSize_ = size;
+    if (sizeCap_ > 0.0f && size > sizeCap_) {
+        size = sizeCap_;
+        layout_.Build(content, SettingsFor(root, scale, size, maxWidth), m);
+    }
     laidOutSize_ = size;
+    layoutCap_ = sizeCap_;
     layoutSettings_ = wanted;
     layoutRevision_ = revision_;
     layoutMeasurer_ = measurer;

@@ -50,6 +50,10 @@ class Text final : public Graphic, public ILayoutElement {
     void SetLanguageOverride(std::string language) { languageOverride_ = std::move(language); }
     // Shrinks the font, down to `minSize`, until the text fits its rectangle (0: off).
     void SetAutoShrink(float minSize) { autoShrinkMin_ = minSize; }
+    // Never lays out above `size`, whatever fits (0: no cap). Texts that must match each
+    // other (the labels of one row of buttons) are capped at the smallest size among them.
+    void SetSizeCap(float size) { sizeCap_ = size > 0.0f ? size : 0.0f; }
+    float sizeCap() const { return sizeCap_; }
 
     // The link id under a screen point, or "" (from the last layout).
     std::string FindLinkAt(Vector2 screen) const;
@@ -60,6 +64,9 @@ class Text final : public Graphic, public ILayoutElement {
     void UpdateLayout();
     // The size the last layout used.
     float LaidOutFontSize() const { return laidOutSize_; }
+    // The size the last layout would have used without the cap: the font size, or less where
+    // the text shrank to fit.
+    float FittedFontSize() const { return fittedSize_; }
 
     // Screen position of a byte offset of the plain displayed text on its line (the caret).
     // Returns local-space x and the line index.
@@ -93,6 +100,7 @@ class Text final : public Graphic, public ILayoutElement {
     float lineSpacing_ = 1.0f;
     bool rich_ = false;
     float autoShrinkMin_ = 0.0f;
+    float sizeCap_ = 0.0f;
     std::string languageOverride_;
     uint64_t revision_ = 1;  // bumps on every change of content
 
@@ -108,7 +116,9 @@ class Text final : public Graphic, public ILayoutElement {
     uint64_t layoutTermVersion_ = 0;
     const UIRoot* layoutRoot_ = nullptr;
     Vector2 layoutRectSize_;
+    float layoutCap_ = 0.0f;
     float laidOutSize_ = 0.0f;
+    float fittedSize_ = 0.0f;
     float preferredWidth_ = 0.0f;
     TextLayoutSettings preferredSettings_;
     uint64_t preferredRevision_ = 0;

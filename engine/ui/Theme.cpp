@@ -13,7 +13,7 @@ constexpr std::string_view kWhat = "theme settings";
 constexpr float kBig = 10000.0f;
 
 using ColorField = Color Theme::Colors::*;
-constexpr std::array<std::pair<const char*, ColorField>, 18> kColorRoles{{
+constexpr std::array<std::pair<const char*, ColorField>, 19> kColorRoles{{
     {"text", &Theme::Colors::text},
     {"mutedText", &Theme::Colors::mutedText},
     {"buttonFill", &Theme::Colors::buttonFill},
@@ -27,6 +27,7 @@ constexpr std::array<std::pair<const char*, ColorField>, 18> kColorRoles{{
     {"accent", &Theme::Colors::accent},
     {"titleShadow", &Theme::Colors::titleShadow},
     {"tryAgainFill", &Theme::Colors::tryAgainFill},
+    {"dangerFill", &Theme::Colors::dangerFill},
     {"floatingTime", &Theme::Colors::floatingTime},
     {"floatingScore", &Theme::Colors::floatingScore},
     {"groundTop", &Theme::Colors::groundTop},

@@ -40,6 +40,8 @@ struct Theme {
         Color titleShadow = Color::FromHex(0xFF3FA4);
         // the one main action of a screen
         Color tryAgainFill = Color::FromHex(0x3FD982);
+        // an action that cannot be undone (deleting the account): the palette's red, solid
+        Color dangerFill = Color::FromHex(0xFF4D6A);
         Color floatingTime = Color::FromHex(0x4FE3FF);
         Color floatingScore = Color::FromHex(0xFFD34D);
         // the night-violet ground, top of its gradient

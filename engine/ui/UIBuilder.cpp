@@ -141,11 +141,11 @@ engine::Button& UIBuilder::Button(RectTransform& parent, const ButtonSpec& spec)
     Color labelColor = _theme.colors.text;
     switch (spec.kind) {
         case ButtonKind::Main:
+        case ButtonKind::Danger:
             bg.SetSprite(ProceduralSprites::RoundedRect(radius));
             bg.SetType(Image::Type::Sliced);
-            bg.SetColor(Color::White());
-            bg.SetGradient(_theme.colors.tryAgainFill * Color(0.82f, 0.82f, 0.82f, 1.0f),
-                           _theme.colors.tryAgainFill);
+            PaintFilledPill(bg, spec.kind == ButtonKind::Main ? _theme.colors.tryAgainFill
+                                                              : _theme.colors.dangerFill);
             break;
         case ButtonKind::Secondary: {
             bg.SetSprite(ProceduralSprites::RoundedRect(radius));
@@ -205,6 +205,12 @@ Text* UIBuilder::ButtonLabel(engine::Button& button) {
 
 Image* UIBuilder::ButtonBackground(engine::Button& button) {
     return button.gameObject().GetComponent<Image>();
+}
+
+void UIBuilder::PaintFilledPill(Image& background, Color fill) {
+    // Lit from above: the bottom of the pill a shade darker than its top.
+    background.SetColor(Color::White());
+    background.SetGradient(fill * Color(0.82f, 0.82f, 0.82f, 1.0f), fill);
 }
 
 Image& UIBuilder::Picture(RectTransform& parent, const PictureSpec& spec) {

@@ -49,6 +49,7 @@ struct LabelSpec {
 
 enum class ButtonKind : uint8_t {
     Main,       // the one main action of a screen: green pill
+    Danger,     // an action that cannot be undone (deleting the account): red pill
     Secondary,  // violet pill with its border
     Plain,      // a label or an icon that can be tapped, no pill
 };
@@ -169,6 +170,9 @@ class UIBuilder {
     // The label and the background of a button made by Button (null when it has none).
     static Text* ButtonLabel(engine::Button& button);
     static Image* ButtonBackground(engine::Button& button);
+    // Paints a button's background as a filled pill of `fill` (Main and Danger buttons), for a
+    // button whose kind changes with the question it answers.
+    static void PaintFilledPill(Image& background, Color fill);
 
     Image& Picture(RectTransform& parent, const PictureSpec& spec);
 

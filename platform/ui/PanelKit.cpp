@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LabelSizeGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
@@ -149,7 +150,9 @@ engine::Text& PanelKit::Message(engine::RectTransform& card) {
 }
 
 engine::RectTransform& PanelKit::ButtonRow(engine::RectTransform& card) {
-    return _ui.Row(card, {.name = "Buttons", .align = engine::TextAnchor::MiddleCenter});
+    auto& row = _ui.Row(card, {.name = "Buttons", .align = engine::TextAnchor::MiddleCenter});
+    row.gameObject().AddComponent<engine::LabelSizeGroup>();
+    return row;
 }
 
 }  // namespace kavo

@@ -115,7 +115,7 @@ class PanelKit {
     }
     // The pop-up's message: wraps, shrinks to the theme's floor, centred.
     engine::Text& Message(engine::RectTransform& card);
-    // A row of buttons at the foot of a pop-up's card.
+    // A row of buttons at the foot of a pop-up's card; their labels share one type size.
     engine::RectTransform& ButtonRow(engine::RectTransform& card);
 
     // The full-screen backdrop: the game's ground, dimmed.

@@ -118,6 +118,10 @@ std::optional<POPUP_TYPE> PopUpCatalogue::Parse(std::string_view name) {
     return std::nullopt;
 }
 
+bool PopUpCatalogue::IsDestructive(POPUP_TYPE type) {
+    return type == POPUP_TYPE::DELETE_ACCOUNT_WARNING;
+}
+
 std::span<const std::string_view> PopUpCatalogue::Terms() {
     static const std::vector<std::string_view> terms = CollectTerms();
     return terms;

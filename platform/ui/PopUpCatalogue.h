@@ -30,6 +30,9 @@ class PopUpCatalogue {
     static std::optional<POPUP_TYPE> Parse(std::string_view name);
     // Every term any pop-up of the catalogue can show, buttons included, without repeats.
     static std::span<const std::string_view> Terms();
+    // Whether the kind asks to confirm what cannot be undone (deleting the account): its
+    // confirming button is the red one, never the green of a good main action.
+    static bool IsDestructive(POPUP_TYPE type);
 };
 
 }  // namespace kavo

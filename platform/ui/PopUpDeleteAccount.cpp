@@ -40,7 +40,8 @@ PopUpDeleteAccount& PopUpDeleteAccount::Build(PanelKit& k) {
     v.inputCode->SetCharacterLimit(12);
     auto& row = k.ButtonRow(card);
     v.close = &k.ui().Button(row, {.term = "cancel_btn", .size = {360, -1}});
-    v.buttonDelete = &k.ui().Button(row, {.term = "delete_account_btn", .size = {360, -1}});
+    v.buttonDelete = &k.ui().Button(
+        row, {.term = "delete_account_btn", .kind = engine::ButtonKind::Danger, .size = {360, -1}});
     PopUpDeleteAccount* p = &popUp;
     v.close->onClick().Subscribe([p] { p->Close(); });
     popUp.gameObject().SetActive(false);

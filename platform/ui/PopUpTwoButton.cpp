@@ -2,6 +2,7 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpText.h"
@@ -18,6 +19,9 @@ PopUpTwoButton& PopUpTwoButton::Build(PanelKit& k) {
                           {.term = "ok_btn", .kind = engine::ButtonKind::Main, .size = {380, -1}});
     v.closeLabel = engine::UIBuilder::ButtonLabel(*v.close);
     v.okLabel = engine::UIBuilder::ButtonLabel(*v.ok);
+    v.okBackground = engine::UIBuilder::ButtonBackground(*v.ok);
+    popUp._okFill = k.theme().colors.tryAgainFill;
+    popUp._okDangerFill = k.theme().colors.dangerFill;
     popUp.SetView(v);
     popUp.gameObject().SetActive(false);
     return popUp;
@@ -49,6 +53,10 @@ void PopUpTwoButton::Open(POPUP_TYPE popupType, std::string_view messageLocaliza
     popuptext::SetTerm(_view.message, messageLocalizationTerm);
     popuptext::FillPlaceholders(_view.message, subStrings);
     popuptext::SetTerm(_view.okLabel, okBtnLocalizationTerm);
+    if (_view.okBackground != nullptr)
+        engine::UIBuilder::PaintFilledPill(
+            *_view.okBackground,
+            PopUpCatalogue::IsDestructive(popupType) ? _okDangerFill : _okFill);
 }
 
 void PopUpTwoButton::ButtonPressedOk() {

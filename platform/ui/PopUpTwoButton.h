@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "platform/facade/POPUP_TYPE.h"
 #include "platform/ui/PopUp.h"
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -18,7 +20,8 @@ namespace kavo {
 class PanelKit;
 
 // A question with two buttons: the first (its text set per question) and the second (its
-// text authored, "cancel_btn"). Each runs its own callback, then hides the pop-up.
+// text authored, "cancel_btn"). Each runs its own callback, then hides the pop-up. The first
+// is the green main action, or red where the question confirms what cannot be undone.
 class PopUpTwoButton : public PopUp {
   public:
     using TextCallback = std::function<void(const std::string&)>;
@@ -29,6 +32,8 @@ class PopUpTwoButton : public PopUp {
         engine::Button* ok = nullptr;
         engine::Text* closeLabel = nullptr;
         engine::Button* close = nullptr;
+        // Repainted per question (green or red); none: the button keeps its look.
+        engine::Image* okBackground = nullptr;
     };
 
     PopUpTypes PopUpType() const override { return PopUpTypes::TwoButton; }
@@ -61,6 +66,9 @@ class PopUpTwoButton : public PopUp {
     TextCallback _callbackBtn1;
     TextCallback _callbackBtn2;
     POPUP_TYPE _popUpType = POPUP_TYPE::NONE;
+    // The first button's fills, from the theme it was built with.
+    engine::Color _okFill;
+    engine::Color _okDangerFill;
 };
 
 }  // namespace kavo

@@ -10,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UIBuilder.h"
 
@@ -109,6 +111,52 @@ TEST_F(ScrollListTest, RowsOfTheirOwnHeights) {
     EXPECT_EQ(list.FirstVisible(), 10u);
     EXPECT_EQ(ItemAt(list, 1919), 10);
     EXPECT_EQ(ItemAt(list, 1919 - 650), 11);
+}
+
+// A row that the list's bottom edge cuts is drawn at its full size and clipped: its label
+// keeps the font size of the rows above it rather than shrinking into the part in view. The
+// items arrive after the list is laid out, the view then grows (the line above it hides) and
+// the list scrolls, so the cut row is a new one, a reused one and a rebound one in turn.
+TEST_F(ScrollListTest, RowCutByTheViewKeepsItsFontSize) {
+    std::map<RectTransform*, Text*> labels;
+    auto& col = kit.Column(*canvasRect, {.spacing = 0});
+    // Above the list: room for all but 4 1/2 rows of 150.
+    Image& above = kit.Picture(col, {.size = {-1, 1920 - 4 * 150 - 75}});
+    ScrollList& list = kit.ScrollList(
+        col, {.rowHeight = 150, .makeRow = [&labels](UIBuilder& k, RectTransform& row) {
+                  auto& b = k.Button(row, {.name = "Tap", .kind = ButtonKind::Plain});
+                  RectTransform::Of(b.gameObject()).Stretch();
+                  auto& line = k.Row(RectTransform::Of(b.gameObject()), {.padding = 12});
+                  line.Stretch();
+                  auto& texts = k.Column(line, {.spacing = 4, .flexible = 1});
+                  labels[&row] = &k.Value(texts, "Converted to cash",
+                                          {.align = TextAnchor::MiddleLeft, .wrap = false});
+                  k.Value(texts, "Dec 26, 2026",
+                          {.style = Theme::TextStyle::Caption, .wrap = false});
+              }});
+    const auto expectFullSize = [&](size_t end, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(list.EndVisible(), end);
+        for (size_t i = list.FirstVisible(); i < end; ++i) {
+            Text* label = labels[list.RowFor(i)];
+            ASSERT_NE(label, nullptr);
+            label->UpdateLayout();
+            EXPECT_FLOAT_EQ(label->LaidOutFontSize(), theme.type.body) << "item " << i;
+        }
+    };
+    Frame(2);
+    list.SetCount(40);
+    Frame();
+    expectFullSize(5, "the items arrived");
+    above.gameObject().GetComponent<LayoutElement>()->SetPreferredSize(-1,
+                                                                       1920 - 4 * 150 - 75 - 90);
+    Frame();
+    expectFullSize(6, "the view grew");
+    Frame(3);
+    expectFullSize(6, "frames later");
+    list.ScrollTo(3);
+    Frame(2);
+    expectFullSize(9, "scrolled");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(ThemeTest, ShippedThemeReadsAndHoldsTheGamePalette) {
     // A theme made in code (tools, house ads) looks like the shipped one.
     const Theme built;
     for (const char* role : {"text", "mutedText", "accent", "clockRing", "tryAgainFill", "card",
-                             "groundTop", "groundBottom", "surface", "warningFill"}) {
+                             "groundTop", "groundBottom", "surface", "warningFill", "dangerFill"}) {
         Color shipped, inCode;
         ASSERT_TRUE(t.ColorByName(role, shipped));
         ASSERT_TRUE(built.ColorByName(role, inCode));

@@ -5,6 +5,8 @@
 #include "UiRig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIBuilder.h"
 #include "platform/streaks/Streaks.h"
 #include "platform/streaks/StreaksInventory.h"
 #include "platform/streaks/StreaksSettings.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
+#include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpConfirmAddress.h"
 #include "platform/ui/PopUpDeleteAccount.h"
 #include "platform/ui/PopUpForgotPassword.h"
@@ -155,6 +158,42 @@ TEST(PlatformScreens, EveryPopUpSampleOpensAndItsButtonClosesIt) {
     EXPECT_FALSE(PlatformUISamples::ShowPopUp(s.parts, "NoSuchPopUp", error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(PlatformUISamples::ShowPanel(s.parts, "Menu", error));
+}
+
+// Green is for a good main action; a question that confirms what cannot be undone has a red
+// first button, and the same pop-up goes back to green for the next, harmless question.
+TEST(PlatformScreens, OnlyADestructiveConfirmationHasTheRedButton) {
+    Screens s;
+    const engine::Color green = s.theme.colors.tryAgainFill;
+    const engine::Color red = s.theme.colors.dangerFill;
+    ASSERT_NE(green, red);
+    struct Case {
+        POPUP_TYPE type;
+        const char* okTerm;
+        bool destructive;
+    };
+    const Case cases[] = {
+        {POPUP_TYPE::DELETE_ACCOUNT_WARNING, "yes_btn", true},
+        {POPUP_TYPE::UNVERIFIED_WITHDRAW, "ok_btn", false},
+        {POPUP_TYPE::DELETE_ACCOUNT_WARNING, "yes_btn", true},
+    };
+    const PopUpTwoButton& two = *s.parts.twoButton;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PopUpCatalogue::Of(c.type).name);
+        s.parts.popUpManager->OpenPopUpTwoButton(
+            c.type, PopUpCatalogue::Of(c.type).otherMessageTerm, c.okTerm, nullptr, nullptr);
+        s.Frame();
+        const engine::Image* fill = two.GetView().okBackground;
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->gradientTop(), c.destructive ? red : green);
+        s.parts.twoButton->ButtonPressedClose();
+    }
+    // The delete pop-up's own button deletes: red too; its cancel stays the violet pill.
+    const PopUpDeleteAccount::View& del = s.parts.deleteAccount->GetView();
+    const engine::Image* deleteFill = engine::UIBuilder::ButtonBackground(*del.buttonDelete);
+    ASSERT_NE(deleteFill, nullptr);
+    EXPECT_EQ(deleteFill->gradientTop(), red);
+    EXPECT_NE(engine::UIBuilder::ButtonBackground(*del.close)->gradientTop(), red);
 }
 
 TEST(PlatformScreens, WithoutACrossPromotionViewTheOverlayControllerShowsNothing) {
