@@ -1,0 +1,385 @@
+#include "tools/testloop/FirebaseGameLoopScript.h"
+
+#include <utility>
+
+#include "tools/testloop/FirebaseGameLoopReferences.h"
+
+namespace devtools {
+
+namespace {
+
+using Step = FirebaseGameLoopScript::Step;
+using Ref = FirebaseGameLoopScript::Ref;
+using Expect = FirebaseGameLoopScript::Expect;
+using Section = FirebaseGameLoopScript::Section;
+using kavo::PanelTypes;
+using kavo::PopUpTypes;
+using A = Step::Action;
+using K = Expect::Kind;
+
+Ref P(PanelTypes panel, std::string field, int index = -1) {
+    return {Ref::Screen::Panel, panel, PopUpTypes::OneButton, std::move(field), index};
+}
+Ref Q(PopUpTypes popUp, std::string field) {
+    return {Ref::Screen::PopUp, PanelTypes::None, popUp, std::move(field), -1};
+}
+Ref Front(std::string field) {
+    return {Ref::Screen::Front, PanelTypes::None, PopUpTypes::OneButton, std::move(field), -1};
+}
+Expect Opens(PanelTypes panel) {
+    return {K::PanelOpen, panel, PopUpTypes::OneButton};
+}
+Expect Closes(PanelTypes panel) {
+    return {K::PanelClosed, panel, PopUpTypes::OneButton};
+}
+Expect Shows(PopUpTypes popUp) {
+    return {K::PopUpOpen, PanelTypes::None, popUp};
+}
+Expect Hides(PopUpTypes popUp) {
+    return {K::PopUpClosed, PanelTypes::None, popUp};
+}
+
+// The label of a step: the screen, then what is done.
+std::string Label(const Ref& ref, const std::string& what) {
+    std::string screen;
+    switch (ref.screen) {
+        case Ref::Screen::Front:
+            screen = "Front";
+            break;
+        case Ref::Screen::Panel:
+            screen = FirebaseGameLoopScript::PanelName(ref.panel);
+            break;
+        case Ref::Screen::PopUp:
+            screen = "PopUp " + std::string(kavo::PopUpTypesName(ref.popUp));
+            break;
+    }
+    std::string field = ref.field;
+    if (ref.index >= 0)
+        field += "[" + std::to_string(ref.index) + "]";
+    return screen + ": " + what + (field.empty() ? "" : " " + field);
+}
+
+Step Tap(Ref ref, Expect expect = {}) {
+    Step s;
+    s.name = Label(ref, "tap");
+    s.action = A::Tap;
+    s.ref = std::move(ref);
+    s.expect = expect;
+    return s;
+}
+Step WaitPanel(PanelTypes panel) {
+    Step s;
+    s.ref = P(panel, "");
+    s.name = Label(s.ref, "wait for the panel");
+    s.action = A::WaitPanel;
+    return s;
+}
+Step WaitPopUp(PopUpTypes popUp) {
+    Step s;
+    s.ref = Q(popUp, "");
+    s.name = Label(s.ref, "wait for the pop-up");
+    s.action = A::WaitPopUp;
+    return s;
+}
+Step Wait(float seconds) {
+    Step s;
+    s.name = "wait " + std::to_string(seconds).substr(0, 4) + " s";
+    s.action = A::Wait;
+    s.seconds = seconds;
+    return s;
+}
+Step Log(std::string text) {
+    Step s;
+    s.name = "log \"" + text + "\"";
+    s.action = A::Log;
+    s.text = std::move(text);
+    return s;
+}
+Step Drag(Ref ref, engine::Vector2 distance, float seconds, int curve) {
+    Step s;
+    s.name = Label(ref, "drag") + " over " + std::to_string(static_cast<int>(seconds)) + " s";
+    s.action = A::Drag;
+    s.ref = std::move(ref);
+    s.distance = distance;
+    s.seconds = seconds;
+    s.curve = curve;
+    return s;
+}
+Step Scroll(Ref ref) {
+    Step s;
+    s.name = Label(ref, "scroll to the bottom of");
+    s.action = A::ScrollToBottom;
+    s.ref = std::move(ref);
+    return s;
+}
+Step Type(Ref ref, std::string which) {
+    Step s;
+    s.name = Label(ref, "type the test account's " + which + " into");
+    s.action = A::Type;
+    s.ref = std::move(ref);
+    s.text = std::move(which);
+    return s;
+}
+
+using Steps = std::vector<Step>;
+Section Make(std::string name, std::vector<PanelTypes> panels, std::vector<PopUpTypes> popUps,
+             std::function<Steps(const FirebaseGameLoopReferences&)> steps,
+             bool needsFront = false) {
+    Section section;
+    section.name = std::move(name);
+    section.panels = std::move(panels);
+    section.popUps = std::move(popUps);
+    section.needsFront = needsFront;
+    section.steps = std::move(steps);
+    return section;
+}
+
+constexpr PanelTypes HowItWorks = PanelTypes::HowItWorks;
+constexpr PanelTypes Balance = PanelTypes::Balance;
+constexpr PanelTypes Menu = PanelTypes::MainMenu;
+
+// A menu entry that leads to a panel which comes straight back with its back button.
+Section MenuVisit(std::string name, PanelTypes panel, const std::string& entry, bool scroll) {
+    return Make(std::move(name), {Menu, panel}, {}, [=](const FirebaseGameLoopReferences&) {
+        Steps s;
+        if (scroll) {
+            s.push_back(Scroll(P(Menu, "scroll")));
+            s.push_back(Wait(0.25f));
+        }
+        s.push_back(Tap(P(Menu, entry), Opens(panel)));
+        s.push_back(WaitPanel(panel));
+        s.push_back(Wait(1.0f));
+        s.push_back(Tap(P(panel, "back"), Opens(Menu)));
+        s.push_back(WaitPanel(Menu));
+        return s;
+    });
+}
+
+// A menu entry that shows a pop-up, closed again with its close button.
+Section MenuPopUp(std::string name, PopUpTypes popUp, const std::string& entry, bool scroll) {
+    return Make(std::move(name), {Menu}, {popUp}, [=](const FirebaseGameLoopReferences&) {
+        Steps s;
+        if (scroll) {
+            s.push_back(Scroll(P(Menu, "scroll")));
+            s.push_back(Wait(0.25f));
+        }
+        s.push_back(Tap(P(Menu, entry), Shows(popUp)));
+        s.push_back(WaitPopUp(popUp));
+        s.push_back(Wait(1.0f));
+        s.push_back(Tap(Q(popUp, "close"), Hides(popUp)));
+        return s;
+    });
+}
+
+}  // namespace
+
+std::string FirebaseGameLoopScript::PanelName(PanelTypes type) {
+    static constexpr const char* kNames[] = {
+        "None",  "Background", "Register", "Login",      "VerifyEmail", "AcceptTerms",
+        "Terms", "Balance",    "MainMenu", "HowItWorks", "WhatIsIOTA",  "HowToWithdrawIOTA",
+        "FAQ",   "Language",   "Sound",    "ComingSoon", "Referral",    "Streaks"};
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < kavo::kPanelTypeCount ? kNames[i] : "";
+}
+
+std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
+    std::vector<Section> crawl;
+    crawl.push_back(Make("Start", {}, {}, [](const FirebaseGameLoopReferences&) {
+        return Steps{Log("CoroutinePlatformCrawl Start"), Wait(1.0f)};
+    }));
+    crawl.push_back(Make(
+        "Front overlay", {}, {},
+        [](const FirebaseGameLoopReferences&) { return Steps{Tap(Front("platformButton"))}; },
+        true));
+    crawl.push_back(Make("How it works", {HowItWorks, PanelTypes::Register}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             return Steps{
+                                 WaitPanel(HowItWorks), Tap(P(HowItWorks, "slide")),
+                                 Tap(P(HowItWorks, "slide")),
+                                 Tap(P(HowItWorks, "getStarted"), Opens(PanelTypes::Register))};
+                         }));
+    // Through the sign-in panels when they are built; otherwise the authentication manager
+    // signs the test account in as the start-up does, so the screens behind it are reached.
+    crawl.push_back(Make("Sign-in", {PanelTypes::Register, PanelTypes::Login}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             using PanelTypes::Login;
+                             return Steps{WaitPanel(PanelTypes::Register),
+                                          Tap(P(PanelTypes::Register, "showLogin"), Opens(Login)),
+                                          WaitPanel(Login),
+                                          Type(P(Login, "email"), "email"),
+                                          Type(P(Login, "password"), "password"),
+                                          Tap(P(Login, "login"))};
+                         }));
+    Section signIn = Make("Sign-in through the authentication manager", {}, {},
+                          [](const FirebaseGameLoopReferences&) {
+                              Step s;
+                              s.name =
+                                  "sign the test account in through the authentication manager";
+                              s.action = A::SignIn;
+                              return Steps{s};
+                          });
+    signIn.insteadOf = {PanelTypes::Register, PanelTypes::Login};
+    crawl.push_back(std::move(signIn));
+    crawl.push_back(Make("Terms acceptance", {PanelTypes::AcceptTerms, Balance}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             return Steps{
+                                 WaitPanel(PanelTypes::AcceptTerms),
+                                 Tap(P(PanelTypes::AcceptTerms, "confirm"), Opens(Balance))};
+                         }));
+    crawl.push_back(Make("Balance", {Balance}, {}, [](const FirebaseGameLoopReferences&) {
+        const Ref drawer = P(Balance, "transactionsDrawer");
+        const Ref cw = P(Balance, "convertWithdrawDrawer");
+        return Steps{WaitPanel(Balance),
+                     Tap(P(Balance, "transactionsHeader")),
+                     Tap(P(Balance, "transactionsRefresh")),
+                     Tap(P(Balance, "transactionsHeader")),
+                     Drag(drawer, {0, 1}, 1, 0),
+                     Drag(drawer, {0, -1}, 1, 0),
+                     Drag(drawer, {0, 1}, 3, 1),
+                     Drag(drawer, {0, -1}, 3, 1),
+                     Tap(P(Balance, "convert")),
+                     Tap(P(Balance, "convertWithdrawHeader")),
+                     Tap(P(Balance, "convert")),
+                     Tap(P(Balance, "convertWithdrawClose")),
+                     Tap(P(Balance, "convert")),
+                     Drag(cw, {0, -0.8f}, 1, 0),
+                     Tap(P(Balance, "withdraw")),
+                     Drag(cw, {0, -0.8f}, 3, 1)};
+    }));
+    crawl.push_back(Make("Coming soon", {Balance, PanelTypes::ComingSoon}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             using PanelTypes::ComingSoon;
+                             return Steps{Tap(P(Balance, "comingSoon"), Opens(ComingSoon)),
+                                          WaitPanel(ComingSoon), Wait(5.0f),
+                                          Tap(P(ComingSoon, "back"), Opens(Balance)),
+                                          WaitPanel(Balance)};
+                         }));
+    crawl.push_back(Make("Currencies", {Balance}, {}, [](const FirebaseGameLoopReferences&) {
+        return Steps{Tap(P(Balance, "usd")), Tap(P(Balance, "iota"))};
+    }));
+    crawl.push_back(Make("What is IOTA from the balance", {Balance, PanelTypes::WhatIsIOTA}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             using PanelTypes::WhatIsIOTA;
+                             return Steps{Tap(P(Balance, "whatIsIota"), Opens(WhatIsIOTA)),
+                                          WaitPanel(WhatIsIOTA),
+                                          Tap(P(WhatIsIOTA, "slide")),
+                                          Tap(P(WhatIsIOTA, "slide")),
+                                          Tap(P(WhatIsIOTA, "slide")),
+                                          Tap(P(WhatIsIOTA, "close"), Opens(Balance)),
+                                          WaitPanel(Balance),
+                                          Tap(P(Balance, "back"), Closes(Balance))};
+                         }));
+    crawl.push_back(Make(
+        "Platform again", {Balance, Menu}, {},
+        [](const FirebaseGameLoopReferences&) {
+            return Steps{Tap(Front("platformButton"), Opens(Balance)), WaitPanel(Balance),
+                         Tap(P(Balance, "mainMenu"), Opens(Menu)), WaitPanel(Menu)};
+        },
+        true));
+    crawl.push_back(
+        Make("FAQ", {Menu, PanelTypes::FAQ}, {}, [](const FirebaseGameLoopReferences& r) {
+            using PanelTypes::FAQ;
+            Steps s{Tap(P(Menu, "faq"), Opens(FAQ)), WaitPanel(FAQ)};
+            const int questions = r.CountOf(P(FAQ, "questions"));
+            for (int i = 0; i < questions; ++i) {
+                if (i >= 6) {
+                    s.push_back(Scroll(P(FAQ, "scroll")));
+                    s.push_back(Wait(0.5f));
+                }
+                s.push_back(Tap(P(FAQ, "questions", i)));
+                s.push_back(Wait(1.0f));
+                if (i >= 6) {
+                    s.push_back(Scroll(P(FAQ, "scroll")));
+                    s.push_back(Wait(0.5f));
+                }
+                s.push_back(Tap(P(FAQ, "answers", i)));
+            }
+            s.push_back(Tap(P(FAQ, "back"), Opens(Menu)));
+            s.push_back(WaitPanel(Menu));
+            return s;
+        }));
+    crawl.push_back(Make("How it works from the menu", {Menu, HowItWorks}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             const Ref slider = P(HowItWorks, "slider");
+                             return Steps{Tap(P(Menu, "howItWorks"), Opens(HowItWorks)),
+                                          WaitPanel(HowItWorks),
+                                          Drag(slider, {-1, 0}, 1, 0),
+                                          Drag(slider, {-1, 0}, 3, 1),
+                                          Drag(slider, {1, 0}, 1, 0),
+                                          Drag(slider, {1, 0}, 3, 1),
+                                          Tap(P(HowItWorks, "skip"), Opens(Menu)),
+                                          WaitPanel(Menu)};
+                         }));
+    crawl.push_back(Make("What is IOTA from the menu", {Menu, PanelTypes::WhatIsIOTA}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             using PanelTypes::WhatIsIOTA;
+                             const Ref slider = P(WhatIsIOTA, "slider");
+                             return Steps{Tap(P(Menu, "whatIsIota"), Opens(WhatIsIOTA)),
+                                          WaitPanel(WhatIsIOTA),
+                                          Drag(slider, {-1, 0}, 1, 0),
+                                          Drag(slider, {-1, 0}, 1, 0),
+                                          Drag(slider, {-1, 0}, 3, 1),
+                                          Drag(slider, {1, 0}, 1, 0),
+                                          Drag(slider, {1, 0}, 1, 0),
+                                          Drag(slider, {1, 0}, 3, 1),
+                                          Tap(P(WhatIsIOTA, "close"), Opens(Menu)),
+                                          WaitPanel(Menu)};
+                         }));
+    crawl.push_back(
+        MenuVisit("How to withdraw", PanelTypes::HowToWithdrawIOTA, "howToWithdraw", false));
+    crawl.push_back(
+        Make("Terms", {Menu, PanelTypes::Terms}, {}, [](const FirebaseGameLoopReferences&) {
+            using PanelTypes::Terms;
+            return Steps{Tap(P(Menu, "terms"), Opens(Terms)),
+                         WaitPanel(Terms),
+                         Tap(P(Terms, "privacy")),
+                         Tap(P(Terms, "termsOfUse")),
+                         Tap(P(Terms, "back"), Opens(Menu)),
+                         WaitPanel(Menu)};
+        }));
+    crawl.push_back(MenuPopUp("Forgot password", PopUpTypes::ForgotPass, "forgotPassword", false));
+    crawl.push_back(MenuVisit("Referral", PanelTypes::Referral, "referral", false));
+    crawl.push_back(MenuPopUp("Logout", PopUpTypes::Logout, "logout", true));
+    crawl.push_back(MenuPopUp("Delete account", PopUpTypes::DeleteAccount, "deleteAccount", true));
+    crawl.push_back(Make("Language", {Menu, PanelTypes::Language, Balance}, {},
+                         [](const FirebaseGameLoopReferences& r) {
+                             using PanelTypes::Language;
+                             Steps s{Scroll(P(Menu, "scroll")), Wait(0.25f),
+                                     Tap(P(Menu, "language"), Opens(Language))};
+                             const int languages = r.CountOf(P(Language, "languages"));
+                             for (int i = 0; i < languages; ++i) {
+                                 s.push_back(WaitPanel(Language));
+                                 if (i >= 6) {
+                                     s.push_back(Scroll(P(Language, "scroll")));
+                                     s.push_back(Wait(0.5f));
+                                 }
+                                 s.push_back(Tap(P(Language, "languages", i)));
+                                 s.push_back(Tap(P(Language, "back"), Opens(Menu)));
+                                 s.push_back(WaitPanel(Menu));
+                                 s.push_back(Tap(P(Menu, "back"), Opens(Balance)));
+                                 s.push_back(WaitPanel(Balance));
+                                 s.push_back(Wait(1.0f));
+                                 s.push_back(Tap(P(Balance, "mainMenu"), Opens(Menu)));
+                                 s.push_back(WaitPanel(Menu));
+                                 s.push_back(Scroll(P(Menu, "scroll")));
+                                 s.push_back(Wait(0.25f));
+                                 s.push_back(Tap(P(Menu, "language"), Opens(Language)));
+                             }
+                             s.push_back(WaitPanel(Language));
+                             s.push_back(Tap(P(Language, "back"), Opens(Menu)));
+                             s.push_back(WaitPanel(Menu));
+                             return s;
+                         }));
+    crawl.push_back(MenuVisit("Sound", PanelTypes::Sound, "sound", true));
+    crawl.push_back(
+        Make("Leave the platform", {Menu, Balance}, {}, [](const FirebaseGameLoopReferences&) {
+            return Steps{Tap(P(Menu, "back"), Opens(Balance)), WaitPanel(Balance),
+                         Tap(P(Balance, "back"), Closes(Balance))};
+        }));
+    crawl.push_back(Make("Complete", {}, {}, [](const FirebaseGameLoopReferences&) {
+        return Steps{Log("CoroutinePlatformCrawl Complete"), Wait(3.0f)};
+    }));
+    return crawl;
+}
+
+}  // namespace devtools

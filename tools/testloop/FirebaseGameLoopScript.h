@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "platform/facade/PanelTypes.h"
+#include "platform/ui/PopUpTypes.h"
+
+namespace devtools {
+
+class FirebaseGameLoopReferences;
+
+// What the automated test loop does, as data: sections of steps, each step naming the View
+// handle it acts on by the screen and the field name the screen's View declares.
+//
+// A section lists the screens it needs. When one of them is not in this build, every step
+// of the section is skipped and counted as skipped (never as passed), and the section is
+// named in the summary; so a screen that lands later is walked as soon as it is built, with
+// no change here as long as its View uses the field names below.
+//
+// Field names the crawl asks for, per screen (a screen that is built with other names makes
+// the step that asks fail with the name it looked for):
+//   front overlay: platformButton
+//   HowItWorks: slider, slide, getStarted, skip     Register: showLogin
+//   Login: email, password, login                    AcceptTerms: confirm
+//   Balance: mainMenu, convert, withdraw, comingSoon, iota, usd, whatIsIota, back,
+//            convertWithdrawClose, transactionsRefresh, transactionsHeader,
+//            convertWithdrawHeader, transactionsDrawer, convertWithdrawDrawer
+//   ComingSoon: back     WhatIsIOTA: slider, slide, close     HowToWithdrawIOTA: back
+//   MainMenu: scroll, back, faq, howItWorks, whatIsIota, howToWithdraw, terms,
+//             forgotPassword, referral, logout, deleteAccount, language, sound
+//   FAQ: scroll, back, questions[], answers[]     Terms: back, termsOfUse, privacy
+//   Referral: back     Language: scroll, back, languages[]     Sound: back
+//   pop-ups Logout, DeleteAccount, ForgotPass: close
+class FirebaseGameLoopScript {
+  public:
+    // A handle of a screen's View.
+    struct Ref {
+        enum class Screen { Panel, PopUp, Front };
+        Screen screen = Screen::Panel;
+        kavo::PanelTypes panel = kavo::PanelTypes::None;
+        kavo::PopUpTypes popUp = kavo::PopUpTypes::OneButton;
+        std::string field;
+        int index = -1;  // the position in a list field; -1 for a single handle
+    };
+    // What must hold once a tap has done its work; a step fails when it does not in time.
+    struct Expect {
+        enum class Kind { Nothing, PanelOpen, PanelClosed, PopUpOpen, PopUpClosed };
+        Kind kind = Kind::Nothing;
+        kavo::PanelTypes panel = kavo::PanelTypes::None;
+        kavo::PopUpTypes popUp = kavo::PopUpTypes::OneButton;
+    };
+    struct Step {
+        enum class Action {
+            Log,             // writes `text` to the log
+            Wait,            // `seconds` of game time
+            Tap,             // a synthetic tap at the centre of `ref`
+            WaitPanel,       // until `ref.panel` is open and still, then the settled delay
+            WaitPopUp,       // until `ref.popUp` shows, then the settled delay
+            Drag,            // a pointer drag on `ref` by `distance` over `seconds`
+            ScrollToBottom,  // the scroll view `ref` at its bottom
+            Type,            // `text` ("email" or "password": the test account's) into `ref`
+            SignIn,          // the test account through the authentication manager
+        };
+        std::string name;
+        Action action = Action::Log;
+        Ref ref{};
+        Expect expect{};
+        float seconds = 0.0f;
+        // Drag: in widths and heights of the dragged handle's panel.
+        engine::Vector2 distance{};
+        int curve = 0;  // Drag: 0 or 1, the settings' two drag curves
+        std::string text;
+    };
+    struct Section {
+        std::string name;
+        std::vector<kavo::PanelTypes> panels;
+        std::vector<kavo::PopUpTypes> popUps;
+        bool needsFront = false;
+        // A stand-in: it runs only when one of these panels is not built, and is neither run
+        // nor skipped otherwise.
+        std::vector<kavo::PanelTypes> insteadOf;
+        // The steps, made when the section starts (lists such as the FAQ's questions come
+        // from the screen as built).
+        std::function<std::vector<Step>(const FirebaseGameLoopReferences&)> steps;
+    };
+
+    // Scenario 1: the platform crawl, from the front overlay through every panel and pop-up
+    // and back to the game.
+    static std::vector<Section> PlatformCrawl();
+    // The enumeration member's name ("MainMenu"); "" for a value outside it.
+    static std::string PanelName(kavo::PanelTypes type);
+};
+
+}  // namespace devtools

@@ -1,0 +1,465 @@
+#include "tools/testloop/FirebaseGameLoopTest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIRoot.h"
+#include "platform/account/UserAccountData.h"
+#include "platform/auth/FirebaseManager.h"
+#include "platform/facade/KAVOPlatformManager.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/PopUp.h"
+#include "platform/ui/PopUpManager.h"
+#include "tools/testloop/FirebaseGameLoopFeedback.h"
+#include "tools/testloop/FirebaseGameLoopReferences.h"
+
+namespace devtools {
+
+namespace {
+
+using Step = FirebaseGameLoopScript::Step;
+using Ref = FirebaseGameLoopScript::Ref;
+using Expect = FirebaseGameLoopScript::Expect;
+using Section = FirebaseGameLoopScript::Section;
+
+constexpr int kScenarioPlatformCrawl = 1;
+
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(s));
+    return text;
+}
+
+// A step's name as a file name: letters, digits and dashes, the rest as underscores.
+std::string FileSafe(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        out += plain ? c : '_';
+    }
+    return out.substr(0, 80);
+}
+
+std::string PopUpName(kavo::PopUpTypes type) {
+    return std::string(kavo::PopUpTypesName(type));
+}
+
+// Whether `object` is `ancestor` or lies below it.
+bool Within(const engine::GameObject* object, const engine::GameObject& ancestor) {
+    for (; object != nullptr; object = object->Parent())
+        if (object == &ancestor)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string FirebaseGameLoopTest::Result::Summary() const {
+    std::string line = "test loop: ";
+    if (failed)
+        line += "FAILED at step \"" + failedStep + "\" (" + why + "); ";
+    else
+        line += "passed; ";
+    line += std::to_string(ran) + " steps ran, " + std::to_string(skipped) + " skipped";
+    if (!skippedSections.empty()) {
+        line += " (not in this build: ";
+        for (size_t i = 0; i < skippedSections.size(); ++i)
+            line += (i > 0 ? ", " : "") + skippedSections[i];
+        line += ")";
+    }
+    line +=
+        "; saw " + std::to_string(panels) + " panels and " + std::to_string(popUps) + " pop-ups";
+    return line;
+}
+
+FirebaseGameLoopTest::FirebaseGameLoopTest(engine::UIRoot& ui, FirebaseGameLoopSettings settings,
+                                           std::vector<Section> script)
+    : _ui(ui), _settings(std::move(settings)), _script(std::move(script)) {}
+
+FirebaseGameLoopTest::~FirebaseGameLoopTest() = default;
+
+bool FirebaseGameLoopTest::Detect(int scenario) {
+    if (scenario == -1) {
+        engine::Log::Info("No test loop found");
+        return false;
+    }
+    engine::Log::Info("Fetched scenario: " + std::to_string(scenario));
+    if (scenario <= 0)
+        return false;
+    if (scenario != kScenarioPlatformCrawl) {
+        engine::Log::Info("test loop: scenario " + std::to_string(scenario) +
+                          " does nothing; scenario 1 is the platform crawl");
+        return false;
+    }
+    return true;
+}
+
+void FirebaseGameLoopTest::Start() {
+    _feedback = &FirebaseGameLoopFeedback::Create(
+        scene(), _ui, _settings.markerCurve, _settings.markerDuration, _settings.markerDiameter);
+    engine::Log::Info("test loop: tap marker created");
+    StartRoutine(Run());
+}
+
+bool FirebaseGameLoopTest::Available(const Section& section) const {
+    for (kavo::PanelTypes panel : section.panels)
+        if (_references->PanelOf(panel) == nullptr)
+            return false;
+    for (kavo::PopUpTypes popUp : section.popUps)
+        if (_references->PopUpOf(popUp) == nullptr)
+            return false;
+    return !section.needsFront || _references->HasFront();
+}
+
+engine::Routine FirebaseGameLoopTest::Run() {
+    engine::Log::Info("test loop: waiting for the platform's screens");
+    const double since = Time().time;
+    kavo::PanelManager* panels = nullptr;
+    while ((panels = scene().FindObjectOfType<kavo::PanelManager>(true)) == nullptr) {
+        if (Time().time - since > _settings.startLimit) {
+            _result.failed = true;
+            _result.failedStep = "start";
+            _result.why = "the platform's screens did not appear within " +
+                          Seconds(_settings.startLimit) + " s";
+            Finish();
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    _references = std::make_unique<FirebaseGameLoopReferences>(
+        *panels, scene().FindObjectOfType<kavo::PopUpManager>(true), _front);
+    _result.panels = _references->PanelCount();
+    _result.popUps = _references->PopUpCount();
+    engine::Log::Info("test loop: " + std::to_string(_result.panels) + " panels and " +
+                      std::to_string(_result.popUps) + " pop-ups in this build");
+
+    int index = 0;
+    for (const Section& section : _script) {
+        if (!section.insteadOf.empty()) {
+            const bool wanted =
+                std::any_of(section.insteadOf.begin(), section.insteadOf.end(),
+                            [&](kavo::PanelTypes p) { return _references->PanelOf(p) == nullptr; });
+            if (!wanted)
+                continue;
+        }
+        _steps = section.steps ? section.steps(*_references) : std::vector<Step>{};
+        if (!Available(section)) {
+            _result.skipped += static_cast<int>(_steps.size());
+            _result.skippedSections.push_back(section.name);
+            engine::Log::Info("test loop: skipped \"" + section.name + "\" (" +
+                              std::to_string(_steps.size()) +
+                              " steps): its screens are not in this build");
+            continue;
+        }
+        for (const Step& step : _steps) {
+            ++index;
+            engine::Log::Info("test loop: step " + std::to_string(index) + ": " + step.name);
+            co_await RunStep(step);
+            if (_result.failed) {
+                co_await Shot(index, step.name);
+                Finish();
+                co_return;
+            }
+            ++_result.ran;
+            co_await Shot(index, step.name);
+        }
+    }
+    Finish();
+}
+
+engine::Routine FirebaseGameLoopTest::Shot(int index, const std::string& stepName) {
+    if (!_saveShot || _shotFolder.empty())
+        co_return;
+    // After the frame that shows the step's outcome has been drawn.
+    co_await engine::EndOfFrame();
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d-", index);
+    const std::string file = _shotFolder + "/" + number + FileSafe(stepName) + ".png";
+    if (!_saveShot(file))
+        engine::Log::Warning("test loop: could not save " + file);
+}
+
+engine::Routine FirebaseGameLoopTest::RunStep(const Step& step) {
+    switch (step.action) {
+        case Step::Action::Log:
+            engine::Log::Info(step.text);
+            break;
+        case Step::Action::Wait:
+            co_await engine::WaitSeconds(step.seconds);
+            break;
+        case Step::Action::Tap:
+            co_await Tap(step);
+            break;
+        case Step::Action::Drag:
+            co_await Drag(step);
+            break;
+        case Step::Action::WaitPanel:
+            co_await WaitPanel(step);
+            break;
+        case Step::Action::WaitPopUp:
+            co_await WaitPopUp(step);
+            break;
+        case Step::Action::SignIn:
+            co_await SignIn(step);
+            break;
+        case Step::Action::ScrollToBottom: {
+            engine::Component* handle = _references->Find(step.ref);
+            auto* scroll = handle != nullptr
+                               ? handle->gameObject().GetComponent<engine::ScrollRect>()
+                               : nullptr;
+            if (scroll == nullptr) {
+                Fail(step, "no scroll view \"" + step.ref.field + "\" on the screen");
+                break;
+            }
+            scroll->SetVerticalNormalizedPosition(0.0f);
+            break;
+        }
+        case Step::Action::Type: {
+            engine::Component* handle = _references->Find(step.ref);
+            auto* field = handle != nullptr
+                              ? handle->gameObject().GetComponent<engine::InputField>()
+                              : nullptr;
+            if (field == nullptr) {
+                Fail(step, "no input field \"" + step.ref.field + "\" on the screen");
+                break;
+            }
+            field->SetTextWithoutNotify(step.text == "password" ? _settings.password
+                                                                : _settings.email);
+            co_await engine::WaitSeconds(_settings._delay);
+            break;
+        }
+    }
+}
+
+kavo::Panel* FirebaseGameLoopTest::PanelOfStep(const Step& step) const {
+    return step.ref.screen == Ref::Screen::Panel ? _references->PanelOf(step.ref.panel) : nullptr;
+}
+
+engine::Vector2 FirebaseGameLoopTest::ScreenCentre(const engine::Component& handle) const {
+    const auto* rt = handle.gameObject().GetComponent<engine::RectTransform>();
+    if (rt == nullptr)
+        return {};
+    const auto corners = rt->GetWorldCorners();
+    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    const engine::Vector2 screen = engine::RectTransform::WorldToScreen(centre);
+    const engine::Vector2 size = _ui.ScreenSize();
+    return {std::clamp(screen.x, 0.0f, std::max(0.0f, size.x - 1)),
+            std::clamp(screen.y, 0.0f, std::max(0.0f, size.y - 1))};
+}
+
+engine::Routine FirebaseGameLoopTest::Tap(const Step& step) {
+    engine::Component* handle = _references->Find(step.ref);
+    if (handle == nullptr) {
+        Fail(step, "its button \"" + step.ref.field + "\" is missing");
+        co_return;
+    }
+    // The button must be there, its panel taking taps, and nothing on top of it.
+    const double since = Time().time;
+    kavo::Panel* panel = PanelOfStep(step);
+    std::string hinder;
+    for (;;) {
+        if (!handle->gameObject().activeInHierarchy()) {
+            hinder = "its button \"" + step.ref.field + "\" is not shown";
+        } else if (panel != nullptr && panel->IsInteractionBlocked()) {
+            hinder = "its panel stayed blocked";
+        } else {
+            const engine::GameObject* top = _ui.Events().ObjectAt(ScreenCentre(*handle));
+            hinder = Within(top, handle->gameObject())
+                         ? ""
+                         : "its button is covered by \"" +
+                               (top != nullptr ? top->Path() : std::string("nothing")) + "\"";
+        }
+        if (hinder.empty())
+            break;
+        if (Time().time - since > _settings.blockedLimit) {
+            Fail(step, hinder + " for more than " + Seconds(_settings.blockedLimit) + " s");
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    const engine::Vector2 point = ScreenCentre(*handle);
+    _ui.Events().Tap(point);
+    if (_feedback != nullptr)
+        _feedback->ShowAt(point);
+    co_await engine::WaitSeconds(_settings._delay);
+    if (step.expect.kind == Expect::Kind::Nothing)
+        co_return;
+    const double tapped = Time().time;
+    while (!Holds(step.expect)) {
+        if (Time().time - tapped > _settings.arrivalLimit) {
+            std::string wanted;
+            switch (step.expect.kind) {
+                case Expect::Kind::PanelOpen:
+                    wanted = "open " + FirebaseGameLoopScript::PanelName(step.expect.panel);
+                    break;
+                case Expect::Kind::PanelClosed:
+                    wanted = "close " + FirebaseGameLoopScript::PanelName(step.expect.panel);
+                    break;
+                case Expect::Kind::PopUpOpen:
+                    wanted = "show the pop-up " + PopUpName(step.expect.popUp);
+                    break;
+                case Expect::Kind::PopUpClosed:
+                    wanted = "hide the pop-up " + PopUpName(step.expect.popUp);
+                    break;
+                case Expect::Kind::Nothing:
+                    break;
+            }
+            Fail(step,
+                 "the tap did not " + wanted + " within " + Seconds(_settings.arrivalLimit) +
+                     " s; the current panel is " +
+                     FirebaseGameLoopScript::PanelName(_references->Panels().CurrentPanelType()));
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+bool FirebaseGameLoopTest::Holds(const Expect& expect) const {
+    switch (expect.kind) {
+        case Expect::Kind::Nothing:
+            return true;
+        case Expect::Kind::PanelOpen:
+        case Expect::Kind::PanelClosed: {
+            const kavo::Panel* panel = _references->PanelOf(expect.panel);
+            const bool open = panel != nullptr && panel->IsOpen();
+            return open == (expect.kind == Expect::Kind::PanelOpen);
+        }
+        case Expect::Kind::PopUpOpen:
+        case Expect::Kind::PopUpClosed: {
+            const kavo::PopUp* popUp = _references->PopUpOf(expect.popUp);
+            const bool open = popUp != nullptr && popUp->IsOpen();
+            return open == (expect.kind == Expect::Kind::PopUpOpen);
+        }
+    }
+    return false;
+}
+
+engine::Routine FirebaseGameLoopTest::Drag(const Step& step) {
+    engine::Component* handle = _references->Find(step.ref);
+    if (handle == nullptr || !handle->gameObject().activeInHierarchy()) {
+        Fail(step, "its slider \"" + step.ref.field + "\" is missing");
+        co_return;
+    }
+    // One unit of distance is the panel's width or height on screen.
+    engine::Vector2 unit = _ui.ScreenSize();
+    if (kavo::Panel* panel = PanelOfStep(step); panel != nullptr && panel->PanelRect() != nullptr) {
+        const auto c = panel->PanelRect()->GetWorldCorners();
+        unit = {c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    const engine::Vector2 from = ScreenCentre(*handle);
+    const engine::Vector2 to{from.x + step.distance.x * unit.x, from.y + step.distance.y * unit.y};
+    const engine::AnimationCurve& curve =
+        step.curve == 0 ? _settings._curveDragVertical0 : _settings._curveDragVertical1;
+    constexpr int kPointer = engine::PointerEventData::kSynthetic;
+    _ui.Events().PointerDown(kPointer, from);
+    const double start = Time().time;
+    for (;;) {
+        const float p =
+            step.seconds > 0
+                ? std::clamp(static_cast<float>((Time().time - start) / step.seconds), 0.0f, 1.0f)
+                : 1.0f;
+        const float k = std::clamp(curve.Evaluate(p), 0.0f, 1.0f);
+        const engine::Vector2 at{from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k};
+        _ui.Events().PointerMove(kPointer, at);
+        if (_feedback != nullptr)
+            _feedback->ShowAt(at);
+        co_await engine::NextFrame();
+        if (p >= 1.0f)
+            break;
+    }
+    _ui.Events().PointerUp(kPointer, to);
+    co_await engine::WaitSeconds(_settings._delay);
+}
+
+engine::Routine FirebaseGameLoopTest::WaitPanel(const Step& step) {
+    const kavo::Panel* panel = _references->PanelOf(step.ref.panel);
+    const double since = Time().time;
+    while (panel == nullptr || !panel->IsOpen() || panel->IsTransitioning()) {
+        if (Time().time - since > _settings.arrivalLimit) {
+            Fail(step,
+                 "the panel did not open within " + Seconds(_settings.arrivalLimit) +
+                     " s; the current panel is " +
+                     FirebaseGameLoopScript::PanelName(_references->Panels().CurrentPanelType()));
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    co_await engine::WaitSeconds(_settings._delayPanelTransitionComplete);
+}
+
+engine::Routine FirebaseGameLoopTest::WaitPopUp(const Step& step) {
+    const kavo::PopUp* popUp = _references->PopUpOf(step.ref.popUp);
+    const double since = Time().time;
+    while (popUp == nullptr || !popUp->IsOpen()) {
+        if (Time().time - since > _settings.arrivalLimit) {
+            Fail(step, "the pop-up did not show within " + Seconds(_settings.arrivalLimit) + " s");
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    co_await engine::WaitSeconds(_settings._delayPanelTransitionComplete);
+}
+
+engine::Routine FirebaseGameLoopTest::SignIn(const Step& step) {
+    auto* platform = scene().FindObjectOfType<kavo::KAVOPlatformManager>(true);
+    kavo::UserAccountData* user = platform != nullptr ? platform->GetUserData() : nullptr;
+    auto* firebase = scene().FindObjectOfType<kavo::FirebaseManager>(true);
+    if (user == nullptr || firebase == nullptr) {
+        Fail(step, "the platform has no account record or no authentication manager");
+        co_return;
+    }
+    engine::Log::Info(
+        "test loop: the sign-in panels are not in this build; the authentication manager "
+        "signs the test account in, as at start-up");
+    const double since = Time().time;
+    while (!firebase->SafeToUse()) {
+        if (Time().time - since > _settings.startLimit) {
+            Fail(step, "the identity service was not ready within " +
+                           Seconds(_settings.startLimit) + " s");
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    if (!user->AccountIsValid())
+        firebase->signInUser(_settings.email, _settings.password);
+    while (!user->AccountIsValid()) {
+        if (Time().time - since > _settings.startLimit) {
+            Fail(step, "the test account " + _settings.email + " was not signed in within " +
+                           Seconds(_settings.startLimit) + " s");
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    engine::Log::Info("test loop: signed in as " + _settings.email);
+}
+
+void FirebaseGameLoopTest::Fail(const Step& step, std::string why) {
+    _result.failed = true;
+    _result.failedStep = step.name;
+    _result.why = std::move(why);
+}
+
+void FirebaseGameLoopTest::Finish() {
+    if (_finished)
+        return;
+    _finished = _result;
+    if (_result.failed)
+        engine::Log::Error(_result.Summary());
+    else
+        engine::Log::Info(_result.Summary());
+    if (_onFinished)
+        _onFinished(_result);
+}
+
+}  // namespace devtools

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "tools/testloop/FirebaseGameLoopScript.h"
+#include "tools/testloop/FirebaseGameLoopSettings.h"
+
+namespace engine {
+class UIRoot;
+}
+
+namespace kavo {
+class Panel;
+class ViewHandles;
+}  // namespace kavo
+
+namespace devtools {
+
+class FirebaseGameLoopFeedback;
+class FirebaseGameLoopReferences;
+
+// The automated test loop: when the app is launched for scenario 1 it drives the platform's
+// screens as a player would and then ends the app with a verdict.
+//
+// How it acts: every tap is a press and release at the centre of the button's rectangle on
+// screen, through the engine's event system and its hit test, exactly as a finger; every drag
+// is a pointer moved frame by frame along one of the two drag curves. The tap marker shows
+// where each lands. Nothing calls a button's handler directly.
+//
+// Verdicts: a step stops the loop, and the loop ends failed naming the step, when its button
+// is not there (no such handle, or its object is inactive), stays blocked or covered longer
+// than the blocked limit, or does not lead to the screen it should within the arrival limit.
+// A section whose screens are not in this build is skipped step by step, counted and named;
+// skipped steps never count as passed. The summary line names what ran, was skipped and was
+// seen. `onFinished` hears the result once, after the last step or the failure.
+//
+// The references are found on the scene's platform screens when they exist (the platform is
+// built when the game loads it). The UI root must outlive the component. Main thread only.
+class FirebaseGameLoopTest : public engine::Component {
+  public:
+    struct Result {
+        bool failed = false;
+        std::string failedStep;
+        std::string why;
+        int ran = 0;
+        int skipped = 0;
+        int panels = 0;
+        int popUps = 0;
+        std::vector<std::string> skippedSections;
+        // "test loop: passed, 12 steps ran, 80 skipped (...), 2 panels and 4 pop-ups seen"
+        std::string Summary() const;
+    };
+
+    FirebaseGameLoopTest(engine::UIRoot& ui, FirebaseGameLoopSettings settings,
+                         std::vector<FirebaseGameLoopScript::Section> script);
+    ~FirebaseGameLoopTest() override;
+
+    // Whether a launch for `scenario` runs the loop; logs what it found, as the device
+    // service's launch intent is read: -1 is no test loop, 0 or below does nothing, 1 is the
+    // platform crawl, other numbers do nothing.
+    static bool Detect(int scenario);
+
+    void SetOnFinished(std::function<void(const Result&)> onFinished) {
+        _onFinished = std::move(onFinished);
+    }
+    // A picture after each step: `save(file)` is called with DIR/NNN-step.png.
+    void SetShots(std::string folder, std::function<bool(const std::string&)> save) {
+        _shotFolder = std::move(folder);
+        _saveShot = std::move(save);
+    }
+    // The front overlay's View handles, when the scene has one (borrowed).
+    void SetFrontHandles(const kavo::ViewHandles* front) { _front = front; }
+
+    const std::optional<Result>& Finished() const { return _finished; }
+
+  protected:
+    void Start() override;
+
+  private:
+    engine::Routine Run();
+    engine::Routine RunStep(const FirebaseGameLoopScript::Step& step);
+    engine::Routine Tap(const FirebaseGameLoopScript::Step& step);
+    engine::Routine Drag(const FirebaseGameLoopScript::Step& step);
+    engine::Routine WaitPanel(const FirebaseGameLoopScript::Step& step);
+    engine::Routine WaitPopUp(const FirebaseGameLoopScript::Step& step);
+    engine::Routine SignIn(const FirebaseGameLoopScript::Step& step);
+    engine::Routine Shot(int index, const std::string& stepName);
+    // Whether the section's screens are all built.
+    bool Available(const FirebaseGameLoopScript::Section& section) const;
+    bool Holds(const FirebaseGameLoopScript::Expect& expect) const;
+    // The button's centre on screen, clamped to the screen.
+    engine::Vector2 ScreenCentre(const engine::Component& handle) const;
+    kavo::Panel* PanelOfStep(const FirebaseGameLoopScript::Step& step) const;
+    void Fail(const FirebaseGameLoopScript::Step& step, std::string why);
+    void Finish();
+
+    engine::UIRoot& _ui;
+    FirebaseGameLoopSettings _settings;
+    std::vector<FirebaseGameLoopScript::Section> _script;
+    std::unique_ptr<FirebaseGameLoopReferences> _references;
+    const kavo::ViewHandles* _front = nullptr;
+    FirebaseGameLoopFeedback* _feedback = nullptr;
+    std::function<void(const Result&)> _onFinished;
+    std::string _shotFolder;
+    std::function<bool(const std::string&)> _saveShot;
+    Result _result;
+    std::optional<Result> _finished;
+    // The steps of the section that runs, kept while its routines refer to them.
+    std::vector<FirebaseGameLoopScript::Step> _steps;
+};
+
+}  // namespace devtools
