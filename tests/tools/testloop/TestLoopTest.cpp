@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelSound.h"
+#include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/PopUpManager.h"
+#include "platform/ui/ViewHandles.h"
+#include "platform/ui/widgets/UISettings.h"
+#include "tests/engine/ui/UiTestSupport.h"
+#include "tools/testloop/FirebaseGameLoopFeedback.h"
+#include "tools/testloop/FirebaseGameLoopTest.h"
+
+namespace {
+
+using devtools::FirebaseGameLoopScript;
+using devtools::FirebaseGameLoopTest;
+using Step = FirebaseGameLoopScript::Step;
+using Ref = FirebaseGameLoopScript::Ref;
+using Expect = FirebaseGameLoopScript::Expect;
+using Section = FirebaseGameLoopScript::Section;
+using kavo::PanelTypes;
+using kavo::PopUpTypes;
+
+// A View as a screen declares one: single handles, a list, and fields that are no handles.
+struct SampleView {
+    engine::Button* back = nullptr;
+    engine::Text* title = nullptr;
+    std::vector<engine::Button*> questions;
+    std::string note;
+    std::array<engine::Button*, 2> tabs{};
+    int count = 0;
+};
+
+TEST(TestLoopViewHandles, EveryPointerFieldIsFoundByItsDeclaredNameAndPlace) {
+    engine::Button* b[5] = {};
+    // Distinct addresses stand in for the handles; nothing is dereferenced.
+    char marks[5];
+    for (int i = 0; i < 5; ++i)
+        b[i] = reinterpret_cast<engine::Button*>(&marks[i]);
+    SampleView view{b[0], nullptr, {b[1], b[2]}, "x", {b[3], b[4]}, 3};
+    kavo::ViewHandles handles;
+    handles.Declare(view);
+
+    std::vector<std::string> seen;
+    handles.Visit([&](std::string_view field, int index, void*, const std::type_info&) {
+        seen.push_back(std::string(field) + (index >= 0 ? "[" + std::to_string(index) + "]" : ""));
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"back", "title", "questions[0]", "questions[1]",
+                                              "tabs[0]", "tabs[1]"}));
+    struct Case {
+        const char* field;
+        int index;
+        engine::Button* expected;
+    };
+    for (const Case& c :
+         {Case{"back", -1, b[0]}, Case{"questions", 1, b[2]}, Case{"tabs", 0, b[3]},
+          Case{"questions", 2, nullptr}, Case{"back", 0, nullptr}, Case{"note", -1, nullptr}}) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.index));
+        EXPECT_EQ(handles.Get<engine::Button>(c.field, c.index), c.expected);
+    }
+    // A handle is only given back as the type it is declared with.
+    EXPECT_EQ(handles.Get<engine::Text>("back"), nullptr);
+    // Later changes to the View are seen: the View is borrowed, not copied.
+    view.back = b[4];
+    EXPECT_EQ(handles.Get<engine::Button>("back"), b[4]);
+}
+
+// The platform's screens as the app builds them, on a 1080 x 1920 screen at scale 1.
+class TestLoopScene : public engine::testing::UiFixture {
+  public:
+    TestLoopScene() {
+        settings = kavo::UISettings::FromTheme(theme);
+        settings.PanelDurationOpen = 0.25f;
+        settings.DurationFadeElement = 0.125f;
+        ui.SetTermSource(&terms);
+        kavo::PlatformUIContext c;
+        c.ui = &ui;
+        c.theme = &theme;
+        c.settings = &settings;
+        c.appVersion = "1.0.0";
+        parts = kavo::BuildPlatformUI(engine.GetScene(), nullptr, c);
+        Frame();
+    }
+    ~TestLoopScene() { ui.SetTermSource(nullptr); }
+
+    // The sound panel open, with somewhere to go back to.
+    void OpenSound() {
+        parts.panelManager->SetPreviousPanelType(PanelTypes::Background);
+        parts.panelManager->OpenPanel(PanelTypes::Sound, kavo::TransitionTypes::Left);
+    }
+
+    FirebaseGameLoopTest::Result RunLoop(std::vector<Section> script) {
+        devtools::FirebaseGameLoopSettings s;
+        s._delay = 0.0625f;
+        s._delayPanelTransitionComplete = 0.0625f;
+        s.blockedLimit = 0.5f;
+        s.arrivalLimit = 1.0f;
+        s.startLimit = 1.0f;
+        loop = &engine.GetScene().CreateObject("Loop").AddComponent<FirebaseGameLoopTest>(
+            ui, s, std::move(script));
+        for (int i = 0; i < 64 * 30 && !loop->Finished(); ++i)
+            Frame();
+        EXPECT_TRUE(loop->Finished().has_value()) << "the loop never ended";
+        return loop->Finished().value_or(FirebaseGameLoopTest::Result{});
+    }
+
+    engine::Theme theme;
+    kavo::UISettings settings;
+    engine::testing::MemoryTerms terms;
+    kavo::PlatformUIParts parts;
+    FirebaseGameLoopTest* loop = nullptr;
+};
+
+Ref PanelRef(PanelTypes panel, std::string field) {
+    return {Ref::Screen::Panel, panel, PopUpTypes::OneButton, std::move(field), -1};
+}
+
+Step TapStep(std::string name, Ref ref, Expect expect) {
+    Step s;
+    s.name = std::move(name);
+    s.action = Step::Action::Tap;
+    s.ref = std::move(ref);
+    s.expect = expect;
+    return s;
+}
+
+Step WaitForSound() {
+    Step s;
+    s.name = "Sound: wait for the panel";
+    s.action = Step::Action::WaitPanel;
+    s.ref = PanelRef(PanelTypes::Sound, "");
+    return s;
+}
+
+Section Only(std::string name, std::vector<PanelTypes> panels, std::vector<Step> steps) {
+    Section section;
+    section.name = std::move(name);
+    section.panels = std::move(panels);
+    section.steps = [steps](const devtools::FirebaseGameLoopReferences&) { return steps; };
+    return section;
+}
+
+class TestLoop : public ::testing::Test, public TestLoopScene {};
+
+const Expect kSoundCloses{Expect::Kind::PanelClosed, PanelTypes::Sound, PopUpTypes::OneButton};
+
+// Each way a step can go wrong stops the loop at that step, with a reason that says which.
+TEST(TestLoopSteps, AStepStopsTheLoopAndIsNamedWhenItsButtonIsGoneCoveredOrLeadsElsewhere) {
+    struct Case {
+        const char* name;
+        std::function<void(TestLoopScene&)> spoil;
+        std::string field;
+        Expect expect;
+        const char* why;  // empty: the loop passes
+    };
+    const std::vector<Case> cases = {
+        {"as built", [](TestLoopScene&) {}, "back", kSoundCloses, ""},
+        {"button taken away",
+         [](TestLoopScene& t) { t.parts.sound->GetView().back->gameObject().SetActive(false); },
+         "back", kSoundCloses, "is not shown for more than"},
+        {"a field the View does not declare", [](TestLoopScene&) {}, "close", kSoundCloses,
+         "its button \"close\" is missing"},
+        {"covered by a pop-up",
+         [](TestLoopScene& t) { t.parts.popUpManager->OpenPopUp(PopUpTypes::OneButton); }, "back",
+         kSoundCloses, "for more than 0.5 s"},
+        {"leads to the wrong panel", [](TestLoopScene&) {}, "back",
+         Expect{Expect::Kind::PanelOpen, PanelTypes::MainMenu, PopUpTypes::OneButton},
+         "the tap did not open MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestLoopScene t;
+        t.OpenSound();
+        t.Frame(30);
+        c.spoil(t);
+        const auto result = t.RunLoop(
+            {Only("Sound", {PanelTypes::Sound},
+                  {WaitForSound(),
+                   TapStep("Sound: tap back", PanelRef(PanelTypes::Sound, c.field), c.expect)})});
+        if (std::string(c.why).empty()) {
+            EXPECT_FALSE(result.failed) << result.Summary();
+            EXPECT_EQ(result.ran, 2);
+            EXPECT_FALSE(t.parts.sound->IsOpen()) << "the tap did not reach the back button";
+        } else {
+            EXPECT_TRUE(result.failed);
+            EXPECT_EQ(result.failedStep, "Sound: tap back");
+            EXPECT_NE(result.why.find(c.why), std::string::npos) << result.why;
+            EXPECT_EQ(result.ran, 1) << "only the steps before the failing one count as run";
+            EXPECT_NE(result.Summary().find("FAILED at step \"Sound: tap back\""),
+                      std::string::npos)
+                << result.Summary();
+        }
+    }
+}
+
+// Screens that are not built make their sections skipped and counted, never passed; a
+// stand-in runs only while the screens it stands in for are missing.
+TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
+    OpenSound();
+    Frame(30);
+    Step log;
+    log.name = "log";
+    log.action = Step::Action::Log;
+    log.text = "stand-in ran";
+    Section standIn = Only("Stand-in for the sound panel", {}, {log});
+    standIn.insteadOf = {PanelTypes::Sound};
+    Section standInForMenu = Only("Stand-in for the menu", {}, {log, log});
+    standInForMenu.insteadOf = {PanelTypes::MainMenu};
+    const auto result = RunLoop({
+        Only("Menu", {PanelTypes::MainMenu},
+             {TapStep("MainMenu: tap sound", PanelRef(PanelTypes::MainMenu, "sound"), {}),
+              WaitForSound(), WaitForSound()}),
+        std::move(standIn),
+        std::move(standInForMenu),
+        Only("Sound", {PanelTypes::Sound},
+             {WaitForSound(),
+              TapStep("Sound: tap back", PanelRef(PanelTypes::Sound, "back"), kSoundCloses)}),
+    });
+    EXPECT_FALSE(result.failed) << result.Summary();
+    EXPECT_EQ(result.ran, 4);
+    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(result.skippedSections, std::vector<std::string>{"Menu"});
+    // The backdrop and the sound panel; the one-, two-button, address and update pop-ups.
+    EXPECT_EQ(result.panels, 2);
+    EXPECT_EQ(result.popUps, 4);
+    EXPECT_NE(result.Summary().find("passed; 4 steps ran, 3 skipped (not in this build: Menu)"),
+              std::string::npos)
+        << result.Summary();
+}
+
+// The crawl itself, on today's screens: whatever it cannot reach is skipped, not passed.
+TEST_F(TestLoop, TheCrawlSkipsWhatIsNotBuiltAndFailsOnlyOnWhatIs) {
+    auto crawl = FirebaseGameLoopScript::PlatformCrawl();
+    // Without a platform facade nobody can sign in here; that stand-in is left out.
+    std::erase_if(crawl, [](const Section& s) { return !s.insteadOf.empty(); });
+    const auto result = RunLoop(std::move(crawl));
+    EXPECT_FALSE(result.failed) << result.Summary();
+    EXPECT_GT(result.skipped, 100);
+    EXPECT_EQ(result.ran, 4) << "the start and completion steps";
+    for (const char* section : {"Sound", "Front overlay", "FAQ", "Logout"})
+        EXPECT_NE(std::find(result.skippedSections.begin(), result.skippedSections.end(), section),
+                  result.skippedSections.end())
+            << section;
+}
+
+// The marker appears where a tap lands and fades along its curve.
+TEST_F(TestLoop, TheTapMarkerStartsFadedShowsAtATapAndFadesOverItsDuration) {
+    auto& marker = devtools::FirebaseGameLoopFeedback::Create(
+        engine.GetScene(), ui, engine::AnimationCurve::Linear(0, 1, 1, 0), 0.5f, 90);
+    Frame();
+    EXPECT_FLOAT_EQ(marker.Alpha(), 0.0f) << "a new marker starts at the end of its curve";
+    marker.ShowAt({300, 400});
+    EXPECT_FLOAT_EQ(marker.Alpha(), 1.0f);
+    const auto corners =
+        marker.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 300, 0.5);
+    EXPECT_NEAR((corners[0].y + corners[2].y) / 2, 400, 0.5);
+    Frame(16);  // a quarter of a second
+    EXPECT_NEAR(marker.Alpha(), 0.5f, 0.05f);
+    Frame(32);
+    EXPECT_FLOAT_EQ(marker.Alpha(), 0.0f);
+    EXPECT_TRUE(ui.Events().ObjectAt({300, 400}) == nullptr ||
+                ui.Events().ObjectAt({300, 400}) != &marker.gameObject())
+        << "the marker never takes a tap itself";
+}
+
+}  // namespace
