@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/account/UserAccountData.h"
+#include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/FirebaseManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/ui/Panel.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "tools/testloop/FirebaseGameLoopFeedback.h"
 #include "tools/testloop/FirebaseGameLoopReferences.h"
+#include "tools/testloop/FirebaseGameLoopSignInPanels.h"
 
 namespace devtools {
 
@@ -415,33 +417,53 @@ engine::Routine FirebaseGameLoopTest::SignIn(const Step& step) {
     auto* platform = scene().FindObjectOfType<kavo::KAVOPlatformManager>(true);
     kavo::UserAccountData* user = platform != nullptr ? platform->GetUserData() : nullptr;
     auto* firebase = scene().FindObjectOfType<kavo::FirebaseManager>(true);
-    if (user == nullptr || firebase == nullptr) {
+    auto* authentication = scene().FindObjectOfType<kavo::AuthenticationManager>(true);
+    auto* panels = scene().FindObjectOfType<kavo::PanelManager>(true);
+    if (user == nullptr || firebase == nullptr || authentication == nullptr || panels == nullptr) {
         Fail(step, "the platform has no account record or no authentication manager");
         co_return;
     }
     engine::Log::Info(
         "test loop: the sign-in panels are not in this build; the authentication manager "
-        "signs the test account in, as at start-up");
+        "signs the test account in, with the loop standing in for the login panel");
     const double since = Time().time;
-    while (!firebase->SafeToUse()) {
+    // The automatic sign-in of the start-up settles first, so it cannot undo this one.
+    while (!firebase->SafeToUse() || !authentication->AttemptedAutoLoginComplete()) {
         if (Time().time - since > _settings.startLimit) {
-            Fail(step, "the identity service was not ready within " +
+            Fail(step, "the identity service and the start-up's sign-in were not done within " +
                            Seconds(_settings.startLimit) + " s");
             co_return;
         }
         co_await engine::NextFrame();
     }
-    if (!user->AccountIsValid())
+    if (!user->AccountIsValid()) {
+        _signInPanels = std::make_unique<FirebaseGameLoopSignInPanels>(*panels);
+        authentication->SetSignInPanelManager(_signInPanels.get());
         firebase->signInUser(_settings.email, _settings.password);
-    while (!user->AccountIsValid()) {
-        if (Time().time - since > _settings.startLimit) {
-            Fail(step, "the test account " + _settings.email + " was not signed in within " +
-                           Seconds(_settings.startLimit) + " s");
-            co_return;
-        }
-        co_await engine::NextFrame();
+        while (!user->AccountIsValid() && Time().time - since <= _settings.startLimit)
+            co_await engine::NextFrame();
+        RestoreSignInPanels();
+    }
+    if (!user->AccountIsValid()) {
+        Fail(step, "the test account " + _settings.email + " was not signed in within " +
+                       Seconds(_settings.startLimit) + " s");
+        co_return;
     }
     engine::Log::Info("test loop: signed in as " + _settings.email);
+}
+
+void FirebaseGameLoopTest::RestoreSignInPanels() {
+    if (!_signInPanels)
+        return;
+    auto* authentication = scene().FindObjectOfType<kavo::AuthenticationManager>(true);
+    auto* panels = scene().FindObjectOfType<kavo::PanelManager>(true);
+    if (authentication != nullptr)
+        authentication->SetSignInPanelManager(panels);
+    _signInPanels.reset();
+}
+
+void FirebaseGameLoopTest::OnDestroy() {
+    RestoreSignInPanels();
 }
 
 void FirebaseGameLoopTest::Fail(const Step& step, std::string why) {

@@ -24,6 +24,7 @@ class ViewHandles;
 namespace devtools {
 
 class FirebaseGameLoopFeedback;
+class FirebaseGameLoopSignInPanels;
 class FirebaseGameLoopReferences;
 
 // The automated test loop: when the app is launched for scenario 1 it drives the platform's
@@ -82,6 +83,7 @@ class FirebaseGameLoopTest : public engine::Component {
 
   protected:
     void Start() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine Run();
@@ -98,6 +100,8 @@ class FirebaseGameLoopTest : public engine::Component {
     // The button's centre on screen, clamped to the screen.
     engine::Vector2 ScreenCentre(const engine::Component& handle) const;
     kavo::Panel* PanelOfStep(const FirebaseGameLoopScript::Step& step) const;
+    // Gives the authentication manager its own panel manager back after a stand-in sign-in.
+    void RestoreSignInPanels();
     void Fail(const FirebaseGameLoopScript::Step& step, std::string why);
     void Finish();
 
@@ -105,6 +109,7 @@ class FirebaseGameLoopTest : public engine::Component {
     FirebaseGameLoopSettings _settings;
     std::vector<FirebaseGameLoopScript::Section> _script;
     std::unique_ptr<FirebaseGameLoopReferences> _references;
+    std::unique_ptr<FirebaseGameLoopSignInPanels> _signInPanels;
     const kavo::ViewHandles* _front = nullptr;
     FirebaseGameLoopFeedback* _feedback = nullptr;
     std::function<void(const Result&)> _onFinished;
