@@ -57,6 +57,9 @@ class DesktopPlatform {
         // The theme, UI settings and term tables of the platform's screens; empty: the
         // built-in theme and no term tables.
         std::string assetFolder;
+        // A language code the platform's screens start in instead of the stored choice
+        // (a later choice by the player still applies); empty: the stored choice.
+        std::string startLanguage;
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the
@@ -81,4 +84,5 @@ class DesktopPlatform {
     std::unique_ptr<engine::Device> device_;
     std::unique_ptr<kavo::KAVOPlatformHost> host_;
     std::unique_ptr<DesktopPlatformManagers> managers_;
+    std::string startLanguage_;
 };

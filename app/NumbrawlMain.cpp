@@ -60,7 +60,6 @@
 
 #include "DataFolderLock.h"
 #include "DesktopPlatform.h"
-#include "DesktopPlatformManagers.h"
 #include "PanelScreenshots.h"
 
 namespace {
@@ -482,14 +481,13 @@ int Run(int argc, char** argv) {
         auto made = DesktopPlatform::Create(
             setup.settings, {engine, ui, transport, *store.prefs, clock, desktop},
             {store.folder, LaunchArguments::FromMain(argc, argv), NUMBRAWL_APP_VERSION,
-             std::random_device{}(), setup.assets});
+             std::random_device{}(), setup.assets,
+             setup.args.languageGiven ? setup.args.language : std::string()});
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
             return 2;
         }
         platform = std::move(made).Value();
-        if (setup.args.languageGiven)
-            platform->Managers().SetLanguage(setup.args.language);
     }
     const Numbrawl::GameScene scene = BuildScene(
         setup, engine, ui, *store.prefs, random, culture,

@@ -144,7 +144,8 @@ engine::Routine FirebaseGameLoopTest::Run() {
     _result.panels = _references->PanelCount();
     _result.popUps = _references->PopUpCount();
     engine::Log::Info("test loop: " + std::to_string(_result.panels) + " panels and " +
-                      std::to_string(_result.popUps) + " pop-ups in this build");
+                      std::to_string(_result.popUps) + " pop-ups in this build, in language " +
+                      _ui.LanguageCode());
 
     int index = 0;
     for (const Section& section : _script) {

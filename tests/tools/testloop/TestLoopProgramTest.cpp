@@ -41,6 +41,10 @@ TEST(TestLoopProgram, TheCrawlSignsInWalksWhatIsBuiltAndEndsWithItsSummaryInEach
         ASSERT_TRUE(status.has_value()) << "the loop did not end the app\n" << out;
         EXPECT_EQ(*status, 0) << out;
         EXPECT_NE(out.find("test loop: passed; "), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("pop-ups in this build, in language ") + language),
+                  std::string::npos)
+            << "the platform's screens are not in the language asked for\n"
+            << out;
         EXPECT_NE(out.find("signed in as tester@numbrawl.dev"), std::string::npos) << out;
         EXPECT_NE(out.find("sign-in panels are not in this build"), std::string::npos)
             << "the stand-in sign-in is said in the log\n"
