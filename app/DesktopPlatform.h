@@ -59,7 +59,7 @@ class DesktopPlatform {
         std::string assetFolder;
         // A language code the platform's screens start in instead of the stored choice
         // (a later choice by the player still applies); empty: the stored choice.
-        std::string startLanguage;
+        std::string startLanguage{};
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the

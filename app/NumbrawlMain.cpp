@@ -508,6 +508,7 @@ int Run(int argc, char** argv) {
 
     WireKeyboard(scene, frontend);
     int status = 0;
+    devtools::FirebaseGameLoopTest* testLoop = nullptr;
     if (platform && devtools::FirebaseGameLoopTest::Detect(setup.args.testLoopScenario)) {
         auto loopSettings = devtools::FirebaseGameLoopSettings::LoadFile(
             setup.assets + "/" + std::string(devtools::FirebaseGameLoopSettings::kFileName));
@@ -516,6 +517,7 @@ int Run(int argc, char** argv) {
                 .CreateObject("FirebaseGameLoopTest")
                 .AddComponent<devtools::FirebaseGameLoopTest>(
                     ui, std::move(loopSettings), devtools::FirebaseGameLoopScript::PlatformCrawl());
+        testLoop = &loop;
         if (!setup.args.testLoopShots.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(setup.args.testLoopShots, ec);
@@ -534,6 +536,8 @@ int Run(int argc, char** argv) {
     }
     ApplicationShell shell(engine, 60.0);
     shell.Run(setup.args.seconds);
+    if (testLoop != nullptr && !testLoop->Finished())
+        std::fprintf(stderr, "numbrawl: the app ended before the test loop did\n");
     return status;
 }
 

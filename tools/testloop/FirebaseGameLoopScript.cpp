@@ -303,10 +303,10 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
                              const Ref slider = P(HowItWorks, "slider");
                              return Steps{Tap(P(Menu, "howItWorks"), Opens(HowItWorks)),
                                           WaitPanel(HowItWorks),
-                                          Drag(slider, {-1, 0}, 1, 0),
-                                          Drag(slider, {-1, 0}, 3, 1),
                                           Drag(slider, {1, 0}, 1, 0),
                                           Drag(slider, {1, 0}, 3, 1),
+                                          Drag(slider, {-1, 0}, 1, 0),
+                                          Drag(slider, {-1, 0}, 3, 1),
                                           Tap(P(HowItWorks, "skip"), Opens(Menu)),
                                           WaitPanel(Menu)};
                          }));
@@ -316,12 +316,12 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
                              const Ref slider = P(WhatIsIOTA, "slider");
                              return Steps{Tap(P(Menu, "whatIsIota"), Opens(WhatIsIOTA)),
                                           WaitPanel(WhatIsIOTA),
-                                          Drag(slider, {-1, 0}, 1, 0),
-                                          Drag(slider, {-1, 0}, 1, 0),
-                                          Drag(slider, {-1, 0}, 3, 1),
                                           Drag(slider, {1, 0}, 1, 0),
                                           Drag(slider, {1, 0}, 1, 0),
                                           Drag(slider, {1, 0}, 3, 1),
+                                          Drag(slider, {-1, 0}, 1, 0),
+                                          Drag(slider, {-1, 0}, 1, 0),
+                                          Drag(slider, {-1, 0}, 3, 1),
                                           Tap(P(WhatIsIOTA, "close"), Opens(Menu)),
                                           WaitPanel(Menu)};
                          }));

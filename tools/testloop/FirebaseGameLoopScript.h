@@ -69,7 +69,9 @@ class FirebaseGameLoopScript {
         Ref ref{};
         Expect expect{};
         float seconds = 0.0f;
-        // Drag: in widths and heights of the dragged handle's panel.
+        // Drag: on a slider (kavo::Slide) x + y times the way from its first target to its
+        // second (1: one page "left", or the drawer's travel; -1 back); on anything else, in
+        // widths and heights of the step's panel.
         engine::Vector2 distance{};
         int curve = 0;  // Drag: 0 or 1, the settings' two drag curves
         std::string text;

@@ -21,6 +21,7 @@
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/widgets/Slide.h"
 #include "tools/testloop/FirebaseGameLoopFeedback.h"
 #include "tools/testloop/FirebaseGameLoopReferences.h"
 #include "tools/testloop/FirebaseGameLoopSignInPanels.h"
@@ -328,6 +329,29 @@ engine::Routine FirebaseGameLoopTest::Tap(const Step& step) {
     }
 }
 
+engine::Vector2 FirebaseGameLoopTest::DragVector(const Step& step,
+                                                 const engine::Component& handle) const {
+    // A slider's own unit: from its first target towards its second (one page, or the
+    // drawer's travel), taken to screen pixels through its parent's rectangle.
+    const auto* slide = dynamic_cast<const kavo::Slide*>(&handle);
+    const engine::GameObject* parent = handle.gameObject().Parent();
+    const auto* space = parent != nullptr ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    if (slide != nullptr && slide->TargetPositions().size() >= 2 && space != nullptr) {
+        const engine::Vector2 d = slide->TargetPositions()[1] - slide->TargetPositions()[0];
+        const engine::Vector3 a = space->TransformPoint({0, 0, 0});
+        const engine::Vector3 b = space->TransformPoint({d.x, d.y, 0});
+        const float factor = step.distance.x + step.distance.y;
+        return {(b.x - a.x) * factor, (b.y - a.y) * factor};
+    }
+    // Anything else: in widths and heights of the step's panel on screen.
+    engine::Vector2 unit = _ui.ScreenSize();
+    if (kavo::Panel* panel = PanelOfStep(step); panel != nullptr && panel->PanelRect() != nullptr) {
+        const auto c = panel->PanelRect()->GetWorldCorners();
+        unit = {c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    return {step.distance.x * unit.x, step.distance.y * unit.y};
+}
+
 bool FirebaseGameLoopTest::Holds(const Expect& expect) const {
     switch (expect.kind) {
         case Expect::Kind::Nothing:
@@ -354,14 +378,8 @@ engine::Routine FirebaseGameLoopTest::Drag(const Step& step) {
         Fail(step, "its slider \"" + step.ref.field + "\" is missing");
         co_return;
     }
-    // One unit of distance is the panel's width or height on screen.
-    engine::Vector2 unit = _ui.ScreenSize();
-    if (kavo::Panel* panel = PanelOfStep(step); panel != nullptr && panel->PanelRect() != nullptr) {
-        const auto c = panel->PanelRect()->GetWorldCorners();
-        unit = {c[2].x - c[0].x, c[2].y - c[0].y};
-    }
     const engine::Vector2 from = ScreenCentre(*handle);
-    const engine::Vector2 to{from.x + step.distance.x * unit.x, from.y + step.distance.y * unit.y};
+    const engine::Vector2 to = from + DragVector(step, *handle);
     const engine::AnimationCurve& curve =
         step.curve == 0 ? _settings._curveDragVertical0 : _settings._curveDragVertical1;
     constexpr int kPointer = engine::PointerEventData::kSynthetic;

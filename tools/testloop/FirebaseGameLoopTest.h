@@ -97,6 +97,9 @@ class FirebaseGameLoopTest : public engine::Component {
     // Whether the section's screens are all built.
     bool Available(const FirebaseGameLoopScript::Section& section) const;
     bool Holds(const FirebaseGameLoopScript::Expect& expect) const;
+    // Where a drag goes from its start, in screen pixels.
+    engine::Vector2 DragVector(const FirebaseGameLoopScript::Step& step,
+                               const engine::Component& handle) const;
     // The button's centre on screen, clamped to the screen.
     engine::Vector2 ScreenCentre(const engine::Component& handle) const;
     kavo::Panel* PanelOfStep(const FirebaseGameLoopScript::Step& step) const;

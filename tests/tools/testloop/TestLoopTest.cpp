@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/ui/PanelKit.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PlatformUIPrefab.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/widgets/UISettings.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tools/testloop/FirebaseGameLoopFeedback.h"
+#include "tools/testloop/FirebaseGameLoopReferences.h"
 #include "tools/testloop/FirebaseGameLoopTest.h"
 
 namespace {
@@ -75,6 +77,54 @@ TEST(TestLoopViewHandles, EveryPointerFieldIsFoundByItsDeclaredNameAndPlace) {
     // Later changes to the View are seen: the View is borrowed, not copied.
     view.back = b[4];
     EXPECT_EQ(handles.Get<engine::Button>("back"), b[4]);
+}
+
+// A panel that lands later: it declares its View and is built with the kit, nothing more.
+class ScratchMenu final : public kavo::Panel {
+  public:
+    struct View {
+        engine::Button* back = nullptr;
+        std::vector<engine::Button*> entries;
+    };
+    kavo::PanelTypes PanelType() const override { return kavo::PanelTypes::MainMenu; }
+    const View& GetView() const { return _view; }
+
+    static ScratchMenu& Build(kavo::PanelKit& k) {
+        auto [panel, body, header] = k.MakePanel<ScratchMenu>("ScratchMenu", {});
+        panel._view.back = &k.BackButton(header);
+        for (int i = 0; i < 3; ++i)
+            panel._view.entries.push_back(&k.MainAction(body, "menu_entry"));
+        return panel;
+    }
+
+  private:
+    View _view;
+};
+
+TEST(TestLoopReferences, APanelBuiltWithTheKitIsFoundByItsViewAlone) {
+    engine::testing::UiFixture f;
+    engine::Theme theme;
+    engine::UIBuilder builder(f.engine.GetScene(), theme);
+    kavo::PanelKit kit(builder, *f.canvasRect);
+    ScratchMenu& menu = ScratchMenu::Build(kit);
+    auto& managers = engine::RectTransform::Create(f.engine.GetScene(), "Managers").gameObject();
+    auto& panels = managers.AddComponent<kavo::PanelManager>();
+    panels.SetPanels({&menu});
+    panels.StartManager();
+
+    devtools::FirebaseGameLoopReferences refs(panels, nullptr);
+    auto ref = [](std::string field, int index = -1) {
+        return Ref{Ref::Screen::Panel, PanelTypes::MainMenu, PopUpTypes::OneButton,
+                   std::move(field), index};
+    };
+    EXPECT_EQ(refs.Find(ref("back")), menu.GetView().back);
+    EXPECT_EQ(refs.Find(ref("entries", 2)), menu.GetView().entries[2]);
+    EXPECT_EQ(refs.CountOf(ref("entries")), 3);
+    EXPECT_EQ(refs.Find(ref("sound")), nullptr);
+    EXPECT_EQ(refs.PanelCount(), 1);
+    EXPECT_EQ(refs.PopUpCount(), 0) << "no pop-up manager: no pop-ups";
+    EXPECT_FALSE(refs.HasScreen(
+        Ref{Ref::Screen::Panel, PanelTypes::Sound, PopUpTypes::OneButton, "back", -1}));
 }
 
 // The platform's screens as the app builds them, on a 1080 x 1920 screen at scale 1.
