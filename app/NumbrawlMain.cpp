@@ -38,6 +38,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Culture.h"
 #include "engine/services/CurlHttpTransport.h"
+#include "engine/services/CurlLibrary.h"
 #include "engine/services/LaunchArguments.h"
 #include "engine/services/MemoryPrefs.h"
 #include "engine/services/SqlitePrefs.h"
@@ -427,10 +428,11 @@ void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& fronten
         [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
 }
 
+// Whether libcurl's background load was started (main waits for it before the exit).
+bool curlLoading = false;
+
 int Run(int argc, char** argv) {
     using namespace engine;
-    // libcurl and its libraries load while the settings are read and the window opens.
-    CurlHttpTransport::LoadLibraryInBackground();
     Setup setup;
     if (auto status = ReadSetup(argc, argv, setup))
         return *status;
@@ -438,6 +440,10 @@ int Run(int argc, char** argv) {
         return SavePanelPictures(setup);
     if (auto status = ChooseMode(setup))
         return *status;
+    // libcurl and its libraries load while the window opens. Not before the flags are read:
+    // a run that stops on a bad flag then never has a loader running into its exit.
+    CurlHttpTransport::LoadLibraryInBackground();
+    curlLoading = true;
 
     SdlSystem::Options systemOptions;
     systemOptions.useOffscreen = setup.offscreen;
@@ -544,10 +550,16 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int status = 1;
     try {
-        return Run(argc, argv);
+        status = Run(argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "numbrawl: %s\n", e.what());
-        return 1;
     }
+    // A run that ends early must not leave libcurl's background load running into the exit
+    // handlers: TLS's clean-up at exit would race the loader's set-up and crash the exit.
+    // Waiting costs only what is left of the load.
+    if (curlLoading)
+        engine::CurlLibrary::Get();
+    return status;
 }

@@ -69,7 +69,7 @@ TEST(TestLoopProgram, AnUnknownLanguageIsRefusedWithAMessage) {
                            folder.Path() + "/game.out");
     const auto status = game.Wait(60);
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, 2);
+    EXPECT_EQ(*status, 2) << game.Output();
     EXPECT_NE(game.Output().find("--lang ../x: there is no such term table"), std::string::npos)
         << game.Output();
 }
