@@ -83,7 +83,8 @@ Step WaitPopUp(PopUpTypes popUp) {
 }
 Step Wait(float seconds) {
     Step s;
-    s.name = "wait " + std::to_string(seconds).substr(0, 4) + " s";
+    s.name =
+        seconds < 0 ? "wait the tap delay" : "wait " + std::to_string(seconds).substr(0, 4) + " s";
     s.action = A::Wait;
     s.seconds = seconds;
     return s;
@@ -144,7 +145,7 @@ Section MenuVisit(std::string name, PanelTypes panel, const std::string& entry, 
         Steps s;
         if (scroll) {
             s.push_back(Scroll(P(Menu, "scroll")));
-            s.push_back(Wait(0.25f));
+            s.push_back(Wait(-1));
         }
         s.push_back(Tap(P(Menu, entry), Opens(panel)));
         s.push_back(WaitPanel(panel));
@@ -161,7 +162,7 @@ Section MenuPopUp(std::string name, PopUpTypes popUp, const std::string& entry, 
         Steps s;
         if (scroll) {
             s.push_back(Scroll(P(Menu, "scroll")));
-            s.push_back(Wait(0.25f));
+            s.push_back(Wait(-1));
         }
         s.push_back(Tap(P(Menu, entry), Shows(popUp)));
         s.push_back(WaitPopUp(popUp));
@@ -203,8 +204,13 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     crawl.push_back(Make("Sign-in", {PanelTypes::Register, PanelTypes::Login}, {},
                          [](const FirebaseGameLoopReferences&) {
                              using PanelTypes::Login;
-                             return Steps{WaitPanel(PanelTypes::Register),
-                                          Tap(P(PanelTypes::Register, "showLogin"), Opens(Login)),
+                             Step waitRegister = WaitPanel(PanelTypes::Register);
+                             waitRegister.onlyWhileOpen = PanelTypes::Register;
+                             Step showLogin =
+                                 Tap(P(PanelTypes::Register, "showLogin"), Opens(Login));
+                             showLogin.onlyWhileOpen = PanelTypes::Register;
+                             return Steps{waitRegister,
+                                          showLogin,
                                           WaitPanel(Login),
                                           Type(P(Login, "email"), "email"),
                                           Type(P(Login, "password"), "password"),
@@ -341,35 +347,35 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     crawl.push_back(MenuVisit("Referral", PanelTypes::Referral, "referral", false));
     crawl.push_back(MenuPopUp("Logout", PopUpTypes::Logout, "logout", true));
     crawl.push_back(MenuPopUp("Delete account", PopUpTypes::DeleteAccount, "deleteAccount", true));
-    crawl.push_back(Make("Language", {Menu, PanelTypes::Language, Balance}, {},
-                         [](const FirebaseGameLoopReferences& r) {
-                             using PanelTypes::Language;
-                             Steps s{Scroll(P(Menu, "scroll")), Wait(0.25f),
-                                     Tap(P(Menu, "language"), Opens(Language))};
-                             const int languages = r.CountOf(P(Language, "languages"));
-                             for (int i = 0; i < languages; ++i) {
-                                 s.push_back(WaitPanel(Language));
-                                 if (i >= 6) {
-                                     s.push_back(Scroll(P(Language, "scroll")));
-                                     s.push_back(Wait(0.5f));
-                                 }
-                                 s.push_back(Tap(P(Language, "languages", i)));
-                                 s.push_back(Tap(P(Language, "back"), Opens(Menu)));
-                                 s.push_back(WaitPanel(Menu));
-                                 s.push_back(Tap(P(Menu, "back"), Opens(Balance)));
-                                 s.push_back(WaitPanel(Balance));
-                                 s.push_back(Wait(1.0f));
-                                 s.push_back(Tap(P(Balance, "mainMenu"), Opens(Menu)));
-                                 s.push_back(WaitPanel(Menu));
-                                 s.push_back(Scroll(P(Menu, "scroll")));
-                                 s.push_back(Wait(0.25f));
-                                 s.push_back(Tap(P(Menu, "language"), Opens(Language)));
-                             }
-                             s.push_back(WaitPanel(Language));
-                             s.push_back(Tap(P(Language, "back"), Opens(Menu)));
-                             s.push_back(WaitPanel(Menu));
-                             return s;
-                         }));
+    crawl.push_back(Make(
+        "Language", {Menu, PanelTypes::Language, Balance}, {},
+        [](const FirebaseGameLoopReferences& r) {
+            using PanelTypes::Language;
+            Steps s{Scroll(P(Menu, "scroll")), Wait(-1), Tap(P(Menu, "language"), Opens(Language))};
+            const int languages = r.CountOf(P(Language, "languages"));
+            for (int i = 0; i < languages; ++i) {
+                s.push_back(WaitPanel(Language));
+                if (i >= 6) {
+                    s.push_back(Scroll(P(Language, "scroll")));
+                    s.push_back(Wait(0.5f));
+                }
+                s.push_back(Tap(P(Language, "languages", i)));
+                s.push_back(Tap(P(Language, "back"), Opens(Menu)));
+                s.push_back(WaitPanel(Menu));
+                s.push_back(Tap(P(Menu, "back"), Opens(Balance)));
+                s.push_back(WaitPanel(Balance));
+                s.push_back(Wait(1.0f));
+                s.push_back(Tap(P(Balance, "mainMenu"), Opens(Menu)));
+                s.push_back(WaitPanel(Menu));
+                s.push_back(Scroll(P(Menu, "scroll")));
+                s.push_back(Wait(-1));
+                s.push_back(Tap(P(Menu, "language"), Opens(Language)));
+            }
+            s.push_back(WaitPanel(Language));
+            s.push_back(Tap(P(Language, "back"), Opens(Menu)));
+            s.push_back(WaitPanel(Menu));
+            return s;
+        }));
     crawl.push_back(MenuVisit("Sound", PanelTypes::Sound, "sound", true));
     crawl.push_back(
         Make("Leave the platform", {Menu, Balance}, {}, [](const FirebaseGameLoopReferences&) {

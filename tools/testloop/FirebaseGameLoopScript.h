@@ -68,6 +68,7 @@ class FirebaseGameLoopScript {
         Action action = Action::Log;
         Ref ref{};
         Expect expect{};
+        // Wait: seconds; a negative value waits the settings' delay after a tap.
         float seconds = 0.0f;
         // Drag: on a slider (kavo::Slide) x + y times the way from its first target to its
         // second (1: one page "left", or the drawer's travel; -1 back); on anything else, in
@@ -75,6 +76,10 @@ class FirebaseGameLoopScript {
         engine::Vector2 distance{};
         int curve = 0;  // Drag: 0 or 1, the settings' two drag curves
         std::string text;
+        // When set, the step is done only while this panel is open, and skipped (counted as
+        // skipped) otherwise: the sign-up panel shows only for a player without a remembered
+        // e-mail.
+        kavo::PanelTypes onlyWhileOpen = kavo::PanelTypes::None;
     };
     struct Section {
         std::string name;

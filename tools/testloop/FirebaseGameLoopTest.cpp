@@ -167,6 +167,14 @@ engine::Routine FirebaseGameLoopTest::Run() {
             continue;
         }
         for (const Step& step : _steps) {
+            if (step.onlyWhileOpen != kavo::PanelTypes::None &&
+                !_references->Panels().IsPanelOpen(step.onlyWhileOpen)) {
+                ++_result.skipped;
+                engine::Log::Info("test loop: skipped \"" + step.name +
+                                  "\": " + FirebaseGameLoopScript::PanelName(step.onlyWhileOpen) +
+                                  " is not open");
+                continue;
+            }
             ++index;
             engine::Log::Info("test loop: step " + std::to_string(index) + ": " + step.name);
             co_await RunStep(step);
@@ -200,7 +208,7 @@ engine::Routine FirebaseGameLoopTest::RunStep(const Step& step) {
             engine::Log::Info(step.text);
             break;
         case Step::Action::Wait:
-            co_await engine::WaitSeconds(step.seconds);
+            co_await engine::WaitSeconds(step.seconds < 0 ? _settings._delay : step.seconds);
             break;
         case Step::Action::Tap:
             co_await Tap(step);

@@ -267,6 +267,9 @@ TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
     Section standIn = Only("Stand-in for the sound panel", {}, {log});
     standIn.insteadOf = {PanelTypes::Sound};
     Section standInForMenu = Only("Stand-in for the menu", {}, {log, log});
+    // A step for a panel that shows only sometimes: skipped while that panel is not open.
+    Step whileBalance = log;
+    whileBalance.onlyWhileOpen = PanelTypes::Balance;
     standInForMenu.insteadOf = {PanelTypes::MainMenu};
     const auto result = RunLoop({
         Only("Menu", {PanelTypes::MainMenu},
@@ -275,17 +278,17 @@ TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
         std::move(standIn),
         std::move(standInForMenu),
         Only("Sound", {PanelTypes::Sound},
-             {WaitForSound(),
+             {whileBalance, WaitForSound(),
               TapStep("Sound: tap back", PanelRef(PanelTypes::Sound, "back"), kSoundCloses)}),
     });
     EXPECT_FALSE(result.failed) << result.Summary();
     EXPECT_EQ(result.ran, 4);
-    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(result.skipped, 4);
     EXPECT_EQ(result.skippedSections, std::vector<std::string>{"Menu"});
     // The backdrop and the sound panel; the one-, two-button, address and update pop-ups.
     EXPECT_EQ(result.panels, 2);
     EXPECT_EQ(result.popUps, 4);
-    EXPECT_NE(result.Summary().find("passed; 4 steps ran, 3 skipped (not in this build: Menu)"),
+    EXPECT_NE(result.Summary().find("passed; 4 steps ran, 4 skipped (not in this build: Menu)"),
               std::string::npos)
         << result.Summary();
 }
