@@ -127,6 +127,19 @@ TEST(TestLoopReferences, APanelBuiltWithTheKitIsFoundByItsViewAlone) {
         Ref{Ref::Screen::Panel, PanelTypes::Sound, PopUpTypes::OneButton, "back", -1}));
 }
 
+// A View as wide as a busy panel's: counted and named to its last field.
+struct WideView {
+    engine::Button *w0 = nullptr, *w1 = nullptr, *w2 = nullptr, *w3 = nullptr, *w4 = nullptr,
+                   *w5 = nullptr, *w6 = nullptr, *w7 = nullptr, *w8 = nullptr, *w9 = nullptr,
+                   *w10 = nullptr, *w11 = nullptr, *w12 = nullptr, *w13 = nullptr, *w14 = nullptr,
+                   *w15 = nullptr, *w16 = nullptr, *w17 = nullptr, *w18 = nullptr, *w19 = nullptr,
+                   *w20 = nullptr, *w21 = nullptr, *w22 = nullptr, *w23 = nullptr, *w24 = nullptr,
+                   *w25 = nullptr, *w26 = nullptr, *w27 = nullptr, *w28 = nullptr, *w29 = nullptr;
+};
+static_assert(kavo::viewfields::Count<WideView>() == 30);
+static_assert(kavo::viewfields::Name<WideView, 0>() == "w0");
+static_assert(kavo::viewfields::Name<WideView, 29>() == "w29");
+
 // The platform's screens as the app builds them, on a 1080 x 1920 screen at scale 1.
 class TestLoopScene : public engine::testing::UiFixture {
   public:
