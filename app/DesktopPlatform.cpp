@@ -73,6 +73,10 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     managers.seed = options.seed;
     managers.device = device;
     managers.assetFolder = options.assetFolder;
+    managers.decodePicture = options.decodePicture;
+    managers.formatTokens = options.formatTokens;
+    managers.soundSettings = options.soundSettings;
+    managers.audio = options.audio;
     auto made = DesktopPlatformManagers::Create(*p.host_, settings, std::move(managers));
     if (!made)
         return engine::Failure{made.Error()};

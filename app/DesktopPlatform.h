@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/services/LaunchArguments.h"
 #include "engine/services/Result.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
+#include "platform/ui/CaptchaSource.h"
 
 namespace engine {
+class AudioSink;
 class DataFolder;
 class Device;
 class DevicePlatform;
@@ -22,6 +25,7 @@ class UIRoot;
 
 namespace kavo {
 class KAVOPlatformHost;
+class SoundSettings;
 class PlatformSettings;
 }  // namespace kavo
 
@@ -57,6 +61,15 @@ class DesktopPlatform {
         // The theme, UI settings and term tables of the platform's screens; empty: the
         // built-in theme and no term tables.
         std::string assetFolder;
+        // Turns the bytes of a downloaded picture (the deletion's picture code) into pixels;
+        // empty: such pictures are fetched but not shown.
+        kavo::CaptchaSource::Decode decodePicture;
+        // The token counter on the game screen in the player's culture ("n0"); empty: digits.
+        std::function<std::string(int64_t)> formatTokens;
+        // The stored sound switches the sound panel shows and changes; null: none.
+        kavo::SoundSettings* soundSettings = nullptr;
+        // Where the platform's music plays; null: silent.
+        engine::AudioSink* audio = nullptr;
         // A language code the platform's screens start in instead of the stored choice
         // (a later choice by the player still applies); empty: the stored choice.
         std::string startLanguage{};

@@ -2,6 +2,7 @@
 
 #include "SdlImageCacheCodec.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -23,8 +24,12 @@
 #include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/AuthenticationPrefab.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/OpenAppStore.h"
 #include "platform/core/PlatformSettings.h"
 #include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/crosspromo/CrossPromoPrefab.h"
+#include "platform/crosspromo/CrossPromoUI.h"
+#include "platform/economy/BalanceDataManager.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokenEventsManager.h"
 #include "platform/economy/TokensManager.h"
@@ -35,12 +40,15 @@
 #include "platform/imagecache/ImageDatabase.h"
 #include "platform/imagecache/ImageDownloader.h"
 #include "platform/rest/NetworkStatus.h"
+#include "platform/rest/RESTAPIConnector.h"
 #include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
 #include "platform/streaks/StreaksInventory.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformEventResponseManager.h"
+#include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/SignInAnalyticsLink.h"
 #include "platform/ui/UIAnalyticsLink.h"
 #include "platform/ui/widgets/IDisplayCutout.h"
 #include "platform/ui/widgets/UISettings.h"
@@ -62,6 +70,7 @@ struct DesktopPlatformManagers::Parts {
     kavo::UISettings uiSettings;
     std::optional<engine::Localisation> terms;
     std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
+    std::unique_ptr<kavo::SignInAnalyticsLink> signInAnalytics;
     kavo::DesktopDisplayCutout cutout;
     bool languageChosen = false;
     // The image cache in the data folder and the inventories that show its icons.
@@ -209,6 +218,18 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     p.crossPromo->InventoryUpdatedEventHandler.Subscribe(
         [&sdk](const kavo::CrossPromoInventory::Items& items) { sdk.SetAds(HouseAdsOf(items)); });
 
+    kavo::BalanceDataManager& balance = kavo::BalanceDataManager::Instance(platform.root->scene());
+    balance.SetUserData(&user);
+    balance.SetRestAPI(platform.restAPI);
+    balance.SetClock(p.options.clock);
+    balance.SetPotTimes({[facade] { return facade->PotStartDateTime(); },
+                         [facade] { return facade->PotEndDateTime(); },
+                         [facade] { return facade->ErrorWithPotTime(); }});
+    facade->SetBalanceDataManager(&balance);
+    platform.systemManager->SetBalanceDataManager(&balance);
+    platform.responseHandler->SetBalanceDataManager(&balance);
+    platform.restAPI->SetBalanceDataManager(&balance);
+
     p.tokenEvents = std::make_unique<kavo::TokenEventsManager>(facade, &user);
     facade->SetTokenEventsManager(p.tokenEvents.get());
 
@@ -251,10 +272,22 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.appVersion = p.options.device != nullptr ? p.options.device->AppVersion() : "";
         ui.userData = &user;
         ui.analytics = p.uiAnalytics.get();
+        p.signInAnalytics = std::make_unique<kavo::SignInAnalyticsLink>(p.analytics->Events());
+        ui.signInAnalytics = p.signInAnalytics.get();
         ui.restAPI = platform.restAPI;
         ui.facade = facade;
         ui.device = p.options.device;
+        ui.soundSettings = p.options.soundSettings;
+        ui.audio = p.options.audio;
         ui.cutout = &p.cutout;
+        ui.firebase = auth.firebase;
+        ui.captcha.http = &p.host->Http();
+        ui.captcha.networkHelper = &p.host->Network();
+        if (platform.restAPI != nullptr)
+            ui.captcha.url = platform.restAPI->GetRESTURL().GetAccountDeletionCaptchaURL();
+        ui.captcha.uniqueID = p.options.uniqueID;
+        ui.captcha.decode = p.options.decodePicture;
+        ui.formatTokens = p.options.formatTokens;
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and
@@ -263,7 +296,29 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
             platform.responseHandler->SetPanelManager(screens.panelManager);
             platform.responseHandler->SetPlatformEventResponseManager(screens.responses);
         }
-        if (auth.authentication != nullptr)
+        if (auth.authentication != nullptr) {
             auth.authentication->SetPlatformEventResponseManager(screens.responses);
+            auth.authentication->SetSignInPanelManager(screens.panelManager);
+        }
+        // After a game, the maker's other games slide up from the bottom.
+        kavo::CrossPromoContext promo;
+        promo.ui = p.options.ui;
+        promo.theme = &p.theme;
+        promo.slideCurve = &p.uiSettings.CurveEaseOut;
+        promo.assetFolder = p.options.assetFolder;
+        promo.inventory = p.crossPromo.get();
+        if (engine::Device* device = p.options.device)
+            promo.links.openStore = [device](std::string_view id) {
+                kavo::OpenAppStore::Open("", id, *device);
+            };
+        kavo::AnalyticEvents* events = &p.analytics->Events();
+        promo.links.record = [events](std::string_view event, std::string_view productId) {
+            if (productId.empty())
+                events->RecordFirebasePlatformEvent(event);
+            else
+                events->RecordFirebasePlatformEvent(event, "product_id", productId);
+        };
+        screens.controller->SetCrossPromo(
+            &kavo::BuildCrossPromo(platform.root->scene(), platform.root, promo));
     }
 }

@@ -8,8 +8,10 @@
 
 #include "engine/services/Result.h"
 #include "engine/services/StorageKeys.h"
+#include "platform/ui/CaptchaSource.h"
 
 namespace engine {
+class AudioSink;
 class DataFolder;
 class Device;
 class Engine;
@@ -27,6 +29,7 @@ class DesktopAnalytics;
 class KAVOPlatformHost;
 class PlatformSettings;
 class ProtectedPreferences;
+class SoundSettings;
 class TokenEventsManager;
 class TokensManager;
 struct KAVOPlatformParts;
@@ -55,6 +58,14 @@ class DesktopPlatformManagers {
         // The theme, the UI settings and the term tables of the platform's screens; empty:
         // the built-in theme and no term tables.
         std::string assetFolder;
+        // Decodes downloaded pictures; empty: none is shown.
+        kavo::CaptchaSource::Decode decodePicture;
+        // Formats the token counter; empty: digits.
+        std::function<std::string(int64_t)> formatTokens;
+        // The stored sound switches of the sound panel; null: none.
+        kavo::SoundSettings* soundSettings = nullptr;
+        // Where the coming-soon music plays; null: silent.
+        engine::AudioSink* audio = nullptr;
     };
 
     // Fails, naming the setting at fault, when the auth or house-ad settings, the theme or

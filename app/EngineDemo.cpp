@@ -13,23 +13,24 @@ namespace {
 using namespace engine;
 
 class Spinner final : public Component {
-public:
+  public:
     float angle = 0.0f;
 
-protected:
+  protected:
     void Update() override { angle += 90.0f * static_cast<float>(Time().deltaTime); }
 };
 
 class Director final : public Component {
-protected:
+  protected:
     void Start() override { StartRoutine(Countdown()); }
 
-private:
+  private:
     Routine Countdown() {
         for (int left = 3; left > 0; --left) {
             std::printf("demo: %d...\n", left);
             std::fflush(stdout);
-            GameObject& spark = scene().CreateObject("Spark " + std::to_string(left), &gameObject());
+            GameObject& spark =
+                scene().CreateObject("Spark " + std::to_string(left), &gameObject());
             spark.AddComponent<Spinner>();
             co_await WaitSeconds(1.0);
             scene().Destroy(spark);
@@ -44,7 +45,7 @@ private:
         }(engine_));
     }
 
-public:
+  public:
     Engine* engine_ = nullptr;
 };
 
@@ -55,7 +56,8 @@ int main() {
     SystemClock clock;
     Engine engine(clock);
     Scene& scene = engine.GetScene();
-    for (int i = 0; i < 4; ++i) scene.CreateObject("Wheel " + std::to_string(i)).AddComponent<Spinner>();
+    for (int i = 0; i < 4; ++i)
+        scene.CreateObject("Wheel " + std::to_string(i)).AddComponent<Spinner>();
     scene.CreateObject("Director").AddComponent<Director>().engine_ = &engine;
     ApplicationShell shell(engine, 60.0);
     long frames = shell.Run(6.0);

@@ -32,6 +32,7 @@
 #include "engine/core/Random.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
@@ -471,24 +472,50 @@ int Run(int argc, char** argv) {
     // screenshot open no audio device. The device goes after the scene that plays on it.
     kavo::SoundSettings soundSettings(*store.prefs);
     soundSettings.SetMuted(setup.args.mute || setup.offscreen);
+    // The device opens once the first frame is on screen (see below): finding no sound
+    // server can take longer than everything else before that frame.
     std::unique_ptr<SdlAudio> audio =
-        soundSettings.Muted() ? nullptr : std::make_unique<SdlAudio>();
+        soundSettings.Muted() ? nullptr : std::make_unique<SdlAudio>(SdlAudio::Opening::Later);
 
     FontLibrary fonts(FontSettings::FromEnvironment());
     UIRoot ui;
     SystemClock clock;
     Engine engine(clock);
+    // What the first frame does not need waits until it is on screen: from the second frame
+    // on, before its updates (so that the game's sounds load in the frame the device opens),
+    // the audio device opens and libcurl and its libraries start loading on a thread of
+    // their own. A transfer asked for sooner loads libcurl itself.
+    engine.AddStageHandler(FrameStage::PlatformEvents,
+                           [&engine, sink = audio.get(), started = false]() mutable {
+                               if (started || engine.Time().frameCount < 2)
+                                   return;
+                               started = true;
+                               CurlHttpTransport::LoadLibraryInBackground();
+                               if (sink != nullptr)
+                                   sink->Open();
+                           });
 
     // The KAVO platform: built under the game's connector when the game loads it. It is made
     // after the engine and goes before it, tearing the scene down first.
     CurlHttpTransport transport;
     std::unique_ptr<DesktopPlatform> platform;
     if (setup.withPlatform) {
-        auto made = DesktopPlatform::Create(
-            setup.settings, {engine, ui, transport, *store.prefs, clock, desktop},
-            {store.folder, LaunchArguments::FromMain(argc, argv), NUMBRAWL_APP_VERSION,
-             std::random_device{}(), setup.assets,
-             setup.args.languageGiven ? setup.args.language : std::string()});
+        DesktopPlatform::Options options;
+        options.dataFolder = store.folder;
+        options.arguments = LaunchArguments::FromMain(argc, argv);
+        options.appVersion = NUMBRAWL_APP_VERSION;
+        options.seed = std::random_device{}();
+        options.assetFolder = setup.assets;
+        options.soundSettings = &soundSettings;
+        options.audio = audio.get();
+        options.startLanguage = setup.args.languageGiven ? setup.args.language : std::string();
+        options.formatTokens = [&culture](int64_t tokens) { return culture.FormatN0(tokens); };
+        options.decodePicture = [](const std::string& bytes, std::string* error) {
+            return ImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+        };
+        auto made = DesktopPlatform::Create(setup.settings,
+                                            {engine, ui, transport, *store.prefs, clock, desktop},
+                                            std::move(options));
         if (!made) {
             std::fprintf(stderr, "numbrawl: %s\n", made.Error().c_str());
             return 2;

@@ -14,8 +14,20 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Localisation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/crosspromo/CrossPromoPrefab.h"
+#include "platform/crosspromo/CrossPromoSamples.h"
+#include "platform/crosspromo/CrossPromoUI.h"
+#include "platform/streaks/Streaks.h"
+#include "platform/streaks/StreaksInventory.h"
+#include "platform/streaks/StreaksSamples.h"
+#include "platform/streaks/StreaksSettings.h"
+#include "platform/ui/PlatformUIController.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
 #include "platform/ui/widgets/UISettings.h"
@@ -31,7 +43,9 @@ class ShotRig {
             engine::Localisation& terms)
         : theme_(engine::Theme::LoadFile(assets + "/" + std::string(engine::Theme::kFileName))),
           settings_(kavo::UISettings::LoadFile(
-              assets + "/" + std::string(kavo::UISettings::kFileName), theme_)) {
+              assets + "/" + std::string(kavo::UISettings::kFileName), theme_)),
+          streaksSettings_(kavo::StreaksSettings::LoadFile(
+              assets + "/" + std::string(kavo::StreaksSettings::kFileName), theme_)) {
         engine::SdlWindow::Options w;
         w.width = width;
         w.height = height;
@@ -49,6 +63,29 @@ class ShotRig {
         c.assetFolder = assets;
         c.appVersion = std::string(kAppVersion);
         parts_ = kavo::BuildPlatformUI(engine_.GetScene(), nullptr, c);
+        // The after-game banner over sample apps with icons of our own art.
+        engine::UIBuilder art(engine_.GetScene(), theme_, assets);
+        promoInventory_.Initialize(*parts_.controller);
+        kavo::CrossPromoSamples::Fill(promoInventory_,
+                                      [&art](const std::string& file) { return art.Art(file); });
+        kavo::CrossPromoContext promo;
+        promo.ui = &ui_;
+        promo.theme = &theme_;
+        promo.slideCurve = &settings_.CurveEaseOut;
+        promo.assetFolder = assets;
+        promo.inventory = &promoInventory_;
+        promo_ = &kavo::BuildCrossPromo(engine_.GetScene(), nullptr, promo);
+        // The streak views on the panels' ground, as the streaks panel's body holds them.
+        streaksInventory_.Initialize(*parts_.controller);
+        kavo::StreaksSamples::Fill(streaksInventory_,
+                                   [&art](const std::string& file) { return art.Art(file); });
+        auto& streaksRt = engine::RectTransform::Create(engine_.GetScene(), "StreaksCanvas");
+        streaksRt.gameObject().AddComponent<engine::Canvas>(ui_).SetSortingOrder(98);
+        art.PictureOn(art.Fill("Ground", streaksRt), nullptr, theme_.colors.groundBottom);
+        auto& body = art.Fill("Body", streaksRt, 48, 48, 48, 160);
+        streaks_ = &kavo::Streaks::Build(art, body, streaksInventory_, streaksSettings_, assets,
+                                         kavo::StreaksSamples::kProduct, [] {});
+        streaksRt.gameObject().SetActive(false);
         frontend_ = std::make_unique<engine::SdlFrontend>(engine_, ui_, *window_, fonts);
         // Pop-ups show over the game; the game's ground stands in for it.
         frontend_->SetClearColor(theme_.colors.groundBottom);
@@ -65,10 +102,35 @@ class ShotRig {
     bool Ok() const { return window_ && window_->Ok(); }
     const std::string& Error() const { return window_->Error(); }
     kavo::PlatformUIParts& Parts() { return parts_; }
+    // The pictures beside the panels and pop-ups: the two forms of the after-game banner.
+    static std::vector<std::string> OverlayNames() {
+        return {kavo::CrossPromoSamples::kMulti, kavo::CrossPromoSamples::kSingle,
+                kavo::StreaksSamples::kToday, kavo::StreaksSamples::kOverall,
+                kavo::StreaksSamples::kClaim};
+    }
 
     // Shows a sample and saves it; false with a message on stderr.
     bool Shoot(const std::string& panel, const std::string& popup, const std::string& file) {
         kavo::PlatformUISamples::Clear(parts_);
+        // The banner slides: let one that is up slide away, and a new one slide all the way in.
+        promo_->Close();
+        for (int i = 0; i < 40; ++i)
+            engine_.StepFrame(1.0 / 60.0);
+        engine::GameObject& streaksCanvas = *streaks_->gameObject().Parent()->Parent();
+        streaksCanvas.SetActive(true);
+        if (!kavo::StreaksSamples::Show(*streaks_, panel)) {
+            streaksCanvas.SetActive(false);
+        } else {
+            // The overall view's columns grow, and the claim settles.
+            for (int i = 0; i < 120; ++i)
+                engine_.StepFrame(1.0 / 60.0);
+            return frontend_->SaveScreenshot(file);
+        }
+        if (kavo::CrossPromoSamples::Show(*promo_, panel)) {
+            for (int i = 0; i < 40; ++i)
+                engine_.StepFrame(1.0 / 60.0);
+            return frontend_->SaveScreenshot(file);
+        }
         std::string error;
         const bool shown = panel.empty() ? kavo::PlatformUISamples::ShowPopUp(parts_, popup, error)
                                          : kavo::PlatformUISamples::ShowPanel(parts_, panel, error);
@@ -84,11 +146,16 @@ class ShotRig {
   private:
     engine::Theme theme_;
     kavo::UISettings settings_;
+    kavo::StreaksSettings streaksSettings_;
     engine::UIRoot ui_;
     engine::SystemClock clock_;
     engine::Engine engine_{clock_};
     std::unique_ptr<engine::SdlWindow> window_;
     kavo::PlatformUIParts parts_;
+    kavo::CrossPromoInventory promoInventory_{nullptr, nullptr};
+    kavo::CrossPromoUI* promo_ = nullptr;
+    kavo::StreaksInventory streaksInventory_{nullptr, nullptr};
+    kavo::Streaks* streaks_ = nullptr;
     std::unique_ptr<engine::SdlFrontend> frontend_;
 };
 
@@ -168,7 +235,9 @@ int RunPanelScreenshots(const PanelShotOptions& o) {
             std::fprintf(stderr, "numbrawl: %s\n", rig.Error().c_str());
             return 1;
         }
-        const auto panels = kavo::PlatformUISamples::PanelNames(rig.Parts());
+        auto panels = kavo::PlatformUISamples::PanelNames(rig.Parts());
+        for (const std::string& overlay : ShotRig::OverlayNames())
+            panels.push_back(overlay);
         const auto popups = kavo::PlatformUISamples::PopUpKinds(rig.Parts());
         names.clear();
         for (const auto& p : panels)

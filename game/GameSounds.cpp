@@ -47,15 +47,24 @@ std::vector<std::string> GameSounds::FileNames() {
 
 GameSounds::GameSounds(engine::AudioSink* sink, const kavo::SoundSettings& settings,
                        const std::string& folder)
-    : _sink(sink), _settings(settings) {
+    : _sink(sink), _settings(settings), _folder(folder) {
     _voices.fill(engine::AudioSink::kNoVoice);
     _sounds.fill(engine::AudioSink::kNoSound);
     _rightAnswer.fill(engine::AudioSink::kNoSound);
+    LoadWhenOpen();
+}
+
+void GameSounds::Update() {
+    LoadWhenOpen();
+}
+
+void GameSounds::LoadWhenOpen() {
     // Without a device there is nothing to load; the sink has said so already.
-    if (_sink == nullptr || !_sink->Available())
+    if (_loaded || _sink == nullptr || !_sink->Available())
         return;
+    _loaded = true;
     auto load = [&](const std::string& name) {
-        auto loaded = _sink->Load(folder + "/" + name);
+        auto loaded = _sink->Load(_folder + "/" + name);
         if (!loaded) {
             engine::Log::Error("GameSounds: " + loaded.Error());
             return engine::AudioSink::kNoSound;

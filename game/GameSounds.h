@@ -21,7 +21,9 @@ namespace Numbrawl {
 // Effects are heard only while the effects switch is on and the run is not muted. Without a
 // sink or a device the game is silent (the sink says why, once); a file that cannot be loaded
 // is logged and leaves its effect silent. `sink` (may be null) and `settings` must outlive
-// the component. Main thread only.
+// the component. A sink that opens after the scene is built (the desktop opens its device
+// once the first frame is on screen) has the effects loaded in the first frame that finds it
+// open. Main thread only.
 class GameSounds final : public engine::Component {
   public:
     // Pitches of the right answer, one file each ("right_0" to "right_7").
@@ -38,9 +40,12 @@ class GameSounds final : public engine::Component {
         const kavo::SoundSettings* settings = nullptr;
     };
 
-    // Loads the effects from `folder` (assets/audio).
+    // Loads the effects from `folder` (assets/audio), now or once the sink opens.
     GameSounds(engine::AudioSink* sink, const kavo::SoundSettings& settings,
                const std::string& folder);
+
+    // Loads the effects if the sink has opened since.
+    void Update() override;
 
     // Starts an effect. For RightAnswer, `step` (0 up) chooses the pitch; steps past the
     // highest keep the highest.
@@ -52,8 +57,13 @@ class GameSounds final : public engine::Component {
     static std::vector<std::string> FileNames();
 
   private:
+    // Decodes every effect and reserves the voices, once, when the sink is open.
+    void LoadWhenOpen();
+
     engine::AudioSink* _sink;
     const kavo::SoundSettings& _settings;
+    std::string _folder;
+    bool _loaded = false;
     std::array<engine::AudioSink::VoiceId, kGameSoundCount> _voices{};
     // The decoded sound of each effect (the right answer's pitches have their own list).
     std::array<engine::AudioSink::SoundId, kGameSoundCount> _sounds{};

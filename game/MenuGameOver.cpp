@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameTerms.h"
 
 namespace Numbrawl {
 
@@ -42,8 +43,9 @@ void MenuGameOver::Set(int32_t score, int32_t best, bool countdown, bool isNewBe
     _button->SetInteractable(false);
     gameObject().SetActive(true);
     const char* title = isNewBest ? "NEW BEST" : "GAME OVER";
-    _textTitle->SetText(title);
-    _textTitleShadow->SetText(title);
+    const char* term = isNewBest ? "game_new_best" : "game_over";
+    GameTerms::Show(*_textTitle, term, title);
+    GameTerms::Show(*_textTitleShadow, term, title);
     _textScore->SetText(_culture.FormatN0(static_cast<int64_t>(score)));
     _textBest->SetText(_culture.FormatN0(static_cast<int64_t>(best)));
     if (countdown)
@@ -61,7 +63,7 @@ void MenuGameOver::OnAdComplete() {
     _countdown = {};
     _imageFill->SetFillAmount(1.0f);
     _button->SetInteractable(true);
-    _textButton->SetText("TRY AGAIN");
+    GameTerms::Show(*_textButton, "game_try_again", "TRY AGAIN");
 }
 
 bool MenuGameOver::IsCountingDown() const {
@@ -72,10 +74,13 @@ bool MenuGameOver::CanTryAgain() const {
     return gameObject().activeInHierarchy() && _button->IsInteractable();
 }
 
-std::string MenuGameOver::CountdownText(float progress) {
+int MenuGameOver::CountdownSeconds(float progress) {
     const float left = kCountdownSeconds - kCountdownSeconds * engine::Mathf::Clamp01(progress);
-    const int seconds = std::max(1, static_cast<int>(std::ceil(left)));
-    return "AD IN " + std::to_string(seconds);
+    return std::max(1, static_cast<int>(std::ceil(left)));
+}
+
+std::string MenuGameOver::CountdownText(float progress) {
+    return "AD IN " + std::to_string(CountdownSeconds(progress));
 }
 
 engine::Routine MenuGameOver::CountdownRoutine() {
@@ -84,7 +89,8 @@ engine::Routine MenuGameOver::CountdownRoutine() {
         const float p =
             engine::Mathf::Clamp01(static_cast<float>((Time().time - start) / kCountdownSeconds));
         _imageFill->SetFillAmount(p);
-        _textButton->SetText(CountdownText(p));
+        GameTerms::Show(*_textButton, "game_ad_in", CountdownText(p));
+        _textButton->SetArguments({std::to_string(CountdownSeconds(p))});
         co_await engine::NextFrame();
         if (p >= 1.0f)
             break;

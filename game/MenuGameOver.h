@@ -55,6 +55,8 @@ class MenuGameOver final : public engine::Component {
     static constexpr float kCountdownSeconds = 2.5f;
     // The button's text while the countdown runs: "AD IN " and the seconds left, never 0.
     static std::string CountdownText(float progress);
+    // The whole seconds the countdown shows at `progress`, at least 1.
+    static int CountdownSeconds(float progress);
 
   protected:
     void Awake() override;

@@ -12,6 +12,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/ArtSprites.h"
 #include "game/GamePrefabs.h"
+#include "game/GameTerms.h"
 #include "game/MenuGameOver.h"
 #include "game/MenuPause.h"
 
@@ -53,15 +54,23 @@ RectTransform& Card(engine::UIBuilder& kit, const engine::Theme::Colors& p, Rect
     return card;
 }
 
+// A caption of the game's words, bound to its term and shrinking to fit longer languages.
+void Caption(engine::Text& text) {
+    GameTerms::Show(text, GameTerms::TermOf(text.text()), text.text());
+    text.SetAutoShrink(26);
+}
+
 // A title with its shadow; returns {title, shadow}.
 std::pair<engine::Text*, engine::Text*> Title(engine::UIBuilder& kit,
                                               const engine::Theme::Colors& p, RectTransform& parent,
                                               const std::string& text, float y, float size) {
     auto& shadow = kit.Centre("TitleShadow", parent, {960, size * 1.4f}, {7, y - 8});
     auto& shadowText = kit.TextOn(shadow, text, size, FontFace::Bold, p.titleShadow);
+    GameTerms::Show(shadowText, GameTerms::TermOf(text), text);
     shadowText.SetAutoShrink(60);
     auto& title = kit.Centre("Title", parent, {960, size * 1.4f}, {0, y});
     auto& titleText = kit.TextOn(title, text, size, FontFace::Bold, p.accent);
+    GameTerms::Show(titleText, GameTerms::TermOf(text), text);
     titleText.SetAutoShrink(60);
     return {&titleText, &shadowText};
 }
@@ -81,6 +90,8 @@ MenuButton Button(engine::UIBuilder& kit, const engine::Theme::Colors& p, RectTr
                                baseColor, engine::Image::Type::Sliced);
     base.SetRaycastTarget(true);
     auto& label = kit.TextOn(kit.Fill("Label", rt), text, 76, FontFace::Bold, textColor);
+    GameTerms::Show(label, GameTerms::TermOf(text), text);
+    label.SetAutoShrink(40);  // longer words in other languages
     kit.PictureOn(kit.Fill("Border", rt),
                   engine::ProceduralSprites::RoundedOutline(kMenuButtonRadius, 6), borderColor,
                   engine::Image::Type::Sliced);
@@ -101,15 +112,15 @@ void BuildMenuGameOver(engine::UIBuilder& kit, const GameSceneContext& context, 
     auto& card = Card(kit, p, menu, {880, 1020}, {0, -150}, 0.3f);
     auto [title, shadow] = Title(kit, p, menu, "GAME OVER", 640, 150);
 
-    kit.TextOn(kit.Centre("ScoreCaption", card, {600, 60}, {0, 385}), "SCORE", 44, FontFace::Bold,
-               p.mutedText);
+    Caption(kit.TextOn(kit.Centre("ScoreCaption", card, {600, 60}, {0, 385}), "SCORE", 44,
+                       FontFace::Bold, p.mutedText));
     auto& score = kit.TextOn(kit.Centre("Score", card, {800, 200}, {0, 262}), "0", 180,
                              FontFace::Bold, p.text);
     score.SetAutoShrink(80);
     kit.PictureOn(kit.Centre("Divider", card, {560, 4}, {0, 140}), nullptr,
                   p.cardBorder.WithAlpha(0.5f));
-    kit.TextOn(kit.Centre("BestCaption", card, {600, 60}, {0, 72}), "BEST", 44, FontFace::Bold,
-               p.mutedText);
+    Caption(kit.TextOn(kit.Centre("BestCaption", card, {600, 60}, {0, 72}), "BEST", 44,
+                       FontFace::Bold, p.mutedText));
     auto& best = kit.TextOn(kit.Centre("Best", card, {800, 140}, {0, -28}), "0", 112,
                             FontFace::Bold, p.text);
     best.SetAutoShrink(60);

@@ -18,6 +18,7 @@
 #include "game/Clock.h"
 #include "game/FloatingText.h"
 #include "game/GamePrefabs.h"
+#include "game/GameTerms.h"
 #include "game/Glow.h"
 #include "game/MatchColliderToRect.h"
 #include "game/Rotate.h"
@@ -77,7 +78,9 @@ void BuildScore(engine::UIBuilder& kit, const GameSceneContext& context, RectTra
                 PlayScreenParts& parts) {
     const engine::Theme::Colors& p = context.settings.theme.colors;
     auto& caption = kit.Place("ScoreCaption", panel, kTop, {420, 60}, {0, -70});
-    kit.TextOn(caption, "SCORE", 40, FontFace::Bold, p.mutedText);
+    auto& captionText = kit.TextOn(caption, "SCORE", 40, FontFace::Bold, p.mutedText);
+    GameTerms::Show(captionText, "game_score", "SCORE");
+    captionText.SetAutoShrink(24);
     auto& score = kit.Place("Score", panel, kTop, {520, 150}, {0, -165});
     parts.textScore = &kit.TextOn(score, "0", 128, FontFace::Bold, p.text);
 
@@ -245,8 +248,11 @@ PlayScreenParts BuildPlayScreen(engine::UIBuilder& kit, const GameSceneContext& 
     BuildAnswers(kit, context, panel, parts);
 
     auto& hint = kit.Place("KeysHint", panel, kBottom, {1000, 60}, {0, 48});
-    kit.TextOn(hint, "Type the answer   \xC2\xB7   Esc pauses", 34, FontFace::Regular,
-               context.settings.theme.colors.mutedText.WithAlpha(0.7f));
+    auto& hintText =
+        kit.TextOn(hint, "Type the answer   \xC2\xB7   Esc pauses", 34, FontFace::Regular,
+                   context.settings.theme.colors.mutedText.WithAlpha(0.7f));
+    GameTerms::Show(hintText, "game_keys_hint", hintText.text());
+    hintText.SetAutoShrink(20);
     return parts;
 }
 

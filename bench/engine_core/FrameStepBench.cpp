@@ -21,11 +21,16 @@ std::atomic<long> g_allocations{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -33,18 +38,18 @@ namespace {
 using namespace engine;
 
 class Mover final : public Component {
-public:
+  public:
     float x = 0.0f;
 
-protected:
+  protected:
     void Update() override { x += static_cast<float>(Time().deltaTime); }
 };
 
 class Watcher final : public Component {
-public:
+  public:
     int late = 0;
 
-protected:
+  protected:
     void LateUpdate() override { ++late; }
 };
 
@@ -52,12 +57,19 @@ Routine Looping(Component& host, int kind) {
     int counter = 0;
     for (;;) {
         switch (kind % 4) {
-            case 0: co_await NextFrame(); break;
-            case 1: co_await WaitSeconds(0.05 + 0.01 * (kind % 7)); break;
-            case 2:
-                co_await WaitUntil([&counter, &host] { return ++counter % 3 == 0 && host.enabled(); });
+            case 0:
+                co_await NextFrame();
                 break;
-            default: co_await EndOfFrame(); break;
+            case 1:
+                co_await WaitSeconds(0.05 + 0.01 * (kind % 7));
+                break;
+            case 2:
+                co_await WaitUntil(
+                    [&counter, &host] { return ++counter % 3 == 0 && host.enabled(); });
+                break;
+            default:
+                co_await EndOfFrame();
+                break;
         }
     }
 }
@@ -74,11 +86,14 @@ void BM_FrameStep(benchmark::State& state) {
             GameObject& o = c == 0 ? root : scene.CreateObject("Child", &root);
             hosts.push_back(&o.AddComponent<Mover>());
             o.AddComponent<Watcher>();
-            if (c % 2 == 0) o.AddComponent<Mover>();
+            if (c % 2 == 0)
+                o.AddComponent<Mover>();
         }
     }
-    for (size_t i = 0; i < 1000; ++i) hosts[i]->StartRoutine(Looping(*hosts[i], static_cast<int>(i)));
-    for (int i = 0; i < 10; ++i) engine.StepFrame(1.0 / 60.0);  // reach the steady state
+    for (size_t i = 0; i < 1000; ++i)
+        hosts[i]->StartRoutine(Looping(*hosts[i], static_cast<int>(i)));
+    for (int i = 0; i < 10; ++i)
+        engine.StepFrame(1.0 / 60.0);  // reach the steady state
 
     long before = g_allocations.load();
     long frames = 0;
@@ -87,7 +102,8 @@ void BM_FrameStep(benchmark::State& state) {
         ++frames;
     }
     long allocations = g_allocations.load() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["objects"] = static_cast<double>(scene.ObjectCount());
     state.counters["routines"] = static_cast<double>(scene.Routines().Count());
 }

@@ -27,7 +27,8 @@ BENCHMARK(BM_EncryptDecrypt32Chars);
 void BM_Sha256HexOfRequestDigestInput(benchmark::State& state) {
     const std::string input = "1720105509" + std::string(200, 'b') + "secret" +
                               "https://api.example.com/v1/user/me/conversionsandpayouts?limit=10";
-    for (auto _ : state) benchmark::DoNotOptimize(Sha256::Hex(input));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Sha256::Hex(input));
 }
 BENCHMARK(BM_Sha256HexOfRequestDigestInput);
 

@@ -20,14 +20,14 @@ struct StreakRecord {
 
     static constexpr auto JsonFields() {
         using S = StreakRecord;
-        return std::tuple{JsonField("product_name", &S::product_name),
-                          JsonField("icon_url", &S::icon_url),
-                          JsonField("streak_length", &S::streak_length),
-                          JsonField("next_reward_available", &S::next_reward_available),
-                          JsonField("user_has_pending_reward", &S::user_has_pending_reward),
-                          JsonField("user_pending_reward_amount", &S::user_pending_reward_amount),
-                          JsonField("next_available_streak_rewards",
-                                    &S::next_available_streak_rewards)};
+        return std::tuple{
+            JsonField("product_name", &S::product_name),
+            JsonField("icon_url", &S::icon_url),
+            JsonField("streak_length", &S::streak_length),
+            JsonField("next_reward_available", &S::next_reward_available),
+            JsonField("user_has_pending_reward", &S::user_has_pending_reward),
+            JsonField("user_pending_reward_amount", &S::user_pending_reward_amount),
+            JsonField("next_available_streak_rewards", &S::next_available_streak_rewards)};
     }
 };
 
@@ -85,8 +85,8 @@ UserRecord MakeUser() {
     for (int i = 0; i < 7; ++i) {
         StreakRecord s;
         s.product_name = "numbrawl_game_" + std::to_string(i);
-        s.icon_url = "https://cdn.example.com/images/icons/numbrawl_game_" + std::to_string(i) +
-                     ".jpg";
+        s.icon_url =
+            "https://cdn.example.com/images/icons/numbrawl_game_" + std::to_string(i) + ".jpg";
         s.streak_length = i + 3;
         s.next_reward_available = i % 2 == 0;
         s.user_pending_reward_amount = 25 * i;

@@ -11,7 +11,7 @@ namespace {
 
 // A store in a fresh folder, with the keys the platform keeps, removed afterwards.
 class BenchStore {
-public:
+  public:
     BenchStore() {
         folder_ = std::filesystem::temp_directory_path() /
                   ("numbrawl-bench-prefs-" + std::to_string(getpid()));
@@ -29,20 +29,22 @@ public:
     }
     SqlitePrefs& Prefs() { return *prefs_; }
 
-private:
+  private:
     std::filesystem::path folder_;
     std::unique_ptr<SqlitePrefs> prefs_;
 };
 
 void BM_PrefsGetString(benchmark::State& state) {
     BenchStore store;
-    for (auto _ : state) benchmark::DoNotOptimize(store.Prefs().GetString("key_17", ""));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.Prefs().GetString("key_17", ""));
 }
 BENCHMARK(BM_PrefsGetString);
 
 void BM_PrefsGetInt(benchmark::State& state) {
     BenchStore store;
-    for (auto _ : state) benchmark::DoNotOptimize(store.Prefs().GetInt("nb_best", 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.Prefs().GetInt("nb_best", 0));
 }
 BENCHMARK(BM_PrefsGetInt);
 
@@ -50,7 +52,8 @@ BENCHMARK(BM_PrefsGetInt);
 void BM_PrefsSetInt(benchmark::State& state) {
     BenchStore store;
     int32_t value = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(store.Prefs().SetInt("nb_best", ++value));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.Prefs().SetInt("nb_best", ++value));
 }
 BENCHMARK(BM_PrefsSetInt)->Unit(benchmark::kMicrosecond);
 

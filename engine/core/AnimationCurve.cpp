@@ -29,15 +29,19 @@ AnimationCurve AnimationCurve::EaseOut(float t0, float v0, float t1, float v1) {
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0.0f;
-    if (time <= keys_.front().time) return keys_.front().value;
-    if (time >= keys_.back().time) return keys_.back().value;
+    if (keys_.empty())
+        return 0.0f;
+    if (time <= keys_.front().time)
+        return keys_.front().value;
+    if (time >= keys_.back().time)
+        return keys_.back().value;
     auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
                                  [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     float span = b.time - a.time;
-    if (span <= 0.0f) return b.value;
+    if (span <= 0.0f)
+        return b.value;
     float s = (time - a.time) / span;
     float s2 = s * s;
     float s3 = s2 * s;

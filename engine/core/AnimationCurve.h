@@ -15,7 +15,7 @@ struct Keyframe {
 // A keyframe curve evaluated like an animation curve: cubic Hermite between neighbouring keys,
 // held at the first and last value outside them. Designers tune these in settings files.
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
@@ -33,7 +33,7 @@ public:
     float Duration() const { return keys_.empty() ? 0.0f : keys_.back().time; }
     const std::vector<Keyframe>& Keys() const { return keys_; }
 
-private:
+  private:
     std::vector<Keyframe> keys_;  // sorted by time
 };
 

@@ -8,7 +8,7 @@ namespace engine {
 // rest of the frame budget. The window, input and drawing come in through the engine's stage
 // handlers, so the same shell serves a windowed and a headless game.
 class ApplicationShell {
-public:
+  public:
     explicit ApplicationShell(Engine& engine, double targetFramesPerSecond = 60.0)
         : engine_(engine), frameBudget_(1.0 / targetFramesPerSecond) {}
 
@@ -16,7 +16,7 @@ public:
     // (0: no limit). Returns the number of frames run.
     long Run(double maxSeconds = 0.0);
 
-private:
+  private:
     Engine& engine_;
     double frameBudget_;
 };

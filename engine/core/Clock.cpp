@@ -12,8 +12,10 @@ std::chrono::seconds SystemClock::LocalOffset(UtcTime at) const {
 }
 
 void GameClock::Advance(double seconds) {
-    if (!(seconds > 0.0)) seconds = 0.0;  // also catches NaN
-    if (seconds > kMaxFrameSeconds) seconds = kMaxFrameSeconds;
+    if (!(seconds > 0.0))
+        seconds = 0.0;  // also catches NaN
+    if (seconds > kMaxFrameSeconds)
+        seconds = kMaxFrameSeconds;
     time_.unscaledDeltaTime = seconds;
     time_.unscaledTime += seconds;
     time_.deltaTime = seconds * time_.timeScale;

@@ -6,12 +6,17 @@
 
 namespace engine {
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
-const GameTime& Component::Time() const { return object_->scene().Time(); }
+const GameTime& Component::Time() const {
+    return object_->scene().Time();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled || destroyed_) return;
+    if (enabled_ == enabled || destroyed_)
+        return;
     enabled_ = enabled;
     scene().OnComponentEnabledChanged(*this);
 }
@@ -28,12 +33,17 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return scene().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { scene().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    scene().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { scene().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    scene().Routines().StopAll(this);
+}
 
 std::string DescribeComponent(const Component* component) {
-    if (component == nullptr) return "no component";
+    if (component == nullptr)
+        return "no component";
     return ReadableTypeName(typeid(*component)) + " on " + component->gameObject().Path();
 }
 

@@ -27,7 +27,7 @@ class Scene;
 // - OnDestroy: when the object or component is freed at the end of the frame, if it was awoken.
 // - OnApplicationPause(true/false): when the application loses or regains the foreground.
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -54,7 +54,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -64,7 +64,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
 

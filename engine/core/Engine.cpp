@@ -30,7 +30,8 @@ void Engine::StepFrame(double frameSeconds) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    if (paused_ == paused) return;
+    if (paused_ == paused)
+        return;
     paused_ = paused;
     scene_.BroadcastApplicationPause(paused);
 }

@@ -32,7 +32,7 @@ enum class FrameStage {
 // While the application is paused (in the background), a step runs stage 2 only, so that the
 // resume can arrive; game time stands still.
 class Engine {
-public:
+  public:
     // `wallClock` must outlive the engine.
     explicit Engine(IClock& wallClock);
 
@@ -57,7 +57,7 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-private:
+  private:
     IClock& wallClock_;
     GameClock gameClock_;
     Scene scene_;

@@ -19,7 +19,7 @@ using EventToken = uint64_t;
 // dispatch itself never allocates.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // Adds a handler and returns the token that removes it.
@@ -36,7 +36,8 @@ public:
         auto next = std::make_shared<List>();
         next->reserve(handlers_->size());
         for (const Entry& e : *handlers_) {
-            if (e.token != token) next->push_back(e);
+            if (e.token != token)
+                next->push_back(e);
         }
         handlers_ = std::move(next);
     }
@@ -48,14 +49,15 @@ public:
     void Invoke(Args... args) const {
         std::shared_ptr<const List> snapshot = handlers_;
         for (const Entry& e : *snapshot) {
-            if (e.handler) e.handler(args...);
+            if (e.handler)
+                e.handler(args...);
         }
     }
 
     size_t Count() const { return handlers_->size(); }
     bool Empty() const { return handlers_->empty(); }
 
-private:
+  private:
     struct Entry {
         EventToken token;
         Handler handler;

@@ -10,14 +10,16 @@ namespace engine {
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active || destroyed_) return;
+    if (activeSelf_ == active || destroyed_)
+        return;
     activeSelf_ = active;
     scene_->OnActiveChanged(*this);
 }
 
 void GameObject::SetParent(GameObject* parent, int index) {
     for (GameObject* p = parent; p != nullptr; p = p->parent_) {
-        if (p == this) throw std::invalid_argument("an object cannot be its own ancestor");
+        if (p == this)
+            throw std::invalid_argument("an object cannot be its own ancestor");
     }
     if (parent != nullptr && parent->scene_ != scene_) {
         throw std::invalid_argument("objects of different scenes cannot be joined");
@@ -29,14 +31,16 @@ void GameObject::SetParent(GameObject* parent, int index) {
 
 GameObject* GameObject::FindChild(const std::string& name) const {
     for (GameObject* child : children_) {
-        if (child->name_ == name) return child;
+        if (child->name_ == name)
+            return child;
     }
     return nullptr;
 }
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const GameObject* p = parent_; p != nullptr; p = p->parent_) path = p->name_ + "/" + path;
+    for (const GameObject* p = parent_; p != nullptr; p = p->parent_)
+        path = p->name_ + "/" + path;
     return path;
 }
 

@@ -15,7 +15,7 @@ class Scene;
 // The scene owns every object and an object owns its components. Pointers to objects and
 // components stay valid until the end of the frame in which they are destroyed.
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -54,7 +54,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
@@ -86,20 +86,24 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed())
+            return t;
     }
     return nullptr;
 }
 
 template <class T, class F>
 bool GameObject::ForEachInChildren(bool includeInactive, F&& f) const {
-    if (destroyed_ || (!includeInactive && !activeInHierarchy_)) return true;
+    if (destroyed_ || (!includeInactive && !activeInHierarchy_))
+        return true;
     for (const auto& c : components_) {
         auto* t = dynamic_cast<T*>(c.get());
-        if (t != nullptr && !c->IsDestroyed() && !f(t)) return false;
+        if (t != nullptr && !c->IsDestroyed() && !f(t))
+            return false;
     }
     for (GameObject* child : children_) {
-        if (!child->ForEachInChildren<T>(includeInactive, f)) return false;
+        if (!child->ForEachInChildren<T>(includeInactive, f))
+            return false;
     }
     return true;
 }

@@ -6,7 +6,8 @@ namespace engine {
 
 void HeadlessRunner::Step(int frames) {
     for (int i = 0; i < frames && !engine_.QuitRequested(); ++i) {
-        if (wallClock_ != nullptr) wallClock_->Advance(std::chrono::duration<double>(frameSeconds_));
+        if (wallClock_ != nullptr)
+            wallClock_->Advance(std::chrono::duration<double>(frameSeconds_));
         engine_.StepFrame(frameSeconds_);
     }
 }
@@ -16,7 +17,8 @@ void HeadlessRunner::StepSeconds(double seconds) {
 }
 
 bool HeadlessRunner::StepUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !done() && !engine_.QuitRequested(); ++i) Step();
+    for (int i = 0; i < maxFrames && !done() && !engine_.QuitRequested(); ++i)
+        Step();
     return done();
 }
 

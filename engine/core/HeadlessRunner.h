@@ -11,7 +11,7 @@ namespace engine {
 // runs. When given a fake wall clock it moves that clock on by each frame as well, so game
 // time and UTC time advance together. Power-of-two durations (1/64 s) keep sums exact.
 class HeadlessRunner {
-public:
+  public:
     HeadlessRunner(Engine& engine, double frameSeconds, FakeClock* wallClock = nullptr)
         : engine_(engine), frameSeconds_(frameSeconds), wallClock_(wallClock) {}
 
@@ -23,7 +23,7 @@ public:
 
     double FrameSeconds() const { return frameSeconds_; }
 
-private:
+  private:
     Engine& engine_;
     double frameSeconds_;
     FakeClock* wallClock_;

@@ -20,7 +20,7 @@ std::string_view LogLevelName(LogLevel level);
 //
 // Never pass a password, a token, a refresh token or a secret to the log.
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
     // One line with the context it was written in (see LogScope).
     struct Entry {
@@ -51,13 +51,14 @@ public:
 
 // Adds a listener for its lifetime and removes it when it goes.
 class ScopedLogListener {
-public:
-    explicit ScopedLogListener(Log::Listener listener) : token_(Log::AddListener(std::move(listener))) {}
+  public:
+    explicit ScopedLogListener(Log::Listener listener)
+        : token_(Log::AddListener(std::move(listener))) {}
     ~ScopedLogListener() { Log::RemoveListener(token_); }
     ScopedLogListener(const ScopedLogListener&) = delete;
     ScopedLogListener& operator=(const ScopedLogListener&) = delete;
 
-private:
+  private:
     EventToken token_;
 };
 

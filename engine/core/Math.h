@@ -13,13 +13,23 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
-inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return std::min(std::max(v, lo), hi);
+}
 
 // Linear interpolation with t clamped to 0..1.
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Where v lies between a and b, clamped to 0..1; 0 when a == b.
 inline float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
@@ -30,23 +40,30 @@ inline float InverseLerp(float a, float b, float v) {
 inline double RoundHalfToEven(double v) {
     double floor = std::floor(v);
     double diff = v - floor;
-    if (diff > 0.5) return floor + 1.0;
-    if (diff < 0.5) return floor;
+    if (diff > 0.5)
+        return floor + 1.0;
+    if (diff < 0.5)
+        return floor;
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 inline float RoundHalfToEven(float v) {
     return static_cast<float>(RoundHalfToEven(static_cast<double>(v)));
 }
-inline int RoundToInt(float v) { return static_cast<int>(RoundHalfToEven(v)); }
+inline int RoundToInt(float v) {
+    return static_cast<int>(RoundHalfToEven(v));
+}
 
 // A whole-numbered float as a 64-bit integer: values beyond the range saturate and NaN reads 0,
 // so a hostile or broken number (a factor from a server, a damaged stored time) can never
 // make the conversion undefined.
 inline int64_t SaturatingToInt64(float whole) {
-    if (std::isnan(whole)) return 0;
+    if (std::isnan(whole))
+        return 0;
     // 2^63 and beyond; the largest float below 2^63 is still in range.
-    if (whole >= 9.2233720e18f) return INT64_MAX;
-    if (whole <= -9.2233720e18f) return INT64_MIN;
+    if (whole >= 9.2233720e18f)
+        return INT64_MAX;
+    if (whole <= -9.2233720e18f)
+        return INT64_MIN;
     return static_cast<int64_t>(whole);
 }
 
@@ -67,9 +84,21 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
 
     // Component-wise product.

@@ -10,12 +10,15 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (uint64_t& s : s_) s = SplitMix(seed);
+    for (uint64_t& s : s_)
+        s = SplitMix(seed);
 }
 
 uint64_t Random::Next() {
@@ -31,7 +34,8 @@ uint64_t Random::Next() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejection sampling keeps every value equally likely.
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
@@ -42,7 +46,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-double Random::Value() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+double Random::Value() {
+    return static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     double t = static_cast<double>(Next() >> 11) / static_cast<double>((1ull << 53) - 1);

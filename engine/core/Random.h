@@ -7,7 +7,7 @@ namespace engine {
 // A seedable random source (xoshiro256**). The same seed gives the same sequence on every
 // machine, which standard distributions do not promise.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { Seed(seed); }
 
     void Seed(uint64_t seed);
@@ -21,7 +21,7 @@ public:
     // 64 random bits.
     uint64_t Next();
 
-private:
+  private:
     uint64_t s_[4]{};
 };
 

@@ -45,7 +45,7 @@ class RoutineScheduler;
 //     EndOfFrame()   after this frame is drawn (or the next frame's end, when already there).
 //   No wait ever resumes inside the call or frame stage that began it.
 class Routine {
-public:
+  public:
     enum class Wait : uint8_t { None, NextFrame, EndOfFrame, Seconds, Condition, Child };
 
     struct promise_type {
@@ -100,10 +100,11 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     void Reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_{};
@@ -124,20 +125,26 @@ void BeginConditionWait(Routine::Handle h, bool (*condition)(const void*), const
 
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::BeginWait(h, Routine::Wait::NextFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        detail::BeginWait(h, Routine::Wait::NextFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::BeginWait(h, Routine::Wait::EndOfFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        detail::BeginWait(h, Routine::Wait::EndOfFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
 struct SecondsAwaiter {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::BeginWait(h, Routine::Wait::Seconds, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::BeginWait(h, Routine::Wait::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -153,9 +160,15 @@ struct ConditionAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline NextFrameAwaiter NextFrame() { return {}; }
-inline EndOfFrameAwaiter EndOfFrame() { return {}; }
-inline SecondsAwaiter WaitSeconds(double seconds) { return {seconds}; }
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
+inline EndOfFrameAwaiter EndOfFrame() {
+    return {};
+}
+inline SecondsAwaiter WaitSeconds(double seconds) {
+    return {seconds};
+}
 
 template <class Predicate>
 ConditionAwaiter<std::decay_t<Predicate>> WaitUntil(Predicate&& predicate) {

@@ -12,9 +12,11 @@ namespace detail {
 
 void BeginWait(Routine::Handle h, Routine::Wait wait, double seconds) {
     Routine::promise_type& p = h.promise();
-    if (p.scheduler == nullptr) throw std::logic_error("a routine awaited before it was started");
+    if (p.scheduler == nullptr)
+        throw std::logic_error("a routine awaited before it was started");
     const GameTime& t = p.scheduler->Time();
-    if (wait == Routine::Wait::Seconds && !(seconds > 0.0)) wait = Routine::Wait::NextFrame;
+    if (wait == Routine::Wait::Seconds && !(seconds > 0.0))
+        wait = Routine::Wait::NextFrame;
     p.wait = wait;
     p.wakeTime = t.time + seconds;
     if (wait == Routine::Wait::EndOfFrame) {
@@ -35,7 +37,8 @@ void BeginConditionWait(Routine::Handle h, bool (*condition)(const void*), const
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     promise_type& pp = parent.promise();
     RoutineScheduler* s = pp.scheduler;
-    if (s == nullptr) throw std::logic_error("a routine awaited before it was started");
+    if (s == nullptr)
+        throw std::logic_error("a routine awaited before it was started");
     if (pp.stopped) {
         child.destroy();
         child = {};
@@ -45,13 +48,15 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     pp.child = child;
     pp.wait = Wait::None;
     s->Resume(child);
-    if (!pp.child) return false;  // the child ended in its first step: go straight on
+    if (!pp.child)
+        return false;  // the child ended in its first step: go straight on
     pp.wait = Wait::Child;
     return true;
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (Routine::Handle h : live_) h.destroy();
+    for (Routine::Handle h : live_)
+        h.destroy();
 }
 
 void RoutineScheduler::Register(Routine::Handle h, Component* host, Routine::Handle parent) {
@@ -64,7 +69,8 @@ void RoutineScheduler::Register(Routine::Handle h, Component* host, Routine::Han
 }
 
 RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
-    if (!routine) return {};
+    if (!routine)
+        return {};
     Routine::Handle h = routine.Release();
     Register(h, host, {});
     RoutineHandle handle{h.promise().id};
@@ -78,7 +84,8 @@ void RoutineScheduler::Resume(Routine::Handle h) {
     // Lines the step writes, and its exception, say which routine wrote them.
     const LogScope scope(nullptr, h.promise().host, h.promise().id);
     h.resume();
-    if (h.done()) Finish(h);
+    if (h.done())
+        Finish(h);
     --busy_;
 }
 
@@ -116,10 +123,12 @@ void RoutineScheduler::MarkStopped(Routine::Handle h) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (!handle) return;
+    if (!handle)
+        return;
     for (Routine::Handle h : live_) {
         if (h.promise().id == handle.id) {
-            if (!h.done()) MarkStopped(h);
+            if (!h.done())
+                MarkStopped(h);
             break;
         }
     }
@@ -129,22 +138,26 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Component* host) {
     for (Routine::Handle h : live_) {
         Routine::promise_type& p = h.promise();
-        if (p.host == host && !p.stopped && !h.done()) MarkStopped(h);
+        if (p.host == host && !p.stopped && !h.done())
+            MarkStopped(h);
     }
     SweepIfIdle();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (!handle) return false;
+    if (!handle)
+        return false;
     for (Routine::Handle h : live_) {
-        if (h.promise().id == handle.id) return !h.done() && !h.promise().stopped;
+        if (h.promise().id == handle.id)
+            return !h.done() && !h.promise().stopped;
     }
     return false;
 }
 
 size_t RoutineScheduler::Count() const {
     size_t n = 0;
-    for (Routine::Handle h : live_) n += (!h.done() && !h.promise().stopped) ? 1 : 0;
+    for (Routine::Handle h : live_)
+        n += (!h.done() && !h.promise().stopped) ? 1 : 0;
     return n;
 }
 
@@ -165,11 +178,16 @@ void RoutineScheduler::ResumeFrameWaits() {
     for (size_t i = 0; i < count; ++i) {
         Routine::Handle h = live_[i];
         Routine::promise_type& p = h.promise();
-        if (p.stopped || h.done() || p.readyFrame > frame) continue;
+        if (p.stopped || h.done() || p.readyFrame > frame)
+            continue;
         bool ready = false;
         switch (p.wait) {
-            case Routine::Wait::NextFrame: ready = true; break;
-            case Routine::Wait::Seconds: ready = time_.time >= p.wakeTime; break;
+            case Routine::Wait::NextFrame:
+                ready = true;
+                break;
+            case Routine::Wait::Seconds:
+                ready = time_.time >= p.wakeTime;
+                break;
             case Routine::Wait::Condition:
                 try {
                     ready = p.condition(p.conditionArg);
@@ -179,7 +197,8 @@ void RoutineScheduler::ResumeFrameWaits() {
                     MarkStopped(h);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (ready) {
             p.wait = Routine::Wait::None;
@@ -210,7 +229,8 @@ void RoutineScheduler::ResumeEndOfFrameWaits() {
 }
 
 void RoutineScheduler::SweepIfIdle() {
-    if (busy_ > 0 || !needsSweep_) return;
+    if (busy_ > 0 || !needsSweep_)
+        return;
     needsSweep_ = false;
     ++busy_;  // a destructor in a routine's frame must not start a nested sweep
     size_t kept = 0;

@@ -15,7 +15,7 @@ class Component;
 // children, and resumes them at the frame stages that Routine.h describes. Resuming allocates
 // nothing; only starting a routine does (its coroutine frame).
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const GameTime& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -47,7 +47,7 @@ public:
     // Which frame stage a new end-of-frame wait belongs to.
     bool InEndOfFramePass() const { return inEndOfFramePass_; }
 
-private:
+  private:
     friend struct Routine::ChildAwaiter;
 
     void Register(Routine::Handle h, Component* host, Routine::Handle parent);

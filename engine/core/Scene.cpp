@@ -16,8 +16,8 @@ void CallHook(Component& c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Exception(std::string("Exception in ") + hook + " of " + DescribeComponent(&c) +
-                       ": " + e.what());
+        Log::Exception(std::string("Exception in ") + hook + " of " + DescribeComponent(&c) + ": " +
+                       e.what());
     } catch (...) {
         Log::Exception(std::string("Unknown exception in ") + hook + " of " +
                        DescribeComponent(&c));
@@ -30,7 +30,8 @@ Scene::Scene(const GameTime& time) : time_(time), routines_(time) {}
 
 Scene::~Scene() {
     // Ends the scene as a game ends it: everything is disabled, then destroyed.
-    for (GameObject* root : std::vector<GameObject*>(roots_)) Destroy(*root);
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        Destroy(*root);
     FreeDestroyed();
 }
 
@@ -51,7 +52,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::Destroy(GameObject& object) {
-    if (object.destroyed_) return;
+    if (object.destroyed_)
+        return;
     object.SetActive(false);
     // Mark the whole subtree, so that nothing below can be found or reactivated.
     std::vector<GameObject*> stack{&object};
@@ -59,15 +61,18 @@ void Scene::Destroy(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
-        for (auto& c : o->components_) c->destroyed_ = true;
-        for (GameObject* child : o->children_) stack.push_back(child);
+        for (auto& c : o->components_)
+            c->destroyed_ = true;
+        for (GameObject* child : o->children_)
+            stack.push_back(child);
     }
     destroyedObjects_.push_back(&object);
     updateListDirty_ = true;
 }
 
 void Scene::Destroy(Component& component) {
-    if (component.destroyed_) return;
+    if (component.destroyed_)
+        return;
     DeactivateComponent(component, true);
     component.destroyed_ = true;
     destroyedComponents_.push_back(&component);
@@ -79,17 +84,23 @@ GameObject* Scene::FindObject(const std::string& name) const {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        if (o->destroyed_) continue;
-        if (o->name_ == name) return o;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        if (o->destroyed_)
+            continue;
+        if (o->name_ == name)
+            return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     return nullptr;
 }
 
-Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) {
+    ++scene_.buildDepth_;
+}
 
 Scene::BuildScope::~BuildScope() {
-    if (--scene_.buildDepth_ > 0) return;
+    if (--scene_.buildDepth_ > 0)
+        return;
     // Awake may build more; those join the end of the list.
     for (size_t i = 0; i < scene_.pendingAwake_.size(); ++i) {
         scene_.ActivateComponent(*scene_.pendingAwake_[i]);
@@ -112,7 +123,8 @@ void Scene::OnComponentEnabledChanged(Component& c) {
 }
 
 void Scene::ActivateComponent(Component& c) {
-    if (c.destroyed_ || !c.object_->activeInHierarchy_) return;
+    if (c.destroyed_ || !c.object_->activeInHierarchy_)
+        return;
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(&c);
         return;
@@ -133,7 +145,8 @@ void Scene::ActivateComponent(Component& c) {
 }
 
 void Scene::DeactivateComponent(Component& c, bool stopRoutines) {
-    if (stopRoutines) routines_.StopAll(&c);
+    if (stopRoutines)
+        routines_.StopAll(&c);
     if (c.onEnableCalled_) {
         c.onEnableCalled_ = false;
         CallHook(c, "OnDisable", [&] { c.OnDisable(); });
@@ -162,7 +175,8 @@ void Scene::OnParentChanged(GameObject& object, GameObject* oldParent, int index
 void Scene::RefreshHierarchyFlags(GameObject& object) {
     bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
     bool now = !object.destroyed_ && object.activeSelf_ && parentActive;
-    if (now == object.activeInHierarchy_) return;
+    if (now == object.activeInHierarchy_)
+        return;
     if (now) {
         RunActivationHooks(object);
     } else {
@@ -173,21 +187,26 @@ void Scene::RefreshHierarchyFlags(GameObject& object) {
 void Scene::RunActivationHooks(GameObject& object) {
     bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
     object.activeInHierarchy_ = !object.destroyed_ && object.activeSelf_ && parentActive;
-    if (!object.activeInHierarchy_) return;
+    if (!object.activeInHierarchy_)
+        return;
     // Hooks may add components or children; index loops see what was there when they began.
     for (size_t i = 0, n = object.components_.size(); i < n; ++i) {
-        if (!object.activeInHierarchy_) return;  // a hook switched us off again
+        if (!object.activeInHierarchy_)
+            return;  // a hook switched us off again
         ActivateComponent(*object.components_[i]);
     }
     for (size_t i = 0; i < object.children_.size(); ++i) {
         GameObject& child = *object.children_[i];
-        if (!object.activeInHierarchy_) return;
-        if (!child.activeInHierarchy_ && child.activeSelf_) RunActivationHooks(child);
+        if (!object.activeInHierarchy_)
+            return;
+        if (!child.activeInHierarchy_ && child.activeSelf_)
+            RunActivationHooks(child);
     }
 }
 
 void Scene::RunDeactivationHooks(GameObject& object) {
-    if (!object.activeInHierarchy_) return;
+    if (!object.activeInHierarchy_)
+        return;
     object.activeInHierarchy_ = false;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         DeactivateComponent(*object.components_[i], true);
@@ -202,7 +221,8 @@ void Scene::RunStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component& c = *startQueue_[i];
         c.startQueued_ = false;
-        if (c.started_ || !c.onEnableCalled_ || c.destroyed_) continue;
+        if (c.started_ || !c.onEnableCalled_ || c.destroyed_)
+            continue;
         c.started_ = true;
         CallHook(c, "Start", [&] { c.Start(); });
     }
@@ -212,28 +232,35 @@ void Scene::RunStarts() {
 void Scene::RebuildUpdateList() {
     updateListDirty_ = false;
     updateList_.clear();  // keeps its capacity: no allocation in a steady frame
-    for (GameObject* root : roots_) CollectUpdateList(*root);
+    for (GameObject* root : roots_)
+        CollectUpdateList(*root);
 }
 
 void Scene::CollectUpdateList(GameObject& object) {
-    if (!object.activeInHierarchy_) return;
+    if (!object.activeInHierarchy_)
+        return;
     for (auto& c : object.components_) {
-        if (c->enabled_ && !c->destroyed_) updateList_.push_back(c.get());
+        if (c->enabled_ && !c->destroyed_)
+            updateList_.push_back(c.get());
     }
-    for (GameObject* child : object.children_) CollectUpdateList(*child);
+    for (GameObject* child : object.children_)
+        CollectUpdateList(*child);
 }
 
 void Scene::RunUpdates() {
-    if (updateListDirty_) RebuildUpdateList();
+    if (updateListDirty_)
+        RebuildUpdateList();
     // The list may be rebuilt by a hook; iterate over what it was when the stage began.
     for (size_t i = 0, n = updateList_.size(); i < n && i < updateList_.size(); ++i) {
         Component& c = *updateList_[i];
-        if (c.started_ && c.onEnableCalled_ && !c.destroyed_) CallHook(c, "Update", [&] { c.Update(); });
+        if (c.started_ && c.onEnableCalled_ && !c.destroyed_)
+            CallHook(c, "Update", [&] { c.Update(); });
     }
 }
 
 void Scene::RunLateUpdates() {
-    if (updateListDirty_) RebuildUpdateList();
+    if (updateListDirty_)
+        RebuildUpdateList();
     for (size_t i = 0, n = updateList_.size(); i < n && i < updateList_.size(); ++i) {
         Component& c = *updateList_[i];
         if (c.started_ && c.onEnableCalled_ && !c.destroyed_) {
@@ -243,7 +270,8 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-    if (updateListDirty_) RebuildUpdateList();
+    if (updateListDirty_)
+        RebuildUpdateList();
     std::vector<Component*> targets = updateList_;
     for (Component* c : targets) {
         if (c->onEnableCalled_ && !c->destroyed_) {
@@ -255,10 +283,12 @@ void Scene::BroadcastApplicationPause(bool paused) {
 void Scene::CallDestroyHooks(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.awoken_) CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
+        if (c.awoken_)
+            CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
         c.awoken_ = false;  // OnDestroy runs once
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) CallDestroyHooks(*object.children_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        CallDestroyHooks(*object.children_[i]);
 }
 
 void Scene::Forget(Component& c) {
@@ -275,7 +305,8 @@ void Scene::FreeObject(GameObject& object) {
         FreeObject(*child);
     }
     object.children_.clear();
-    for (auto& c : object.components_) Forget(*c);
+    for (auto& c : object.components_)
+        Forget(*c);
     size_t index = object.storageIndex_;
     std::swap(objects_[index], objects_.back());
     objects_[index]->storageIndex_ = index;
@@ -283,18 +314,21 @@ void Scene::FreeObject(GameObject& object) {
 }
 
 void Scene::FreeDestroyed() {
-    if (destroyedObjects_.empty() && destroyedComponents_.empty()) return;
+    if (destroyedObjects_.empty() && destroyedComponents_.empty())
+        return;
     // OnDestroy may destroy more; keep going until nothing is left.
     while (!destroyedComponents_.empty() || !destroyedObjects_.empty()) {
         std::vector<Component*> components;
         components.swap(destroyedComponents_);
         for (Component* c : components) {
-            if (c->awoken_) CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->awoken_)
+                CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
             c->awoken_ = false;
         }
         for (Component* c : components) {
             GameObject& owner = *c->object_;
-            if (owner.destroyed_) continue;  // freed with its object below
+            if (owner.destroyed_)
+                continue;  // freed with its object below
             Forget(*c);
             auto& list = owner.components_;
             list.erase(std::find_if(list.begin(), list.end(),
@@ -303,7 +337,8 @@ void Scene::FreeDestroyed() {
 
         std::vector<GameObject*> objects;
         objects.swap(destroyedObjects_);
-        for (GameObject* o : objects) CallDestroyHooks(*o);
+        for (GameObject* o : objects)
+            CallDestroyHooks(*o);
         for (GameObject* o : objects) {
             // An ancestor destroyed in the same frame frees this one with it.
             bool ancestorFreed = false;
@@ -313,7 +348,8 @@ void Scene::FreeDestroyed() {
                     break;
                 }
             }
-            if (ancestorFreed) continue;
+            if (ancestorFreed)
+                continue;
             auto& list = o->parent_ != nullptr ? o->parent_->children_ : roots_;
             std::erase(list, o);
             o->parent_ = nullptr;

@@ -16,7 +16,7 @@ namespace engine {
 // Every object of a running game, and the stages of a frame that concern them.
 // The scene owns all objects; Destroy deactivates at once and frees at the end of the frame.
 class Scene {
-public:
+  public:
     explicit Scene(const GameTime& time);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -51,13 +51,13 @@ public:
     // and enabled, in creation order, when the outermost scope closes. Prefab functions open
     // one so that Awake sees the finished, wired prefab.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Scene& scene);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Scene& scene_;
     };
 
@@ -74,7 +74,7 @@ public:
     // Objects alive (not yet freed), for tests and tools.
     size_t ObjectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -110,7 +110,8 @@ private:
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
     for (GameObject* root : roots_) {
-        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = root->GetComponentInChildren<T>(includeInactive))
+            return t;
     }
     return nullptr;
 }
@@ -119,7 +120,8 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> all;
     for (GameObject* root : roots_) {
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) all.push_back(t);
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+            all.push_back(t);
     }
     return all;
 }
@@ -131,7 +133,8 @@ T& Scene::Instance() {
         return *static_cast<T*>(it->second);
     }
     T* found = FindObjectOfType<T>(true);
-    if (found == nullptr) found = &CreateObject(TypeNameOf<T>()).template AddComponent<T>();
+    if (found == nullptr)
+        found = &CreateObject(TypeNameOf<T>()).template AddComponent<T>();
     instances_[key] = found;
     return *found;
 }

@@ -11,7 +11,7 @@ namespace engine {
 // implements it; UI labels bound to a term ask it and re-show themselves when the language
 // changes.
 class ITermSource {
-public:
+  public:
     virtual ~ITermSource() = default;
     // The text of `term` in the current language (English, or the term itself, when missing).
     virtual std::string TermText(std::string_view term) const = 0;

@@ -15,8 +15,7 @@ uint64_t MixKey(uint64_t key, uint64_t member) {
 }
 
 DrawRunPlanner::Box Union(const DrawRunPlanner::Box& a, const DrawRunPlanner::Box& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 }  // namespace
@@ -83,7 +82,8 @@ const std::vector<DrawRunPlanner::Run>& DrawRunPlanner::Plan(const std::vector<I
         }
     }
     for (Run& run : runs_) {
-        run.baked = run.baked && run.members.size() > 1 && run.box.x1 - run.box.x0 <= kMaxBakeSide &&
+        run.baked = run.baked && run.members.size() > 1 &&
+                    run.box.x1 - run.box.x0 <= kMaxBakeSide &&
                     run.box.y1 - run.box.y0 <= kMaxBakeSide;
         const Item& first = items[run.members.front()];
         run.opaque = run.baked && first.opaqueCover && first.box.Contains(run.box);

@@ -38,7 +38,7 @@ class DrawRunPlanner {
     struct Item {
         uint64_t key = 0;       // what the command looks like
         uint64_t identity = 0;  // which graphic it is, however it looks (may repeat)
-        Box box;           // where it may draw
+        Box box;                // where it may draw
         bool bakeable = false;
         // The command paints every pixel of its box with opaque colour.
         bool opaqueCover = false;

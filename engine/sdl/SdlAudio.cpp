@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <dlfcn.h>
 
@@ -9,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/MixerLibrary.h"
 
 namespace engine {
 namespace {
@@ -55,11 +55,20 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
+// A chunk exists only once the library has loaded.
 void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
+    MixerLibrary::Get()->FreeChunk(chunk);
 }
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Opening opening) {
+    if (opening == Opening::Now)
+        Open();
+}
+
+void SdlAudio::Open() {
+    if (tried_)
+        return;
+    tried_ = true;
     const QuietAlsa quiet;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -69,21 +78,27 @@ SdlAudio::SdlAudio() {
         }
         subsystem_ = true;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
+    mixer_ = MixerLibrary::Get();
+    if (mixer_ == nullptr) {
+        Log::Warning("no audio device (" + MixerLibrary::LoadError() +
+                     "): the game runs without sound");
+        return;
+    }
+    if (mixer_->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
         Log::Warning(std::string("no audio device (") + Mix_GetError() +
                      "): the game runs without sound");
         return;
     }
     // Voices are reserved one by one; none is shared with the mixer's default channels.
-    Mix_AllocateChannels(0);
+    mixer_->AllocateChannels(0);
     open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
+        mixer_->HaltChannel(-1);
         chunks_.clear();
-        Mix_CloseAudio();
+        mixer_->CloseAudio();
     }
     if (subsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -92,7 +107,7 @@ SdlAudio::~SdlAudio() {
 Result<AudioSink::SoundId> SdlAudio::Load(const std::string& path) {
     if (!open_)
         return Failure{"no audio device for " + path};
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mixer_->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (chunk == nullptr)
         return Failure{"cannot load sound " + path + ": " + Mix_GetError()};
     chunks_.emplace_back(chunk);
@@ -102,29 +117,29 @@ Result<AudioSink::SoundId> SdlAudio::Load(const std::string& path) {
 AudioSink::VoiceId SdlAudio::OpenVoice() {
     if (!open_)
         return kNoVoice;
-    Mix_AllocateChannels(channels_ + 1);
+    mixer_->AllocateChannels(channels_ + 1);
     return channels_++;
 }
 
 void SdlAudio::Play(VoiceId voice, SoundId sound, float volume, bool loop) {
     if (!Knows(voice) || sound < 0 || static_cast<size_t>(sound) >= chunks_.size())
         return;
-    Mix_Volume(voice, MixerVolume(volume));
-    Mix_PlayChannel(voice, chunks_[static_cast<size_t>(sound)].get(), loop ? -1 : 0);
+    mixer_->Volume(voice, MixerVolume(volume));
+    mixer_->PlayChannelTimed(voice, chunks_[static_cast<size_t>(sound)].get(), loop ? -1 : 0, -1);
 }
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
     if (Knows(voice))
-        Mix_Volume(voice, MixerVolume(volume));
+        mixer_->Volume(voice, MixerVolume(volume));
 }
 
 void SdlAudio::Stop(VoiceId voice) {
     if (Knows(voice))
-        Mix_HaltChannel(voice);
+        mixer_->HaltChannel(voice);
 }
 
 bool SdlAudio::IsPlaying(VoiceId voice) const {
-    return Knows(voice) && Mix_Playing(voice) != 0;
+    return Knows(voice) && mixer_->Playing(voice) != 0;
 }
 
 }  // namespace engine

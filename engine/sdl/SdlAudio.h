@@ -10,6 +10,8 @@ struct Mix_Chunk;
 
 namespace engine {
 
+class MixerLibrary;
+
 // The audio device, opened through SDL_mixer for the life of this object. It starts SDL's
 // audio subsystem itself when nobody has (and stops it again), so it needs only SDL itself.
 //
@@ -20,12 +22,22 @@ namespace engine {
 //
 // Sounds are converted to the device's format when loaded; playing one only hands the
 // decoded samples to a mixer channel. Make it after SdlSystem and destroy it before.
+//
+// Opening the device can take longer than a whole frame (a sound server that does not
+// answer, drivers tried one after another), so a program may make the sink closed
+// (Opening::Later) and Open it once its first frame is on screen; until then it is
+// unavailable, as without a device.
 class SdlAudio final : public AudioSink {
   public:
-    SdlAudio();
+    enum class Opening { Now, Later };
+
+    explicit SdlAudio(Opening opening = Opening::Now);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the device; only the first call tries, later ones do nothing.
+    void Open();
 
     bool Available() const override { return open_; }
     Result<SoundId> Load(const std::string& path) override;
@@ -41,7 +53,9 @@ class SdlAudio final : public AudioSink {
     };
     bool Knows(VoiceId voice) const { return open_ && voice >= 0 && voice < channels_; }
 
-    bool subsystem_ = false;  // the audio subsystem was started here
+    bool tried_ = false;                   // Open has run
+    const MixerLibrary* mixer_ = nullptr;  // loaded by Open; not owned
+    bool subsystem_ = false;               // the audio subsystem was started here
     bool open_ = false;
     int channels_ = 0;
     std::vector<std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks_;

@@ -22,13 +22,15 @@ struct CipherDeleter {
 const EVP_CIPHER* Algorithm() {
     static const std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher(
         EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
-    if (!cipher) throw std::runtime_error("AES-128-CBC is not available in this OpenSSL");
+    if (!cipher)
+        throw std::runtime_error("AES-128-CBC is not available in this OpenSSL");
     return cipher.get();
 }
 
 CipherContext NewContext() {
     CipherContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) throw std::bad_alloc();
+    if (!ctx)
+        throw std::bad_alloc();
     return ctx;
 }
 
@@ -78,8 +80,8 @@ Result<std::vector<uint8_t>> Aes128Cbc::Decrypt(const Key& key, const Iv& iv,
     }
     std::vector<uint8_t> out(cipher.size() + kBlockSize);
     int written = 0;
-    if (EVP_DecryptUpdate(ctx.get(), out.data(), &written, cipher.data(),
-                          ToInt(cipher.size())) != 1) {
+    if (EVP_DecryptUpdate(ctx.get(), out.data(), &written, cipher.data(), ToInt(cipher.size())) !=
+        1) {
         return Failure{"AES-128-CBC decryption failed"};
     }
     int last = 0;

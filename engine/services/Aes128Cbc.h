@@ -14,7 +14,7 @@ namespace engine {
 // Every call is independent and keeps no state, so calls may nest or run on any thread.
 // Deriving the key and IV from settings is the caller's business.
 class Aes128Cbc {
-public:
+  public:
     static constexpr size_t kKeySize = 16;
     static constexpr size_t kBlockSize = 16;
     using Key = std::array<uint8_t, kKeySize>;

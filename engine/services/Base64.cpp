@@ -10,15 +10,18 @@ constexpr uint8_t kInvalid = 0xff;
 
 constexpr std::array<uint8_t, 256> MakeDecodeTable() {
     std::array<uint8_t, 256> table{};
-    for (auto& v : table) v = kInvalid;
-    for (uint8_t i = 0; i < 64; ++i) table[static_cast<uint8_t>(kAlphabet[i])] = i;
+    for (auto& v : table)
+        v = kInvalid;
+    for (uint8_t i = 0; i < 64; ++i)
+        table[static_cast<uint8_t>(kAlphabet[i])] = i;
     return table;
 }
 constexpr std::array<uint8_t, 256> kDecode = MakeDecodeTable();
 
 Failure BadCharacter(size_t position, char c) {
-    std::string shown = (c >= 0x21 && c <= 0x7e) ? std::string("'") + c + "'"
-                                                  : "byte " + std::to_string(static_cast<uint8_t>(c));
+    std::string shown = (c >= 0x21 && c <= 0x7e)
+                            ? std::string("'") + c + "'"
+                            : "byte " + std::to_string(static_cast<uint8_t>(c));
     return Failure{"base64 text has " + shown + " at position " + std::to_string(position)};
 }
 
@@ -76,12 +79,15 @@ Result<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
                 continue;
             }
             uint8_t d = kDecode[static_cast<uint8_t>(text[pos])];
-            if (d == kInvalid) return BadCharacter(pos, text[pos]);
+            if (d == kInvalid)
+                return BadCharacter(pos, text[pos]);
             v = (v << 6) | d;
         }
         out.push_back(static_cast<uint8_t>(v >> 16));
-        if (i + 4 < text.size() || padding < 2) out.push_back(static_cast<uint8_t>(v >> 8));
-        if (i + 4 < text.size() || padding < 1) out.push_back(static_cast<uint8_t>(v));
+        if (i + 4 < text.size() || padding < 2)
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        if (i + 4 < text.size() || padding < 1)
+            out.push_back(static_cast<uint8_t>(v));
         if (i + 4 >= text.size() &&
             ((padding == 1 && (v & 0xff) != 0) || (padding == 2 && (v & 0xffff) != 0))) {
             return Failure{"base64 text has non-zero bits after its last byte"};

@@ -16,11 +16,11 @@ using icu::number::NumberFormatter;
 using icu::number::Precision;
 
 icu::Locale ToLocale(std::string_view name) {
-    if (name.empty()) return icu::Locale::getDefault();
+    if (name.empty())
+        return icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(icu::StringPiece(name.data(),
-                                                                      static_cast<int32_t>(name.size())),
-                                                     status);
+    icu::Locale locale = icu::Locale::forLanguageTag(
+        icu::StringPiece(name.data(), static_cast<int32_t>(name.size())), status);
     if (U_FAILURE(status) || locale.isBogus()) {
         locale = icu::Locale::createFromName(std::string(name).c_str());
     }
@@ -43,8 +43,10 @@ std::string Utf8(const icu::UnicodeString& text) {
 template <class Value>
 std::string Format(const LocalizedNumberFormatter& formatter, Value value) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text = formatter.formatDouble(static_cast<double>(value), status).toString(status);
-    if (U_FAILURE(status)) return "";
+    icu::UnicodeString text =
+        formatter.formatDouble(static_cast<double>(value), status).toString(status);
+    if (U_FAILURE(status))
+        return "";
     return Utf8(text);
 }
 
@@ -54,27 +56,29 @@ struct Culture::Formatters {
     std::string name;
     LocalizedNumberFormatter n0;
     LocalizedNumberFormatter n4;
+    icu::Locale locale;
+    // Made on first use: building ICU's date formatter (calendar, patterns, time zones) is
+    // the costliest part of a culture, and a start shows no time of day.
     std::unique_ptr<icu::DateFormat> shortTime;
 };
 
 Culture::Culture(std::string_view locale) {
     icu::Locale loc = ToLocale(locale);
-    std::unique_ptr<icu::DateFormat> shortTime(
-        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, loc));
-    if (!shortTime) throw std::runtime_error("ICU has no time format for " + std::string(locale));
-    // Local times arrive already shifted, so the formatter must not shift them again.
-    shortTime->adoptTimeZone(icu::TimeZone::getGMT()->clone());
     formatters_ = std::make_unique<Formatters>(
-        Formatters{loc.getName(), Fixed(loc, 0), Fixed(loc, 4), std::move(shortTime)});
+        Formatters{loc.getName(), Fixed(loc, 0), Fixed(loc, 4), loc, {}});
 }
 
 Culture::~Culture() = default;
 Culture::Culture(Culture&&) noexcept = default;
 Culture& Culture::operator=(Culture&&) noexcept = default;
 
-const std::string& Culture::Name() const { return formatters_->name; }
+const std::string& Culture::Name() const {
+    return formatters_->name;
+}
 
-std::string Culture::FormatN0(double value) const { return Format(formatters_->n0, value); }
+std::string Culture::FormatN0(double value) const {
+    return Format(formatters_->n0, value);
+}
 
 std::string Culture::FormatN0(int64_t value) const {
     UErrorCode status = U_ZERO_ERROR;
@@ -82,17 +86,29 @@ std::string Culture::FormatN0(int64_t value) const {
     return U_FAILURE(status) ? std::string() : Utf8(text);
 }
 
-std::string Culture::FormatN4(double value) const { return Format(formatters_->n4, value); }
+std::string Culture::FormatN4(double value) const {
+    return Format(formatters_->n4, value);
+}
 
 std::string Culture::ShortTime(DateTime localTime) const {
+    if (!formatters_->shortTime) {
+        std::unique_ptr<icu::DateFormat> shortTime(
+            icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, formatters_->locale));
+        if (!shortTime) {
+            throw std::runtime_error("ICU has no time format for " + formatters_->name);
+        }
+        // Local times arrive already shifted, so the formatter must not shift them again.
+        shortTime->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+        formatters_->shortTime = std::move(shortTime);
+    }
     icu::UnicodeString text;
     formatters_->shortTime->format(static_cast<UDate>(localTime.UnixMilliseconds()), text);
     return Utf8(text);
 }
 
 std::string Culture::ToLowerInvariant(std::string_view text) {
-    icu::UnicodeString s =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     return Utf8(s);
 }

@@ -10,12 +10,13 @@
 namespace engine {
 
 // Number and time texts as a locale writes them, through ICU. Building a culture loads its
-// formatters once; formatting is then cheap. Move-only; main thread.
+// number formatters once, the time formatter at the first ShortTime; formatting is then
+// cheap. Move-only; main thread.
 //
 // Only what is shown on screen goes through a culture. Cipher texts, JSON and request
 // values never depend on the locale.
 class Culture {
-public:
+  public:
     // `locale` is a BCP 47 tag or ICU locale name ("en-US", "de-DE", "fr", "zh-Hant-TW");
     // the empty name is the device's locale. ICU falls back to the nearest locale it has.
     explicit Culture(std::string_view locale);
@@ -40,7 +41,7 @@ public:
     // "i̇stanbul" whatever the locale. Input and output are UTF-8.
     static std::string ToLowerInvariant(std::string_view text);
 
-private:
+  private:
     struct Formatters;
     std::unique_ptr<Formatters> formatters_;
 };

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/services/CurlLibrary.h"
+#include "engine/services/Http.h"
 
 namespace engine {
 
@@ -32,14 +33,17 @@ struct X509Deleter {
 // Adds the PEM certificates of `path` to the trust store; how many were added.
 int AddCertificates(X509_STORE* store, const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return 0;
+    if (!file)
+        return 0;
     int added = 0;
     while (true) {
         std::unique_ptr<X509, X509Deleter> certificate(
             PEM_read_X509(file.get(), nullptr, nullptr, nullptr));
-        if (!certificate) break;
+        if (!certificate)
+            break;
         // OpenSSL takes a certificate the store holds already (the same CA twice) as added.
-        if (store != nullptr && X509_STORE_add_cert(store, certificate.get()) != 1) break;
+        if (store != nullptr && X509_STORE_add_cert(store, certificate.get()) != 1)
+            break;
         ++added;
     }
     // The read that ended the loop left its "no start line" on the thread's error queue,
@@ -58,7 +62,8 @@ CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* path) {
 
 std::string Trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
+    if (b == std::string_view::npos)
+        return {};
     size_t e = s.find_last_not_of(" \t\r\n");
     return std::string(s.substr(b, e - b + 1));
 }
@@ -94,7 +99,8 @@ struct CurlHttpTransport::Running {
             a->responseHeaders.Clear();
             size_t code = line.find(' ');
             size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
-            a->reason = reason == std::string_view::npos ? std::string() : Trim(line.substr(reason + 1));
+            a->reason =
+                reason == std::string_view::npos ? std::string() : Trim(line.substr(reason + 1));
             return line.size();
         }
         size_t colon = line.find(':');
@@ -124,12 +130,29 @@ void CurlHttpTransport::LoadLibraryInBackground() {
 
 CurlHttpTransport::~CurlHttpTransport() {
     for (auto& [transfer, active] : active_) {
-        CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()), active->easy.get());
+        CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()),
+                                                active->easy.get());
     }
     active_.clear();
 }
 
 void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
+    // A request made before libcurl has loaded (the first frame's) waits for the next poll
+    // rather than making its frame wait for some thirty libraries.
+    if (!CurlLibrary::Loaded()) {
+        waiting_.push_back(transfer);
+        return;
+    }
+    StartNow(transfer);
+}
+
+void CurlHttpTransport::StartNow(const std::shared_ptr<HttpTransfer>& transfer) {
+    // Read by the parser that will send it, so that what was checked is what is reached.
+    if (std::string refusal = Http::CheckRequest(transfer->request); !refusal.empty()) {
+        transfer->result = HttpResult::Refused("request refused: " + refusal);
+        transfer->finished = true;
+        return;
+    }
     const CurlLibrary* curl = CurlLibrary::Get();
     if (curl == nullptr) {
         transfer->result = HttpResult::ConnectionFailed(CurlLibrary::LoadError());
@@ -138,7 +161,8 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
     }
     if (!multi_) {
         multi_.reset(curl->multi_init());
-        if (!multi_) throw std::runtime_error("libcurl could not start");
+        if (!multi_)
+            throw std::runtime_error("libcurl could not start");
     }
     auto active = std::make_unique<Running>();
     active->transfer = transfer;
@@ -164,7 +188,8 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
     curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                      static_cast<long>(limits.connectTimeout.count()));
     curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
     curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
     curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
@@ -180,23 +205,34 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
         // "Name;" is libcurl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         curl_slist* next = curl->slist_append(list, line.c_str());
-        if (!next) break;
+        if (!next)
+            break;
         list = next;
     }
-    if (curl_slist* next = curl->slist_append(list, "Expect:")) list = next;
+    if (curl_slist* next = curl->slist_append(list, "Expect:"))
+        list = next;
     active->headers.reset(list);
     curl->easy_setopt(e, CURLOPT_HTTPHEADER, list);
 
     switch (request.method) {
-        case HttpMethod::Get: curl->easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
-        case HttpMethod::Post: curl->easy_setopt(e, CURLOPT_POST, 1L); break;
-        case HttpMethod::Put: curl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT"); break;
-        case HttpMethod::Delete: curl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+        case HttpMethod::Get:
+            curl->easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpMethod::Post:
+            curl->easy_setopt(e, CURLOPT_POST, 1L);
+            break;
+        case HttpMethod::Put:
+            curl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+            break;
+        case HttpMethod::Delete:
+            curl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
+            break;
     }
     if (request.method != HttpMethod::Get &&
         (request.method != HttpMethod::Delete || !request.body.empty())) {
         // The request lives in the transfer, which outlives the easy handle.
-        curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                          static_cast<curl_off_t>(request.body.size()));
         curl->easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
     }
     curl->easy_setopt(e, CURLOPT_PRIVATE, active.get());
@@ -211,24 +247,36 @@ void CurlHttpTransport::Start(const std::shared_ptr<HttpTransfer>& transfer) {
 }
 
 void CurlHttpTransport::Cancel(HttpTransfer& transfer) {
+    std::erase_if(waiting_, [&](const auto& t) { return t.get() == &transfer; });
     auto it = active_.find(&transfer);
-    if (it == active_.end()) return;
-    CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()), it->second->easy.get());
+    if (it == active_.end())
+        return;
+    CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()),
+                                            it->second->easy.get());
     active_.erase(it);
 }
 
 void CurlHttpTransport::Poll() {
-    if (active_.empty()) return;
+    std::vector<std::shared_ptr<HttpTransfer>> waiting;
+    waiting.swap(waiting_);
+    for (const auto& transfer : waiting) {
+        if (!transfer->aborted && !transfer->finished)
+            StartNow(transfer);
+    }
+    if (active_.empty())
+        return;
     const CurlLibrary* curl = CurlLibrary::Get();
     CURLM* multi = static_cast<CURLM*>(multi_.get());
     int running = 0;
     curl->multi_perform(multi, &running);
     int queued = 0;
     while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
+        if (message->msg != CURLMSG_DONE)
+            continue;
         Running* active = nullptr;
         curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &active);
-        if (active) Finish(*active, message->data.result);
+        if (active)
+            Finish(*active, message->data.result);
     }
 }
 
@@ -252,7 +300,8 @@ void CurlHttpTransport::Finish(Running& active, int code) {
         r.headers = std::move(active.responseHeaders);
         transfer.result = std::move(r);
     } else {
-        std::string error = active.errorBuffer[0] ? active.errorBuffer : curl->easy_strerror(result);
+        std::string error =
+            active.errorBuffer[0] ? active.errorBuffer : curl->easy_strerror(result);
         transfer.result = HttpResult::ConnectionFailed(std::move(error));
     }
     transfer.finished = true;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/HttpTransport.h"
 
@@ -13,7 +14,7 @@ namespace engine {
 // kept and reused between transfers to the same host. Peers are always verified, certificate
 // and host name both.
 class CurlHttpTransport final : public HttpTransport {
-public:
+  public:
     struct Options {
         // A PEM file of certificate authorities trusted besides the system's (a test's own
         // CA, or an installation's private one); empty: the system's only.
@@ -38,16 +39,19 @@ public:
     // libraries to load.
     static void LoadLibraryInBackground();
 
-private:
+  private:
     struct Running;
     struct MultiDeleter {
         void operator()(void* multi) const;
     };
     void Finish(Running& active, int code);
+    void StartNow(const std::shared_ptr<HttpTransfer>& transfer);
 
     Options options_;
     std::unique_ptr<void, MultiDeleter> multi_;
     std::map<HttpTransfer*, std::unique_ptr<Running>> active_;
+    // Sent before libcurl had loaded; started at the next poll.
+    std::vector<std::shared_ptr<HttpTransfer>> waiting_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -14,14 +15,23 @@ std::string& Error() {
     return error;
 }
 
+std::atomic<bool> loadedAlready{false};
+
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get() {
     static CurlLibrary library;
     static bool loaded = false;
     static std::once_flag once;
-    std::call_once(once, [] { loaded = library.Load(Error()); });
+    std::call_once(once, [] {
+        loaded = library.Load(Error());
+        loadedAlready.store(loaded, std::memory_order_release);
+    });
     return loaded ? &library : nullptr;
+}
+
+bool CurlLibrary::Loaded() {
+    return loadedAlready.load(std::memory_order_acquire);
 }
 
 void CurlLibrary::LoadInBackground() {

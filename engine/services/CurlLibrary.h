@@ -17,6 +17,8 @@ class CurlLibrary {
     static const CurlLibrary* Get();
     // Why Get returned null.
     static const std::string& LoadError();
+    // Whether Get has returned the loaded library already (it would not wait).
+    static bool Loaded();
     // Starts loading on a thread of its own, which ends once the library is loaded: a caller
     // of Get then waits only for what is left. The thread is joined when the program ends.
     static void LoadInBackground();

@@ -13,7 +13,7 @@ namespace engine {
 // Every path is relative to the folder, written with "/", and checked: absolute paths, empty
 // segments, "." and "..", backslashes and NUL bytes are refused, so nothing can reach outside.
 class DataFolder {
-public:
+  public:
     // The folder is created, with its parents, when missing.
     static Result<DataFolder> Open(const std::filesystem::path& root);
 
@@ -35,7 +35,7 @@ public:
     // that an interrupted write left behind; a missing folder has none.
     Result<std::vector<std::string>> ListFiles(std::string_view folder) const;
 
-private:
+  private:
     explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
     std::filesystem::path root_;
 };

@@ -23,7 +23,8 @@ int Digits(std::string_view text, size_t at, size_t width) {
     int value = 0;
     for (size_t i = at; i < at + width; ++i) {
         char c = text[i];
-        if (c < '0' || c > '9') return -1;
+        if (c < '0' || c > '9')
+            return -1;
         value = value * 10 + (c - '0');
     }
     return value;
@@ -77,7 +78,8 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
         return std::nullopt;
     }
     year_month_day ymd(year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d)));
-    if (!ymd.ok()) return std::nullopt;
+    if (!ymd.ok())
+        return std::nullopt;
     return DateTime(sys_days(ymd) + hours(h) + minutes(mi) + seconds(s) + milliseconds(ms));
 }
 

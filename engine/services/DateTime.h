@@ -13,7 +13,7 @@ namespace engine {
 // A UTC instant to the millisecond, as records and the back end carry dates. The default
 // value is the unset date: the minimum date, 0001-01-01T00:00:00.000Z.
 class DateTime {
-public:
+  public:
     using Milliseconds = std::chrono::sys_time<std::chrono::milliseconds>;
 
     constexpr DateTime() = default;
@@ -42,7 +42,7 @@ public:
 
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 
-private:
+  private:
     static constexpr Milliseconds kMin =
         std::chrono::sys_days(std::chrono::year(1) / 1 / 1) + std::chrono::milliseconds(0);
     Milliseconds utc_ = kMin;

@@ -18,7 +18,8 @@ std::string NewUuid() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            out.push_back('-');
         out.push_back(kHex[bytes[i] >> 4]);
         out.push_back(kHex[bytes[i] & 0x0f]);
     }
@@ -35,22 +36,27 @@ Device::Device(DevicePlatform& platform, const DataFolder& dataFolder, std::stri
       launch_(std::move(launch)) {}
 
 bool Device::IsUuid(std::string_view text) {
-    if (text.size() != 36) return false;
+    if (text.size() != 36)
+        return false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
     }
     return true;
 }
 
 const std::string& Device::UniqueIdentifier() {
-    if (!uniqueId_.empty()) return uniqueId_;
+    if (!uniqueId_.empty())
+        return uniqueId_;
     Result<std::string> stored = dataFolder_.ReadFile(kIdentifierFile);
     if (stored) {
         std::string id = stored.Value();
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-        if (IsUuid(id)) return uniqueId_ = id;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r'))
+            id.pop_back();
+        if (IsUuid(id))
+            return uniqueId_ = id;
         Log::Warning("Device: the identifier file is damaged; a new identifier is made");
     }
     uniqueId_ = NewUuid();
@@ -65,7 +71,8 @@ const std::string& Device::UniqueIdentifier() {
 std::string Device::SystemLanguage() const {
     std::vector<std::string> locales = platform_.PreferredLocales();
     for (const std::string& locale : locales) {
-        if (!locale.empty()) return locale;
+        if (!locale.empty())
+            return locale;
     }
     return "en";
 }
@@ -73,10 +80,12 @@ std::string Device::SystemLanguage() const {
 bool Device::IsOpenableUrl(std::string_view url) {
     for (char c : url) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f) return false;
+        if (u <= 0x20 || u == 0x7f)
+            return false;
     }
     size_t colon = url.find(':');
-    if (colon == std::string_view::npos) return false;
+    if (colon == std::string_view::npos)
+        return false;
     std::string_view scheme = url.substr(0, colon);
     std::string_view rest = url.substr(colon + 1);
     if (EqualsIgnoringAsciiCase(scheme, "http") || EqualsIgnoringAsciiCase(scheme, "https") ||
@@ -92,7 +101,8 @@ bool Device::OpenUrl(std::string_view url) {
         return false;
     }
     bool opened = platform_.OpenUrl(url);
-    if (!opened) Log::Warning("Device: the system could not open " + std::string(url));
+    if (!opened)
+        Log::Warning("Device: the system could not open " + std::string(url));
     return opened;
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 // opening URLs, sharing, how it was launched, and quitting. `platform` and `dataFolder` must
 // outlive the device.
 class Device {
-public:
+  public:
     Device(DevicePlatform& platform, const DataFolder& dataFolder, std::string appVersion,
            LaunchArguments launch);
 
@@ -48,7 +48,7 @@ public:
     static constexpr std::string_view kIdentifierFile = "device_id";
     static bool IsUuid(std::string_view text);
 
-private:
+  private:
     DevicePlatform& platform_;
     const DataFolder& dataFolder_;
     std::string appVersion_;

@@ -10,7 +10,7 @@ namespace engine {
 // provides. The services never see SDL; the SDL layer implements this, and tests use
 // FakeDevicePlatform.
 class DevicePlatform {
-public:
+  public:
     virtual ~DevicePlatform() = default;
 
     // The clipboard's text, or "" when it holds none.

@@ -6,7 +6,7 @@ namespace engine {
 
 // A device for tests: it remembers what it was asked and answers what the test set.
 class FakeDevicePlatform final : public DevicePlatform {
-public:
+  public:
     std::string ClipboardText() const override { return clipboard; }
     bool SetClipboardText(std::string_view text) override {
         clipboard = std::string(text);

@@ -36,7 +36,8 @@ void FakeHttpTransport::FailConnection(std::string error) {
 }
 
 void FakeHttpTransport::Complete(HttpResult result) {
-    if (pending_.empty()) throw std::logic_error("no pending request to answer");
+    if (pending_.empty())
+        throw std::logic_error("no pending request to answer");
     std::shared_ptr<HttpTransfer> transfer = std::move(pending_.front());
     pending_.pop_front();
     transfer->result = std::move(result);

@@ -15,7 +15,7 @@ namespace engine {
 // an answer shows at the next frame's network stage (never in the frame of the send), so the
 // test chooses the frame. Optionally a responder answers every new request at once.
 class FakeHttpTransport final : public HttpTransport {
-public:
+  public:
     void Start(const std::shared_ptr<HttpTransfer>& transfer) override;
     void Cancel(HttpTransfer& transfer) override;
     void Poll() override {}
@@ -37,7 +37,7 @@ public:
     using Responder = std::function<std::optional<HttpResult>(const HttpRequest&)>;
     void SetResponder(Responder responder) { responder_ = std::move(responder); }
 
-private:
+  private:
     std::deque<std::shared_ptr<HttpTransfer>> pending_;
     std::vector<HttpRequest> sent_;
     size_t cancelled_ = 0;

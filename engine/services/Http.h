@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -19,13 +21,15 @@ namespace engine {
 //   (localhost, 127.0.0.0/8, ::1); the API never follows redirects (a 3xx is a success).
 // - A header name that is not a token, or a value containing CR, LF or NUL, is refused
 //   before anything is sent; so is a GET with a body, a URL that does not parse and any
-//   scheme but http and https. A refused request ends as a connection error with the reason
-//   and no headers.
+//   scheme but http and https. Send reads the URL with CheckUrlSyntax, so that a request
+//   made before libcurl has loaded does not wait for it; the libcurl transport checks the
+//   URL again with libcurl's own parser before the transfer starts. A refused request ends as a
+//   connection error with the reason and no headers.
 // - Every transfer runs under the settings' limits.
 // `engine` and `transport` must outlive the Http; operations may outlive it (they end as
 // aborted when it goes).
 class Http {
-public:
+  public:
     Http(Engine& engine, HttpTransport& transport, HttpSettings settings = {});
     ~Http();
     Http(const Http&) = delete;
@@ -39,9 +43,15 @@ public:
 
     // The checks Send makes; empty when the request may go out.
     static std::string CheckRequest(const HttpRequest& request);
+    // The URL rules of CheckRequest (a URL that parses, http or https, plain http to loopback
+    // only), read by a parser of our own: settings are checked at start-up, before libcurl
+    // is loaded, and Send still checks with libcurl's parser. Empty when the URL may be used.
+    static std::string CheckUrlSyntax(std::string_view url);
 
-private:
+  private:
     friend class HttpOperation;
+    // CheckRequest's checks of the headers and the method.
+    static std::string CheckHeadersAndMethod(const HttpRequest& request);
     void Poll();
     void Cancel(HttpTransfer& transfer);
 

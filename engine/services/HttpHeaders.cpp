@@ -10,7 +10,8 @@ void HttpHeaders::Add(std::string name, std::string value) {
 
 const std::string* HttpHeaders::Find(std::string_view name) const {
     for (const Entry& e : entries_) {
-        if (EqualsIgnoringAsciiCase(e.first, name)) return &e.second;
+        if (EqualsIgnoringAsciiCase(e.first, name))
+            return &e.second;
     }
     return nullptr;
 }

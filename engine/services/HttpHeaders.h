@@ -9,7 +9,7 @@ namespace engine {
 
 // The headers of a response, in the order received. Names compare without regard to case.
 class HttpHeaders {
-public:
+  public:
     using Entry = std::pair<std::string, std::string>;
 
     HttpHeaders() = default;
@@ -23,7 +23,7 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

@@ -15,9 +15,10 @@ namespace engine {
 // for it with `co_await WaitFor(operation)`. Until done, the result reads as HttpResultKind::None
 // with no headers. An aborted operation is done, with no outcome (kind None, IsAborted()).
 class HttpOperation {
-public:
+  public:
     HttpOperation() = default;
-    explicit HttpOperation(std::shared_ptr<HttpTransfer> transfer) : transfer_(std::move(transfer)) {}
+    explicit HttpOperation(std::shared_ptr<HttpTransfer> transfer)
+        : transfer_(std::move(transfer)) {}
     HttpOperation(HttpOperation&& other) noexcept = default;
     HttpOperation& operator=(HttpOperation&& other) noexcept;
     HttpOperation(const HttpOperation&) = delete;
@@ -38,7 +39,7 @@ public:
     // The request as sent (empty for an empty operation).
     const HttpRequest& Request() const;
 
-private:
+  private:
     const HttpResult& Shown() const;
     std::shared_ptr<HttpTransfer> transfer_;
 };

@@ -4,11 +4,16 @@ namespace engine {
 
 std::string_view HttpResultKindName(HttpResultKind kind) {
     switch (kind) {
-        case HttpResultKind::None: return "None";
-        case HttpResultKind::Success: return "Success";
-        case HttpResultKind::ConnectionError: return "ConnectionError";
-        case HttpResultKind::ProtocolError: return "ProtocolError";
-        case HttpResultKind::DataProcessingError: return "DataProcessingError";
+        case HttpResultKind::None:
+            return "None";
+        case HttpResultKind::Success:
+            return "Success";
+        case HttpResultKind::ConnectionError:
+            return "ConnectionError";
+        case HttpResultKind::ProtocolError:
+            return "ProtocolError";
+        case HttpResultKind::DataProcessingError:
+            return "DataProcessingError";
     }
     return "None";
 }

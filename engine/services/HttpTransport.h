@@ -9,7 +9,7 @@ namespace engine {
 // What moves bytes for Http: libcurl (CurlHttpTransport) or a test's script
 // (FakeHttpTransport). Http checks every request before a transport sees it.
 class HttpTransport {
-public:
+  public:
     virtual ~HttpTransport() = default;
     // Begins a transfer; must not finish it inside this call.
     virtual void Start(const std::shared_ptr<HttpTransfer>& transfer) = 0;

@@ -84,7 +84,9 @@ constexpr JsonFieldDefinition<Record, Member> JsonField(std::string_view key,
 }
 
 template <class T>
-concept JsonRecordType = requires { T::JsonFields(); };
+concept JsonRecordType = requires {
+    T::JsonFields();
+};
 
 namespace json_detail {
 

@@ -12,10 +12,12 @@ namespace {
 
 const JsonFieldInfo* FindField(const JsonRecordSchema& schema, std::string_view key) {
     for (size_t i = 0; i < schema.count; ++i) {
-        if (schema.fields[i].key == key) return &schema.fields[i];
+        if (schema.fields[i].key == key)
+            return &schema.fields[i];
     }
     for (size_t i = 0; i < schema.count; ++i) {
-        if (EqualsIgnoringAsciiCase(schema.fields[i].key, key)) return &schema.fields[i];
+        if (EqualsIgnoringAsciiCase(schema.fields[i].key, key))
+            return &schema.fields[i];
     }
     return nullptr;
 }
@@ -23,14 +25,21 @@ const JsonFieldInfo* FindField(const JsonRecordSchema& schema, std::string_view 
 const char* Expected(JsonKind kind) {
     switch (kind) {
         case JsonKind::Int32:
-        case JsonKind::Int64: return "a whole number";
+        case JsonKind::Int64:
+            return "a whole number";
         case JsonKind::Float:
-        case JsonKind::Double: return "a number";
-        case JsonKind::Bool: return "true or false";
-        case JsonKind::Text: return "a text";
-        case JsonKind::Date: return "a date text";
-        case JsonKind::Record: return "an object";
-        case JsonKind::Array: return "an array";
+        case JsonKind::Double:
+            return "a number";
+        case JsonKind::Bool:
+            return "true or false";
+        case JsonKind::Text:
+            return "a text";
+        case JsonKind::Date:
+            return "a date text";
+        case JsonKind::Record:
+            return "an object";
+        case JsonKind::Array:
+            return "an array";
     }
     return "a value";
 }
@@ -38,27 +47,38 @@ const char* Expected(JsonKind kind) {
 // Fills records straight from the scanner's tokens, without building a JSON tree first.
 // Every handler returns false to stop the scan at the first error.
 class RecordSax {
-public:
+  public:
     RecordSax(const JsonType& rootType, void* root) : rootType_(rootType), root_(root) {}
 
     const std::string& Error() const { return error_; }
 
     bool null() {
         Slot slot = Next();
-        if (!slot.type) return true;
+        if (!slot.type)
+            return true;
         switch (slot.type->kind) {
-            case JsonKind::Text: static_cast<std::string*>(slot.target)->clear(); return true;
-            case JsonKind::Date: *static_cast<DateTime*>(slot.target) = DateTime(); return true;
-            case JsonKind::Record: return true;
-            case JsonKind::Array: slot.type->array->clear(slot.target); return true;
-            default: return Fail(slot, "null");
+            case JsonKind::Text:
+                static_cast<std::string*>(slot.target)->clear();
+                return true;
+            case JsonKind::Date:
+                *static_cast<DateTime*>(slot.target) = DateTime();
+                return true;
+            case JsonKind::Record:
+                return true;
+            case JsonKind::Array:
+                slot.type->array->clear(slot.target);
+                return true;
+            default:
+                return Fail(slot, "null");
         }
     }
 
     bool boolean(bool value) {
         Slot slot = Next();
-        if (!slot.type) return true;
-        if (slot.type->kind != JsonKind::Bool) return Fail(slot, value ? "true" : "false");
+        if (!slot.type)
+            return true;
+        if (slot.type->kind != JsonKind::Bool)
+            return Fail(slot, value ? "true" : "false");
         *static_cast<bool*>(slot.target) = value;
         return true;
     }
@@ -72,10 +92,14 @@ public:
 
     bool number_float(double value, std::string_view text) {
         Slot slot = Next();
-        if (!slot.type) return true;
+        if (!slot.type)
+            return true;
         switch (slot.type->kind) {
-            case JsonKind::Float: return StoreFloat(slot, value, text);
-            case JsonKind::Double: *static_cast<double*>(slot.target) = value; return true;
+            case JsonKind::Float:
+                return StoreFloat(slot, value, text);
+            case JsonKind::Double:
+                *static_cast<double*>(slot.target) = value;
+                return true;
             case JsonKind::Int32:
             case JsonKind::Int64: {
                 // A whole number written with a fraction or an exponent (5.0, 1e3).
@@ -85,13 +109,15 @@ public:
                 }
                 return StoreWhole(slot, static_cast<int64_t>(value), text);
             }
-            default: return Fail(slot, "the number " + Text(text));
+            default:
+                return Fail(slot, "the number " + Text(text));
         }
     }
 
     bool string(std::string& value) {
         Slot slot = Next();
-        if (!slot.type) return true;
+        if (!slot.type)
+            return true;
         if (slot.type->kind == JsonKind::Text) {
             *static_cast<std::string*>(slot.target) = std::move(value);
             return true;
@@ -106,14 +132,17 @@ public:
 
     bool start_object() {
         Slot slot = Next();
-        if (!slot.type) return Push({Frame::Skip, nullptr, nullptr});
-        if (slot.type->kind != JsonKind::Record) return Fail(slot, "an object");
+        if (!slot.type)
+            return Push({Frame::Skip, nullptr, nullptr});
+        if (slot.type->kind != JsonKind::Record)
+            return Fail(slot, "an object");
         return Push({Frame::Record, slot.type, slot.target});
     }
 
     bool key(std::string_view key) {
         Frame& top = stack_.back();
-        if (top.kind == Frame::Record) top.field = FindField(*top.type->record, key);
+        if (top.kind == Frame::Record)
+            top.field = FindField(*top.type->record, key);
         return true;
     }
 
@@ -124,8 +153,10 @@ public:
 
     bool start_array() {
         Slot slot = Next();
-        if (!slot.type) return Push({Frame::Skip, nullptr, nullptr});
-        if (slot.type->kind != JsonKind::Array) return Fail(slot, "an array");
+        if (!slot.type)
+            return Push({Frame::Skip, nullptr, nullptr});
+        if (slot.type->kind != JsonKind::Array)
+            return Fail(slot, "an array");
         slot.type->array->clear(slot.target);
         return Push({Frame::Array, slot.type, slot.target});
     }
@@ -135,7 +166,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Frame {
         enum Kind { Record, Array, Skip } kind;
         const JsonType* type;
@@ -152,19 +183,22 @@ private:
 
     Slot Next() {
         if (stack_.empty()) {
-            if (rootTaken_) return {nullptr, nullptr};
+            if (rootTaken_)
+                return {nullptr, nullptr};
             rootTaken_ = true;
             return {&rootType_, root_};
         }
         Frame& top = stack_.back();
         switch (top.kind) {
             case Frame::Record:
-                if (!top.field) return {nullptr, nullptr};
+                if (!top.field)
+                    return {nullptr, nullptr};
                 return {top.field->type, top.field->access(top.field->definition, top.target)};
             case Frame::Array:
                 ++top.count;
                 return {top.type->array->element, top.type->array->append(top.target)};
-            case Frame::Skip: break;
+            case Frame::Skip:
+                break;
         }
         return {nullptr, nullptr};
     }
@@ -179,17 +213,21 @@ private:
     template <class Original>
     bool Whole(int64_t value, bool fitsInt64, Original original) {
         Slot slot = Next();
-        if (!slot.type) return true;
+        if (!slot.type)
+            return true;
         switch (slot.type->kind) {
             case JsonKind::Int32:
             case JsonKind::Int64:
-                if (!fitsInt64) return Fail(slot, Text(original) + " (out of range)");
+                if (!fitsInt64)
+                    return Fail(slot, Text(original) + " (out of range)");
                 return StoreWhole(slot, value, original);
-            case JsonKind::Float: return StoreFloat(slot, static_cast<double>(original), original);
+            case JsonKind::Float:
+                return StoreFloat(slot, static_cast<double>(original), original);
             case JsonKind::Double:
                 *static_cast<double*>(slot.target) = static_cast<double>(original);
                 return true;
-            default: return Fail(slot, "the number " + Text(original));
+            default:
+                return Fail(slot, "the number " + Text(original));
         }
     }
 
@@ -231,7 +269,8 @@ private:
         std::string path;
         for (const Frame& frame : stack_) {
             if (frame.kind == Frame::Record && frame.field) {
-                if (!path.empty()) path.push_back('.');
+                if (!path.empty())
+                    path.push_back('.');
                 path.append(frame.field->key);
             } else if (frame.kind == Frame::Array && frame.count > 0) {
                 path += "[" + std::to_string(frame.count - 1) + "]";
@@ -259,7 +298,8 @@ Status JsonRecordReader::ReadValue(std::string_view json, const JsonType& type, 
     RecordSax sax(type, target);
     JsonScanner<RecordSax> scanner(json, sax);
     Status status = scanner.Scan();
-    if (!status && scanner.HandlerStopped()) return Failure{sax.Error()};
+    if (!status && scanner.HandlerStopped())
+        return Failure{sax.Error()};
     return status;
 }
 

@@ -26,14 +26,15 @@ namespace engine {
 //   256 levels deep).
 // Errors name the field ("records[2].created: ...") and never escape as exceptions.
 class JsonRecordReader {
-public:
+  public:
     // Reads a JSON object into `out`. On success `out` is the record read over a default
     // record; on failure `out` is left untouched.
     template <JsonRecordType R>
     static Status Read(std::string_view json, R& out) {
         R fresh{};
         Status status = ReadValue(json, JsonTypeOf<R>(), &fresh);
-        if (status) out = std::move(fresh);
+        if (status)
+            out = std::move(fresh);
         return status;
     }
 
@@ -42,7 +43,8 @@ public:
     static Status Read(std::string_view json, std::vector<R>& out) {
         std::vector<R> fresh;
         Status status = ReadValue(json, JsonTypeOf<std::vector<R>>(), &fresh);
-        if (status) out = std::move(fresh);
+        if (status)
+            out = std::move(fresh);
         return status;
     }
 

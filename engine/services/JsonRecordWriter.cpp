@@ -39,7 +39,8 @@ void WriteRecord(std::string& out, const JsonRecordSchema& schema, const void* r
     out.push_back('{');
     for (size_t i = 0; i < schema.count; ++i) {
         const JsonFieldInfo& field = schema.fields[i];
-        if (i > 0) out.push_back(',');
+        if (i > 0)
+            out.push_back(',');
         JsonRecordWriter::WriteString(out, field.key);
         out.push_back(':');
         JsonRecordWriter::WriteValue(out, *field.type, field.accessConst(field.definition, record));
@@ -51,7 +52,8 @@ void WriteArray(std::string& out, const JsonArrayOps& ops, const void* vector) {
     out.push_back('[');
     size_t size = ops.size(vector);
     for (size_t i = 0; i < size; ++i) {
-        if (i > 0) out.push_back(',');
+        if (i > 0)
+            out.push_back(',');
         JsonRecordWriter::WriteValue(out, *ops.element, ops.at(vector, i));
     }
     out.push_back(']');
@@ -61,21 +63,35 @@ void WriteArray(std::string& out, const JsonArrayOps& ops, const void* vector) {
 
 void JsonRecordWriter::WriteValue(std::string& out, const JsonType& type, const void* value) {
     switch (type.kind) {
-        case JsonKind::Int32: WriteInteger(out, *static_cast<const int32_t*>(value)); break;
-        case JsonKind::Int64: WriteInteger(out, *static_cast<const int64_t*>(value)); break;
-        case JsonKind::Float: WriteFloating(out, *static_cast<const float*>(value)); break;
-        case JsonKind::Double: WriteFloating(out, *static_cast<const double*>(value)); break;
+        case JsonKind::Int32:
+            WriteInteger(out, *static_cast<const int32_t*>(value));
+            break;
+        case JsonKind::Int64:
+            WriteInteger(out, *static_cast<const int64_t*>(value));
+            break;
+        case JsonKind::Float:
+            WriteFloating(out, *static_cast<const float*>(value));
+            break;
+        case JsonKind::Double:
+            WriteFloating(out, *static_cast<const double*>(value));
+            break;
         case JsonKind::Bool:
             out.append(*static_cast<const bool*>(value) ? "true" : "false");
             break;
-        case JsonKind::Text: WriteString(out, *static_cast<const std::string*>(value)); break;
+        case JsonKind::Text:
+            WriteString(out, *static_cast<const std::string*>(value));
+            break;
         case JsonKind::Date:
             out.push_back('"');
             out.append(static_cast<const DateTime*>(value)->ToIsoString());
             out.push_back('"');
             break;
-        case JsonKind::Record: WriteRecord(out, *type.record, value); break;
-        case JsonKind::Array: WriteArray(out, *type.array, value); break;
+        case JsonKind::Record:
+            WriteRecord(out, *type.record, value);
+            break;
+        case JsonKind::Array:
+            WriteArray(out, *type.array, value);
+            break;
     }
 }
 
@@ -90,21 +106,44 @@ void JsonRecordWriter::WriteString(std::string& out, std::string_view text) {
             size_t start = i;
             while (i < text.size()) {
                 unsigned char d = static_cast<unsigned char>(text[i]);
-                if (d < 0x20 || d >= 0x80 || d == '"' || d == '\\') break;
+                if (d < 0x20 || d >= 0x80 || d == '"' || d == '\\')
+                    break;
                 ++i;
             }
             out.append(text.data() + start, i - start);
             continue;
         }
         switch (c) {
-            case '"': out.append("\\\""); ++i; continue;
-            case '\\': out.append("\\\\"); ++i; continue;
-            case '\b': out.append("\\b"); ++i; continue;
-            case '\f': out.append("\\f"); ++i; continue;
-            case '\n': out.append("\\n"); ++i; continue;
-            case '\r': out.append("\\r"); ++i; continue;
-            case '\t': out.append("\\t"); ++i; continue;
-            default: break;
+            case '"':
+                out.append("\\\"");
+                ++i;
+                continue;
+            case '\\':
+                out.append("\\\\");
+                ++i;
+                continue;
+            case '\b':
+                out.append("\\b");
+                ++i;
+                continue;
+            case '\f':
+                out.append("\\f");
+                ++i;
+                continue;
+            case '\n':
+                out.append("\\n");
+                ++i;
+                continue;
+            case '\r':
+                out.append("\\r");
+                ++i;
+                continue;
+            case '\t':
+                out.append("\\t");
+                ++i;
+                continue;
+            default:
+                break;
         }
         if (c < 0x20) {
             out.append("\\u00");

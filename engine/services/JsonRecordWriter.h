@@ -17,7 +17,7 @@ namespace engine {
 // never depend on the locale. JSON has no NaN or infinity: such a value is written as 0,
 // with a warning in the log. Bytes of a text that are not valid UTF-8 are written as U+FFFD.
 class JsonRecordWriter {
-public:
+  public:
     template <JsonRecordType R>
     static std::string Write(const R& record) {
         std::string out;

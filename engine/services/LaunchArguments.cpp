@@ -11,7 +11,8 @@ LaunchArguments::LaunchArguments(std::vector<std::string> arguments)
 
 LaunchArguments LaunchArguments::FromMain(int argc, const char* const* argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
     return LaunchArguments(std::move(arguments));
 }
 
@@ -28,7 +29,8 @@ bool LaunchArguments::Has(std::string_view flag) const {
 std::string LaunchArguments::Value(std::string_view flag) const {
     for (size_t i = 0; i < arguments_.size(); ++i) {
         const std::string& a = arguments_[i];
-        if (a == flag) return i + 1 < arguments_.size() ? arguments_[i + 1] : std::string();
+        if (a == flag)
+            return i + 1 < arguments_.size() ? arguments_[i + 1] : std::string();
         if (a.size() > flag.size() && a.compare(0, flag.size(), flag) == 0 &&
             a[flag.size()] == '=') {
             return a.substr(flag.size() + 1);
@@ -38,13 +40,14 @@ std::string LaunchArguments::Value(std::string_view flag) const {
 }
 
 int LaunchArguments::TestLoopScenario() const {
-    if (!Has(kTestLoopScenarioFlag)) return -1;
+    if (!Has(kTestLoopScenarioFlag))
+        return -1;
     std::string text = Value(kTestLoopScenarioFlag);
     int scenario = -1;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scenario);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-        Log::Warning("Launch: " + std::string(kTestLoopScenarioFlag) + " needs a whole number, not \"" +
-                     text + "\"");
+        Log::Warning("Launch: " + std::string(kTestLoopScenarioFlag) +
+                     " needs a whole number, not \"" + text + "\"");
         return -1;
     }
     return scenario;

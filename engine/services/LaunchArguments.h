@@ -11,7 +11,7 @@ namespace engine {
 // `--test-loop-scenario N` (or `--test-loop-scenario=N`) is the desktop's stand-in for the
 // test service's launch intent: it asks for automated test-loop scenario N.
 class LaunchArguments {
-public:
+  public:
     LaunchArguments() = default;
     explicit LaunchArguments(std::vector<std::string> arguments);
     // From main's arguments; argv[0] (the program) is left out.
@@ -28,7 +28,7 @@ public:
 
     static constexpr std::string_view kTestLoopScenarioFlag = "--test-loop-scenario";
 
-private:
+  private:
     std::vector<std::string> arguments_;
 };
 

@@ -31,8 +31,8 @@ LocalTimeZone& LocalTimeZone::operator=(LocalTimeZone&&) noexcept = default;
 
 LocalTimeZone LocalTimeZone::Device() {
     // detectHostTimeZone reads TZ and the system setting now, not a value cached at start.
-    return LocalTimeZone(std::make_unique<Zone>(Zone{std::unique_ptr<icu::TimeZone>(
-        icu::TimeZone::detectHostTimeZone())}));
+    return LocalTimeZone(std::make_unique<Zone>(
+        Zone{std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone())}));
 }
 
 Result<LocalTimeZone> LocalTimeZone::Named(std::string_view id) {
@@ -48,7 +48,8 @@ std::chrono::milliseconds LocalTimeZone::OffsetAt(DateTime utc) const {
     int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
     zone_->tz->getOffset(static_cast<UDate>(utc.UnixMilliseconds()), false, raw, dst, status);
-    if (U_FAILURE(status)) return std::chrono::milliseconds(0);
+    if (U_FAILURE(status))
+        return std::chrono::milliseconds(0);
     return std::chrono::milliseconds(int64_t{raw} + dst);
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 // A time zone (ICU): turns UTC instants into local wall-clock times, daylight saving included.
 // Move-only; main thread.
 class LocalTimeZone {
-public:
+  public:
     // The device's time zone (TZ, else the system's setting).
     static LocalTimeZone Device();
     // A named zone such as "Europe/Berlin" or "Asia/Tokyo"; an unknown name fails.
@@ -29,7 +29,7 @@ public:
     // The local wall-clock time at the instant `utc`, as a DateTime shifted by the offset.
     DateTime ToLocal(DateTime utc) const { return DateTime(utc.Utc() + OffsetAt(utc)); }
 
-private:
+  private:
     struct Zone;
     explicit LocalTimeZone(std::unique_ptr<Zone> zone);
     std::unique_ptr<Zone> zone_;

@@ -33,7 +33,8 @@ bool Localisation::SetLanguage(std::string_view code) {
                      "\"; the language stays " + language_);
         return false;
     }
-    if (code == language_) return true;
+    if (code == language_)
+        return true;
     language_ = std::string(code);
     languageChanged_.Invoke();
     return true;
@@ -41,7 +42,8 @@ bool Localisation::SetLanguage(std::string_view code) {
 
 std::string Localisation::TermText(std::string_view term) const {
     if (const TermTable* table = Table(language_)) {
-        if (const std::string* text = table->Find(term)) return *text;
+        if (const std::string* text = table->Find(term))
+            return *text;
     }
     const TermTable* english = Table(kEnglish);
     const std::string* text = english ? english->Find(term) : nullptr;
@@ -56,7 +58,8 @@ const TermTable* Localisation::Table(std::string_view code) const {
 
 void Localisation::LogMissingOnce(std::string_view term, bool inEnglishToo) const {
     std::string key = language_ + "\n" + std::string(term);
-    if (!reported_.insert(std::move(key)).second) return;
+    if (!reported_.insert(std::move(key)).second)
+        return;
     if (inEnglishToo) {
         Log::Warning("Localisation: the term \"" + std::string(term) +
                      "\" has no text, not even in English; the term itself is shown");

@@ -19,7 +19,7 @@ namespace engine {
 // A term missing from the current language shows its English text; a term missing from
 // English too shows the term itself. Each such miss is logged once per language and term.
 class Localisation final : public ITermSource {
-public:
+  public:
     static constexpr std::array<std::string_view, 12> kLanguageCodes = {
         "zh-CN", "zh-TW", "en", "fr", "de-DE", "it-IT", "ja", "ko", "pt", "ru", "es", "th"};
     static constexpr std::string_view kEnglish = "en";
@@ -39,7 +39,7 @@ public:
     bool SetLanguage(std::string_view code);
     static bool IsKnownLanguage(std::string_view code);
 
-private:
+  private:
     const TermTable* Table(std::string_view code) const;
     void LogMissingOnce(std::string_view term, bool inEnglishToo) const;
 

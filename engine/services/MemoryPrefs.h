@@ -7,7 +7,7 @@ namespace engine {
 
 // A preference store that lives in memory only, for tests and tools. Every set succeeds.
 class MemoryPrefs final : public Prefs {
-public:
+  public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     bool HasKey(std::string_view key) const override { return entries_.Contains(key); }
@@ -20,7 +20,7 @@ public:
 
     size_t Size() const { return entries_.Size(); }
 
-private:
+  private:
     PrefEntries entries_;
 };
 

@@ -30,13 +30,15 @@ void PrefEntries::Set(std::string_view key, Value value) {
 
 void PrefEntries::Erase(std::string_view key) {
     auto it = entries_.find(key);
-    if (it != entries_.end()) entries_.erase(it);
+    if (it != entries_.end())
+        entries_.erase(it);
 }
 
 std::vector<std::string> PrefEntries::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(entries_.size());
-    for (const auto& entry : entries_) keys.push_back(entry.first);
+    for (const auto& entry : entries_)
+        keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end());
     return keys;
 }

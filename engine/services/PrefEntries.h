@@ -13,7 +13,7 @@ namespace engine {
 // The entries of a preference store held in memory: the whole of the in-memory store, and the
 // write-through cache of the persistent one.
 class PrefEntries {
-public:
+  public:
     using Value = std::variant<std::string, int32_t>;
 
     const std::string* FindString(std::string_view key) const;
@@ -29,7 +29,7 @@ public:
     // Every key, in byte order.
     std::vector<std::string> Keys() const;
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -15,11 +15,12 @@ namespace engine {
 // A set that returns false has changed nothing, and the reason has been logged.
 // Used on the main thread only.
 class Prefs {
-public:
+  public:
     virtual ~Prefs() = default;
 
     // The text entry under `key`, or `defaultValue` when the key is absent or holds an integer.
-    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual std::string GetString(std::string_view key,
+                                  std::string_view defaultValue = {}) const = 0;
     // The integer entry under `key`, or `defaultValue` when the key is absent or holds a text.
     virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const = 0;
     // Whether the key holds an entry of either kind.

@@ -30,6 +30,8 @@ class RecordingAudioSink final : public AudioSink {
     explicit RecordingAudioSink(bool available = true) : available_(available) {}
 
     bool Available() const override { return available_; }
+    // The device opens (or goes) from now on, as a desktop's that opens after the first frame.
+    void SetAvailable(bool available) { available_ = available; }
     Result<SoundId> Load(const std::string& path) override;
     VoiceId OpenVoice() override;
     void Play(VoiceId voice, SoundId sound, float volume, bool loop) override;

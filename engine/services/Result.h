@@ -16,8 +16,8 @@ struct Failure {
 // no value; asking it for one throws std::logic_error with the reason.
 template <class T>
 class Result {
-public:
-    Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
+  public:
+    Result(T value) : value_(std::move(value)) {}                    // NOLINT: implicit on purpose
     Result(Failure failure) : error_(std::move(failure.message)) {}  // NOLINT
 
     bool Ok() const { return value_.has_value(); }
@@ -39,9 +39,10 @@ public:
     // Empty for a success.
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     void Check() const {
-        if (!value_) throw std::logic_error("no value: " + error_);
+        if (!value_)
+            throw std::logic_error("no value: " + error_);
     }
 
     std::optional<T> value_;
@@ -51,7 +52,7 @@ private:
 // The outcome of an operation that returns nothing but can fail.
 template <>
 class Result<void> {
-public:
+  public:
     Result() = default;
     Result(Failure failure) : ok_(false), error_(std::move(failure.message)) {}  // NOLINT
 
@@ -59,7 +60,7 @@ public:
     explicit operator bool() const { return ok_; }
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     bool ok_ = true;
     std::string error_;
 };

@@ -14,7 +14,8 @@ struct MdDeleter {
 
 const EVP_MD* Algorithm() {
     static const std::unique_ptr<EVP_MD, MdDeleter> md(EVP_MD_fetch(nullptr, "SHA256", nullptr));
-    if (!md) throw std::runtime_error("SHA-256 is not available in this OpenSSL");
+    if (!md)
+        throw std::runtime_error("SHA-256 is not available in this OpenSSL");
     return md.get();
 }
 
@@ -34,7 +35,9 @@ Sha256::Digest Sha256::Compute(std::string_view data) {
     return Compute(std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
 }
 
-std::string Sha256::Hex(std::string_view data) { return ToHex(Compute(data)); }
+std::string Sha256::Hex(std::string_view data) {
+    return ToHex(Compute(data));
+}
 
 std::string Sha256::ToHex(std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";

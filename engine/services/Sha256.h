@@ -10,7 +10,7 @@ namespace engine {
 
 // SHA-256 digests. Stateless; safe on any thread.
 class Sha256 {
-public:
+  public:
     using Digest = std::array<uint8_t, 32>;
 
     static Digest Compute(std::span<const uint8_t> data);

@@ -14,7 +14,7 @@ namespace engine {
 
 // An open SQLite database file. Owned by value; closes when it goes.
 class SqliteDatabase {
-public:
+  public:
     // Opens the file for reading and writing, creating it when missing.
     static Result<SqliteDatabase> Open(const std::filesystem::path& path);
 
@@ -29,7 +29,7 @@ public:
     // The extended code of the last error (SQLITE_NOTADB, SQLITE_CORRUPT, ...), primary part.
     int LastErrorCode() const;
 
-private:
+  private:
     struct Closer {
         void operator()(sqlite3* db) const;
     };

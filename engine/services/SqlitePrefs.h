@@ -19,7 +19,7 @@ namespace engine {
 class SqlitePrefs final : public Prefs {
     struct PassKey {};
 
-public:
+  public:
     // Opens the store in `file`, creating it when missing. A file that SQLite cannot read as a
     // database is kept aside as "<file>.damaged" (it is never deleted) and an empty store
     // starts in its place, so the app always starts. Fails only when no store can be made
@@ -41,7 +41,7 @@ public:
     // Only Open can name the key, so only Open makes stores.
     SqlitePrefs(PassKey, std::filesystem::path file, SqliteDatabase db);
 
-private:
+  private:
     static Result<std::unique_ptr<SqlitePrefs>> TryOpen(const std::filesystem::path& file);
     Status Prepare();
     Status Load();

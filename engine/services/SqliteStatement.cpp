@@ -18,7 +18,9 @@ void SqliteStatement::Bind(int index, int64_t value) {
     sqlite3_bind_int64(statement_.get(), index, value);
 }
 
-int SqliteStatement::Step() { return sqlite3_step(statement_.get()); }
+int SqliteStatement::Step() {
+    return sqlite3_step(statement_.get());
+}
 
 void SqliteStatement::Reset() {
     sqlite3_reset(statement_.get());
@@ -36,7 +38,8 @@ int64_t SqliteStatement::ColumnInt(int column) const {
 std::string_view SqliteStatement::ColumnText(int column) const {
     const unsigned char* text = sqlite3_column_text(statement_.get(), column);
     int size = sqlite3_column_bytes(statement_.get(), column);
-    if (!text || size <= 0) return {};
+    if (!text || size <= 0)
+        return {};
     return {reinterpret_cast<const char*>(text), static_cast<size_t>(size)};
 }
 

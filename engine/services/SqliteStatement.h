@@ -11,7 +11,7 @@ namespace engine {
 // One prepared SQLite statement. Values are always bound as parameters, never spliced into
 // the SQL text. Owned by value; it must not outlive the database that prepared it.
 class SqliteStatement {
-public:
+  public:
     SqliteStatement() = default;
     explicit SqliteStatement(sqlite3_stmt* statement) : statement_(statement) {}
 
@@ -31,7 +31,7 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(statement_); }
 
-private:
+  private:
     struct Finalizer {
         void operator()(sqlite3_stmt* statement) const;
     };

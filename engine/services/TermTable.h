@@ -12,7 +12,7 @@ namespace engine {
 // The texts of one language, by term: a flat JSON object of term to text, as kept in
 // assets/i18n/<code>.json.
 class TermTable {
-public:
+  public:
     TermTable() = default;
     explicit TermTable(std::map<std::string, std::string, std::less<>> texts)
         : texts_(std::move(texts)) {}
@@ -26,7 +26,7 @@ public:
     size_t Size() const { return texts_.size(); }
     const std::map<std::string, std::string, std::less<>>& Texts() const { return texts_; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> texts_;
 };
 

@@ -25,15 +25,25 @@ float RoundedRectDistance(float x, float y, float w, float h, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
+// Every shape here is symmetric about both of its centre lines, so one quarter is worked out
+// and mirrored: a quarter of the work for the same pixels (a pixel centre and its mirror lie
+// exactly as far from the centre, in floats too).
 template <class F>
 std::shared_ptr<PixelBuffer> Paint(int w, int h, F&& alphaAt) {
     auto pixels = std::make_shared<PixelBuffer>(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = pixels->At(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] =
+    auto set = [&](int x, int y, uint8_t alpha) {
+        uint8_t* p = pixels->At(x, y);
+        p[0] = p[1] = p[2] = 255;
+        p[3] = alpha;
+    };
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        for (int x = 0; x < (w + 1) / 2; ++x) {
+            const uint8_t alpha =
                 Color::ToByte(alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            set(x, y, alpha);
+            set(w - 1 - x, y, alpha);
+            set(x, h - 1 - y, alpha);
+            set(w - 1 - x, h - 1 - y, alpha);
         }
     }
     return pixels;

@@ -73,7 +73,8 @@ std::string Text::DisplayedText() const {
     } else if (root != nullptr && root->TermSource() != nullptr) {
         s = root->TermSource()->TermText(term_);
     } else {
-        s = term_;
+        // Without term tables, a text set before the term stands in for it.
+        s = text_.empty() ? term_ : text_;
     }
     for (size_t i = 0; i < args_.size(); ++i)
         ReplaceAll(s, "{" + std::to_string(i) + "}", args_[i]);
@@ -118,8 +119,8 @@ void Text::EnsureLayout(UIRoot* root, float scale) {
     TextLayoutSettings wanted = SettingsFor(root, scale, fontSize_, maxWidth);
     const bool rectMatters = wrap_ || autoShrinkMin_ > 0.0f;
     if (layoutRevision_ == revision_ && layoutMeasurer_ == measurer && layoutSettings_ == wanted &&
-        (!rectMatters || layoutRectSize_ == rectSize) && layoutTermVersion_ == contentTermVersion_ &&
-        layoutRoot_ == root) {
+        (!rectMatters || layoutRectSize_ == rectSize) &&
+        layoutTermVersion_ == contentTermVersion_ && layoutRoot_ == root) {
         return;
     }
     ITextMeasurer* m = root != nullptr ? root->TextMeasurer() : nullptr;

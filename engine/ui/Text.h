@@ -21,7 +21,8 @@ class Text final : public Graphic, public ILayoutElement {
     // Shows `utf8` as it is (after replacements); unbinds any term.
     void SetText(std::string utf8);
     const std::string& text() const { return text_; }
-    // Shows the translation of `term`; an empty term unbinds it.
+    // Shows the translation of `term`; an empty term unbinds it. Where no term tables are
+    // loaded, the text set before (if any) is shown in its place.
     void SetTerm(std::string term);
     const std::string& term() const { return term_; }
     // Values for "{0}", "{1}", ...

@@ -34,6 +34,17 @@ icu::BreakIterator* Iterator(const std::string& language, bool lines) {
     return cache.emplace(key, std::move(bi)).first->second.get();
 }
 
+// Whether the text ends with a mandatory line-break character: LF, CR, VT, FF, NEL (U+0085),
+// LS (U+2028) or PS (U+2029).
+bool EndsWithLineBreak(std::string_view s) {
+    if (s.empty())
+        return false;
+    const char last = s.back();
+    if (last == '\n' || last == '\r' || last == '\v' || last == '\f')
+        return true;
+    return s.ends_with("\xC2\x85") || s.ends_with("\xE2\x80\xA8") || s.ends_with("\xE2\x80\xA9");
+}
+
 // Boundaries (byte offsets, including 0 and the end) and, for line breaks, whether each
 // boundary is a mandatory break.
 void Boundaries(std::string_view utf8, const std::string& language, bool lines,
@@ -55,8 +66,12 @@ void Boundaries(std::string_view utf8, const std::string& language, bool lines,
     bi->setText(ut, status);
     for (int32_t p = bi->first(); p != icu::BreakIterator::DONE; p = bi->next()) {
         out.push_back(static_cast<size_t>(p));
+        // The dictionary's breaks inside a Thai run report the status of the rule that ends
+        // the run, which is the hard break of a paragraph that ends in a line break; only a
+        // boundary that follows a line-break character is the paragraph's end.
         if (hard != nullptr)
-            hard->push_back(lines && bi->getRuleStatus() >= UBRK_LINE_HARD && p != 0);
+            hard->push_back(lines && p != 0 && bi->getRuleStatus() >= UBRK_LINE_HARD &&
+                            EndsWithLineBreak(utf8.substr(0, static_cast<size_t>(p))));
     }
     // The iterator keeps a pointer to the UText; detach it before closing.
     bi->setText(icu::UnicodeString());

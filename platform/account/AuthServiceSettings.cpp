@@ -17,9 +17,8 @@ engine::Status CheckBase(std::string_view name, const std::string& url) {
     if (url.find_first_of("?#") != std::string::npos)
         return engine::Failure{"setting " + std::string(name) +
                                " must not carry a query or a fragment"};
-    engine::HttpRequest probe;
-    probe.url = url;
-    if (std::string why = engine::Http::CheckRequest(probe); !why.empty())
+    // Read without libcurl, which is not loaded yet when the settings are checked.
+    if (std::string why = engine::Http::CheckUrlSyntax(url); !why.empty())
         return engine::Failure{"setting " + std::string(name) + " is not usable: " + why};
     return {};
 }

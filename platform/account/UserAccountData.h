@@ -42,6 +42,11 @@ class UserAccountData {
     };
 
     explicit UserAccountData(ProtectedPreferences& prefs, Links links = {});
+    // The balance state, made with the scene after the record, answers potIsCalculating; it
+    // unsets the link before it goes.
+    void SetPotIsCalculating(std::function<bool()> potIsCalculating) {
+        _links.potIsCalculating = std::move(potIsCalculating);
+    }
     // The record is shared by reference; a copy would split the user's state in two.
     UserAccountData(const UserAccountData&) = delete;
     UserAccountData& operator=(const UserAccountData&) = delete;

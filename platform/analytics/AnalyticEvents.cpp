@@ -15,14 +15,14 @@ using Design = GameAnalyticsManager::DesignEvents;
 AnalyticEvents::AnalyticEvents(GameAnalyticsManager& gameAnalytics, ProtectedPreferences& prefs,
                                IGeneralAnalyticsClient* general,
                                const IAuthServiceStatus* serviceStatus)
-    : gameAnalytics_(&gameAnalytics),
-      prefs_(&prefs),
-      general_(general),
-      serviceStatus_(serviceStatus) {}
+    : _gameAnalytics(&gameAnalytics),
+      _prefs(&prefs),
+      _general(general),
+      _serviceStatus(serviceStatus) {}
 
 bool AnalyticEvents::GeneralServiceReady() const {
-    return general_ != nullptr && serviceStatus_ != nullptr && serviceStatus_->SafeToUse() &&
-           serviceStatus_->Initialized();
+    return _general != nullptr && _serviceStatus != nullptr && _serviceStatus->SafeToUse() &&
+           _serviceStatus->Initialized();
 }
 
 void AnalyticEvents::InitializeAnalytics() {
@@ -35,7 +35,7 @@ void AnalyticEvents::RecordOpenPanel(PanelTypes panelType) {
     if (panelType == PanelTypes::Background || !GeneralServiceReady())
         return;
     std::string name = CutName("panel_" + ToLowerAscii(PanelName(panelType)));
-    general_->LogEvent(name, {});
+    _general->LogEvent(name, {});
     PlatformDebugConsole::Print("AnalyticEvents:RecordOpenPanel " + name);
 }
 
@@ -43,7 +43,7 @@ void AnalyticEvents::RecordOpenPopUp(std::string_view popUpTypeStr) {
     if (!GeneralServiceReady())
         return;
     std::string name = CutName("popup_" + ToLowerAscii(popUpTypeStr));
-    general_->LogEvent(name, {});
+    _general->LogEvent(name, {});
     PlatformDebugConsole::Print("AnalyticEvents:RecordOpenPopUp " + name);
 }
 
@@ -51,7 +51,7 @@ void AnalyticEvents::RecordClosedPopUp(std::string_view popUpTypeStr) {
     if (!GeneralServiceReady())
         return;
     std::string name = CutName("popup_close_" + ToLowerAscii(popUpTypeStr));
-    general_->LogEvent(name, {});
+    _general->LogEvent(name, {});
     PlatformDebugConsole::Print("AnalyticEvents:RecordClosedPopUp " + name);
 }
 
@@ -59,7 +59,7 @@ void AnalyticEvents::RecordFirebaseGameEvent(std::string_view eventName) {
     if (eventName.empty() || !GeneralServiceReady())
         return;
     std::string name = CutName(eventName);
-    general_->LogEvent(name, {});
+    _general->LogEvent(name, {});
     PlatformDebugConsole::Print("AnalyticEvents:RecordFirebaseGameEvent " + name);
 }
 
@@ -69,7 +69,7 @@ void AnalyticEvents::RecordFirebaseGameEvent(std::string_view eventName,
     if (eventName.empty() || param1Name.empty() || param1Value.empty() || !GeneralServiceReady())
         return;
     std::string name = ToLowerAscii(CutName(eventName));
-    general_->LogEvent(name, {{ToLowerAscii(param1Name), ToLowerAscii(param1Value)}});
+    _general->LogEvent(name, {{ToLowerAscii(param1Name), ToLowerAscii(param1Value)}});
     PlatformDebugConsole::Print("AnalyticEvents:RecordFirebaseGameEvent " + name + " " +
                                 std::string(param1Name) + " = " + std::string(param1Value));
 }
@@ -78,7 +78,7 @@ void AnalyticEvents::RecordFirebasePlatformEvent(std::string_view eventName) {
     if (eventName.empty() || !GeneralServiceReady())
         return;
     std::string cut = CutName(eventName);
-    general_->LogEvent(ToLowerAscii(cut), {});
+    _general->LogEvent(ToLowerAscii(cut), {});
     PlatformDebugConsole::Print("AnalyticEvents:RecordFirebasePlatformEvent " + cut);
 }
 
@@ -88,7 +88,7 @@ void AnalyticEvents::RecordFirebasePlatformEvent(std::string_view eventName,
     if (eventName.empty() || param1Name.empty() || param1Value.empty() || !GeneralServiceReady())
         return;
     std::string name = ToLowerAscii(CutName(eventName));
-    general_->LogEvent(name, {{ToLowerAscii(param1Name), ToLowerAscii(param1Value)}});
+    _general->LogEvent(name, {{ToLowerAscii(param1Name), ToLowerAscii(param1Value)}});
     PlatformDebugConsole::Print("AnalyticEvents:RecordFirebasePlatformEvent " + name + " " +
                                 std::string(param1Name) + " = " + std::string(param1Value));
 }
@@ -97,7 +97,7 @@ void AnalyticEvents::RecordCurrencyLayerOpen(std::string_view layerName, std::st
     if (layerName.empty() || type.empty() || !GeneralServiceReady())
         return;
     std::string name = ToLowerAscii(layerName);
-    general_->LogEvent(name, {{"type", ToLowerAscii(type)}});
+    _general->LogEvent(name, {{"type", ToLowerAscii(type)}});
     PlatformDebugConsole::Print("AnalyticEvents:RecordCurrencyLayerOpen " + name);
 }
 
@@ -106,7 +106,7 @@ void AnalyticEvents::RecordAdRequest(bool requestSuccess, AdPlacementType adPlac
         return;
     std::string name = requestSuccess ? "ad_request_success" : "ad_request_failed";
     std::string placement = ToLowerAscii(ToString(adPlacementType));
-    general_->LogEvent(name, {{"ad_placement", placement}});
+    _general->LogEvent(name, {{"ad_placement", placement}});
     PlatformDebugConsole::Print("AnalyticEvents:RecordAdRequest " + name + " ad_placement " +
                                 placement);
 }
@@ -116,7 +116,7 @@ void AnalyticEvents::RecordAdOutcome(std::string_view operation, std::string_vie
     if (!GeneralServiceReady())
         return;
     std::string where = ToLowerAscii(ToString(placement));
-    general_->LogEvent(eventName,
+    _general->LogEvent(eventName,
                        {{"ad_placement", where}, {"ad_unit", ToLowerAscii(ToString(unit))}});
     PlatformDebugConsole::Print("AnalyticEvents:" + std::string(operation) + " " +
                                 std::string(eventName) + " ad_placement " + where);
@@ -135,56 +135,56 @@ void AnalyticEvents::RecordAdSuccess(AdPlacementType adPlacementType, AdUnit adU
 }
 
 void AnalyticEvents::RecordFirstLaunch() {
-    gameAnalytics_->ProgressionEvent(SignUp::Launch);
+    _gameAnalytics->ProgressionEvent(SignUp::Launch);
 }
 void AnalyticEvents::RecordTutorialStart() {
-    gameAnalytics_->ProgressionEvent(SignUp::TutorialStart);
+    _gameAnalytics->ProgressionEvent(SignUp::TutorialStart);
 }
 void AnalyticEvents::RecordTutorialEnd() {
-    gameAnalytics_->ProgressionEvent(SignUp::TutorialEnd);
+    _gameAnalytics->ProgressionEvent(SignUp::TutorialEnd);
 }
 void AnalyticEvents::RecordSignUpView() {
-    gameAnalytics_->ProgressionEvent(SignUp::SignUpView);
+    _gameAnalytics->ProgressionEvent(SignUp::SignUpView);
 }
 void AnalyticEvents::RecordSignUpEnsureEmailView() {
-    gameAnalytics_->ProgressionEvent(SignUp::SignUpEmailPop);
+    _gameAnalytics->ProgressionEvent(SignUp::SignUpEmailPop);
 }
 void AnalyticEvents::RecordFirstSignUp() {
-    gameAnalytics_->ProgressionEvent(SignUp::SignUpClick);
+    _gameAnalytics->ProgressionEvent(SignUp::SignUpClick);
 }
 void AnalyticEvents::RecordSignUpClick() {
-    gameAnalytics_->ProgressionEvent(SignUp::SignUpClick);
+    _gameAnalytics->ProgressionEvent(SignUp::SignUpClick);
 }
 
 void AnalyticEvents::RecordSignUpSuccess() {
-    gameAnalytics_->ProgressionEvent(SignUp::SignUpSuccess);
-    gameAnalytics_->FirstTimeFunnelActive(true);
-    gameAnalytics_->ProgressionEvent(FirstTime::SignUpSuccess);
+    _gameAnalytics->ProgressionEvent(SignUp::SignUpSuccess);
+    _gameAnalytics->FirstTimeFunnelActive(true);
+    _gameAnalytics->ProgressionEvent(FirstTime::SignUpSuccess);
 }
 
 void AnalyticEvents::SetFlagOnce(std::string_view key) {
-    if (prefs_->ReadInt(key, 0) == 0)
-        prefs_->WriteInt(key, 1);
+    if (_prefs->ReadInt(key, 0) == 0)
+        _prefs->WriteInt(key, 1);
 }
 
 void AnalyticEvents::RecordPolicyAgreement() {
     SetFlagOnce(_agreeToPolicyKey);
-    gameAnalytics_->ProgressionEvent(FirstTime::AcceptTerms);
+    _gameAnalytics->ProgressionEvent(FirstTime::AcceptTerms);
 }
 
 void AnalyticEvents::RecordVerified() {
     SetFlagOnce(_verifiedKey);
-    gameAnalytics_->ProgressionEvent(FirstTime::Verify);
+    _gameAnalytics->ProgressionEvent(FirstTime::Verify);
 }
 
 void AnalyticEvents::RecordEarnedFirstToken() {
     SetFlagOnce(_firstTokenEarnedKey);
-    gameAnalytics_->ProgressionEvent(FirstTime::EarnToken);
+    _gameAnalytics->ProgressionEvent(FirstTime::EarnToken);
 }
 
 void AnalyticEvents::RecordFirstWithdrawal(bool iota) {
     SetFlagOnce(_firstWithdrawalKey);
-    gameAnalytics_->ProgressionEvent(FirstTime::Withdraw, "currency", iota ? "iota" : "usd");
+    _gameAnalytics->ProgressionEvent(FirstTime::Withdraw, "currency", iota ? "iota" : "usd");
 }
 
 void AnalyticEvents::RecordFirstAdWatched(bool /*member*/) {
@@ -196,21 +196,21 @@ void AnalyticEvents::RecordAdEvent(bool member, std::string_view actionStr,
                                    std::string_view errorStr, std::string_view placement) {
     if (actionStr == AD_ACTION_SHOW)
         RecordFirstAdWatched(member);
-    gameAnalytics_->AdEvent(actionStr, adTypeStr, sdkName, "user_type", member ? "member" : "guest",
+    _gameAnalytics->AdEvent(actionStr, adTypeStr, sdkName, "user_type", member ? "member" : "guest",
                             errorStr, placement);
 }
 
 void AnalyticEvents::RecordHowToWithdrawOpen() {
-    gameAnalytics_->DesignEvent(Design::HowToWithdrawIOTAOpen);
+    _gameAnalytics->DesignEvent(Design::HowToWithdrawIOTAOpen);
 }
 void AnalyticEvents::RecordClickedDownloadTanglePay() {
-    gameAnalytics_->DesignEvent(Design::DownloadTanglePayClicked);
+    _gameAnalytics->DesignEvent(Design::DownloadTanglePayClicked);
 }
 void AnalyticEvents::RecordClickedLearnMoreTanglePay() {
-    gameAnalytics_->DesignEvent(Design::LearnMoreTanglePayClicked);
+    _gameAnalytics->DesignEvent(Design::LearnMoreTanglePayClicked);
 }
 void AnalyticEvents::RecordAnyBrainStartSDKError(std::string_view errorStr) {
-    gameAnalytics_->ErrorEvent(errorStr);
+    _gameAnalytics->ErrorEvent(errorStr);
 }
 
 std::string_view AnalyticEvents::PanelName(PanelTypes panelType) {

@@ -52,8 +52,8 @@ class AnalyticEvents final : public IPlatformAnalyticEvents, public ISignUpAnaly
     AnalyticEvents(GameAnalyticsManager& gameAnalytics, ProtectedPreferences& prefs,
                    IGeneralAnalyticsClient* general, const IAuthServiceStatus* serviceStatus);
 
-    void SetGeneralClient(IGeneralAnalyticsClient* general) { general_ = general; }
-    void SetServiceStatus(const IAuthServiceStatus* status) { serviceStatus_ = status; }
+    void SetGeneralClient(IGeneralAnalyticsClient* general) { _general = general; }
+    void SetServiceStatus(const IAuthServiceStatus* status) { _serviceStatus = status; }
     // Whether the general service takes events now.
     bool GeneralServiceReady() const;
 
@@ -106,10 +106,10 @@ class AnalyticEvents final : public IPlatformAnalyticEvents, public ISignUpAnaly
     void RecordAdOutcome(std::string_view operation, std::string_view eventName,
                          AdPlacementType placement, AdUnit unit);
 
-    GameAnalyticsManager* gameAnalytics_;
-    ProtectedPreferences* prefs_;
-    IGeneralAnalyticsClient* general_;
-    const IAuthServiceStatus* serviceStatus_;
+    GameAnalyticsManager* _gameAnalytics;
+    ProtectedPreferences* _prefs;
+    IGeneralAnalyticsClient* _general;
+    const IAuthServiceStatus* _serviceStatus;
 };
 
 }  // namespace kavo

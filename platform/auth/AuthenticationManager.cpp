@@ -14,8 +14,8 @@
 #include "platform/facade/IPlatformPanelManager.h"
 #include "platform/facade/IPopUpManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
-#include "platform/rest/IPlatformEventResponseManager.h"
 #include "platform/rest/CallFailure.h"
+#include "platform/rest/IPlatformEventResponseManager.h"
 #include "platform/rest/NetworkStatus.h"
 #include "platform/rest/RESTAPIConnector.h"
 
@@ -40,7 +40,7 @@ bool ReadUserData(std::string_view responseData, UserData& userData, std::string
 }  // namespace
 
 AuthenticationManager::AuthenticationManager()
-    : self_(std::make_shared<AuthenticationManager*>(this)) {}
+    : _self(std::make_shared<AuthenticationManager*>(this)) {}
 
 AuthenticationManager::~AuthenticationManager() {
     UnsubscribeAll();
@@ -52,31 +52,31 @@ void AuthenticationManager::OnDestroy() {
 
 std::function<void(std::string_view)> AuthenticationManager::Guarded(
     void (AuthenticationManager::*handler)(std::string_view)) {
-    return [alive = std::weak_ptr<AuthenticationManager*>(self_), handler](std::string_view data) {
+    return [alive = std::weak_ptr<AuthenticationManager*>(_self), handler](std::string_view data) {
         if (auto self = alive.lock())
             ((**self).*handler)(data);
     };
 }
 
 void AuthenticationManager::UnsubscribeAutoLogin() {
-    if (autoLoginSuccessToken_ != 0)
-        FirebaseManager::OnLoginSuccess.Unsubscribe(autoLoginSuccessToken_);
-    if (autoLoginFailedToken_ != 0)
-        FirebaseManager::OnLoginFailed.Unsubscribe(autoLoginFailedToken_);
-    autoLoginSuccessToken_ = 0;
-    autoLoginFailedToken_ = 0;
+    if (_autoLoginSuccessToken != 0)
+        FirebaseManager::OnLoginSuccess.Unsubscribe(_autoLoginSuccessToken);
+    if (_autoLoginFailedToken != 0)
+        FirebaseManager::OnLoginFailed.Unsubscribe(_autoLoginFailedToken);
+    _autoLoginSuccessToken = 0;
+    _autoLoginFailedToken = 0;
 }
 
 void AuthenticationManager::UnsubscribeAll() {
     UnsubscribeAutoLogin();
-    FirebaseManager::OnReAuthenticateUserSuccess.Unsubscribe(reAuthSuccessToken_);
-    FirebaseManager::OnReAuthenticateUserFailed.Unsubscribe(reAuthFailedToken_);
-    FirebaseManager::OnSignUpSuccess.Unsubscribe(signUpSuccessToken_);
-    FirebaseManager::OnSignUpFailure.Unsubscribe(signUpFailureToken_);
-    FirebaseManager::OnLoginSuccess.Unsubscribe(loginSuccessToken_);
-    FirebaseManager::OnLoginFailed.Unsubscribe(loginFailedToken_);
-    reAuthSuccessToken_ = reAuthFailedToken_ = signUpSuccessToken_ = signUpFailureToken_ =
-        loginSuccessToken_ = loginFailedToken_ = 0;
+    FirebaseManager::OnReAuthenticateUserSuccess.Unsubscribe(_reAuthSuccessToken);
+    FirebaseManager::OnReAuthenticateUserFailed.Unsubscribe(_reAuthFailedToken);
+    FirebaseManager::OnSignUpSuccess.Unsubscribe(_signUpSuccessToken);
+    FirebaseManager::OnSignUpFailure.Unsubscribe(_signUpFailureToken);
+    FirebaseManager::OnLoginSuccess.Unsubscribe(_loginSuccessToken);
+    FirebaseManager::OnLoginFailed.Unsubscribe(_loginFailedToken);
+    _reAuthSuccessToken = _reAuthFailedToken = _signUpSuccessToken = _signUpFailureToken =
+        _loginSuccessToken = _loginFailedToken = 0;
 }
 
 // --- Initialisation ---
@@ -87,21 +87,21 @@ void AuthenticationManager::Initialize(IPlatformPanelManager* panelManager,
         _panelManager = panels;
     _popUpManager = popUpManager;
     _restAPI = restAPI;
-    if (initialized_)
+    if (_initialized)
         return;
-    initialized_ = true;
+    _initialized = true;
     using FM = FirebaseManager;
-    reAuthSuccessToken_ =
+    _reAuthSuccessToken =
         FM::OnReAuthenticateUserSuccess.Subscribe([this] { OnReAuthenticateUserSuccess(); });
-    reAuthFailedToken_ =
+    _reAuthFailedToken =
         FM::OnReAuthenticateUserFailed.Subscribe([this] { OnReAuthenticateUserFailed(); });
-    signUpSuccessToken_ = FM::OnSignUpSuccess.Subscribe([this] { OnFirebaseSignupSuccess(); });
-    signUpFailureToken_ = FM::OnSignUpFailure.Subscribe(
+    _signUpSuccessToken = FM::OnSignUpSuccess.Subscribe([this] { OnFirebaseSignupSuccess(); });
+    _signUpFailureToken = FM::OnSignUpFailure.Subscribe(
         [this](const std::string& reason, const std::string& email, const std::string& pass) {
             OnFirebaseSignupFailure(reason, email, pass);
         });
-    loginSuccessToken_ = FM::OnLoginSuccess.Subscribe([this] { OnFirebaseLoginSuccess(); });
-    loginFailedToken_ = FM::OnLoginFailed.Subscribe(
+    _loginSuccessToken = FM::OnLoginSuccess.Subscribe([this] { OnFirebaseLoginSuccess(); });
+    _loginFailedToken = FM::OnLoginFailed.Subscribe(
         [this](const std::string& reason) { OnFirebaseLoginFailed(reason); });
 }
 
@@ -114,7 +114,7 @@ void AuthenticationManager::SetNetworkStatus(NetworkStatus* networkStatus) {
     // Never removed: the status may go before or after this component, so the listener holds
     // only a weak view of it.
     networkStatus->ConnectionBack().Subscribe(
-        [alive = std::weak_ptr<AuthenticationManager*>(self_)] {
+        [alive = std::weak_ptr<AuthenticationManager*>(_self)] {
             if (auto self = alive.lock())
                 (**self).OnConnectionBack();
         });
@@ -136,9 +136,9 @@ void AuthenticationManager::AttemptAutoLogin() {
     }
     UnsubscribeAutoLogin();
     // After the permanent sign-in listener, which sends the back-end login first.
-    autoLoginSuccessToken_ =
+    _autoLoginSuccessToken =
         FirebaseManager::OnLoginSuccess.Subscribe([this] { OnFirebaseAutoLoginSuccess(); });
-    autoLoginFailedToken_ = FirebaseManager::OnLoginFailed.Subscribe(
+    _autoLoginFailedToken = FirebaseManager::OnLoginFailed.Subscribe(
         [this](const std::string& reason) { OnFirebaseAutoLoginFail(reason); });
     _firebaseManager->signInUserWithRefreshToken(_userData->UserAccountEmail(),
                                                  _userData->RefreshToken());
@@ -207,7 +207,7 @@ void AuthenticationManager::OnFirebaseAutoLoginSuccess() {
     UnsubscribeAutoLogin();
     if (_restAPI == nullptr)
         return;
-    std::weak_ptr<AuthenticationManager*> alive = self_;
+    std::weak_ptr<AuthenticationManager*> alive = _self;
     // The error body comes first, then the failure with its status, which decides.
     _restAPI->GetUserData(
         Guarded(&AuthenticationManager::OnAutoLoginSuccess),
@@ -292,7 +292,7 @@ void AuthenticationManager::SendUserLogin() {
         return;
     RequestLoginBody body;
     body.productName = _platformManager != nullptr ? _platformManager->GetAppProductName() : "";
-    body.deviceId = uniqueID_ ? uniqueID_() : std::string();
+    body.deviceId = _uniqueID ? _uniqueID() : std::string();
     _restAPI->UpdateUserLogin(body, Guarded(&AuthenticationManager::OnUserLoginToDBSuccess),
                               Guarded(&AuthenticationManager::OnUserLoginToDBFailure));
 }

@@ -55,7 +55,7 @@ class AuthenticationManager : public engine::Component, public IAuthenticationMa
     }
     void SetAnalytics(ISignUpAnalytics* analytics) { _analytics = analytics; }
     // The device's unique identifier, sent with the back-end login.
-    void SetUniqueID(std::function<std::string()> uniqueID) { uniqueID_ = std::move(uniqueID); }
+    void SetUniqueID(std::function<std::string()> uniqueID) { _uniqueID = std::move(uniqueID); }
     // Panels, when the panel manager the facade hands over cannot move between them.
     void SetSignInPanelManager(ISignInPanelManager* panels) { _panelManager = panels; }
     // Says when the connection is back, for an automatic sign-in kept while offline. Once.
@@ -126,7 +126,7 @@ class AuthenticationManager : public engine::Component, public IAuthenticationMa
     // The error body of the automatic sign-in's user-record request, until its status comes.
     std::string _userRecordError;
     bool _userRecordErrorHeld = false;
-    bool initialized_ = false;
+    bool _initialized = false;
     IPlatformEventResponseManager* _platformEventResponseManager = nullptr;
     UserAccountData* _userData = nullptr;
     ISignInPanelManager* _panelManager = nullptr;
@@ -136,18 +136,18 @@ class AuthenticationManager : public engine::Component, public IAuthenticationMa
     FirebaseManager* _firebaseManager = nullptr;
     KAVOPlatformManager* _platformManager = nullptr;
     ISignUpAnalytics* _analytics = nullptr;
-    std::function<std::string()> uniqueID_;
+    std::function<std::string()> _uniqueID;
 
     // Subscriptions to FirebaseManager's events (0: none).
-    engine::EventToken reAuthSuccessToken_ = 0;
-    engine::EventToken reAuthFailedToken_ = 0;
-    engine::EventToken signUpSuccessToken_ = 0;
-    engine::EventToken signUpFailureToken_ = 0;
-    engine::EventToken loginSuccessToken_ = 0;
-    engine::EventToken loginFailedToken_ = 0;
-    engine::EventToken autoLoginSuccessToken_ = 0;
-    engine::EventToken autoLoginFailedToken_ = 0;
-    std::shared_ptr<AuthenticationManager*> self_;
+    engine::EventToken _reAuthSuccessToken = 0;
+    engine::EventToken _reAuthFailedToken = 0;
+    engine::EventToken _signUpSuccessToken = 0;
+    engine::EventToken _signUpFailureToken = 0;
+    engine::EventToken _loginSuccessToken = 0;
+    engine::EventToken _loginFailedToken = 0;
+    engine::EventToken _autoLoginSuccessToken = 0;
+    engine::EventToken _autoLoginFailedToken = 0;
+    std::shared_ptr<AuthenticationManager*> _self;
 };
 
 }  // namespace kavo

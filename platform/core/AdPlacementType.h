@@ -17,11 +17,16 @@ enum class AdPlacementType : int32_t {
 // The member's name ("GAMEOVER"), for log lines.
 constexpr std::string_view ToString(AdPlacementType placement) {
     switch (placement) {
-        case AdPlacementType::GAMEOVER: return "GAMEOVER";
-        case AdPlacementType::TRYAGAIN: return "TRYAGAIN";
-        case AdPlacementType::MID_GAME: return "MID_GAME";
-        case AdPlacementType::LEVEL_COMPLETE: return "LEVEL_COMPLETE";
-        case AdPlacementType::INGAME_REWARD: return "INGAME_REWARD";
+        case AdPlacementType::GAMEOVER:
+            return "GAMEOVER";
+        case AdPlacementType::TRYAGAIN:
+            return "TRYAGAIN";
+        case AdPlacementType::MID_GAME:
+            return "MID_GAME";
+        case AdPlacementType::LEVEL_COMPLETE:
+            return "LEVEL_COMPLETE";
+        case AdPlacementType::INGAME_REWARD:
+            return "INGAME_REWARD";
     }
     return "Unknown";
 }

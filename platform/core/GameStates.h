@@ -17,11 +17,16 @@ enum class GameStates : int32_t {
 // The member's name ("GameOver"), for log lines.
 constexpr std::string_view ToString(GameStates state) {
     switch (state) {
-        case GameStates::Loading: return "Loading";
-        case GameStates::Playing: return "Playing";
-        case GameStates::Pause: return "Pause";
-        case GameStates::MapOrMenu: return "MapOrMenu";
-        case GameStates::GameOver: return "GameOver";
+        case GameStates::Loading:
+            return "Loading";
+        case GameStates::Playing:
+            return "Playing";
+        case GameStates::Pause:
+            return "Pause";
+        case GameStates::MapOrMenu:
+            return "MapOrMenu";
+        case GameStates::GameOver:
+            return "GameOver";
     }
     return "Unknown";
 }

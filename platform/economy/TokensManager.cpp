@@ -131,10 +131,10 @@ int64_t TokensManager::ScoreTokens(int64_t score, float factor) {
 }
 
 bool TokensManager::CanRequestCredits() const {
-    const KAVOPlatformManager* facade = _parts.facade;
-    const SystemManager* system = facade != nullptr ? facade->GetSystemManager() : nullptr;
-    return system != nullptr && system->HasAppProductName() && _parts.userData != nullptr &&
-           _parts.userData->AccountIsValid();
+    const SystemManager* system =
+        _parts.facade.Ask<const SystemManager*>(nullptr, &KAVOPlatformManager::GetSystemManager);
+    return system != nullptr && system->HasAppProductName() &&
+           _parts.userData.Ask(false, &UserAccountData::AccountIsValid);
 }
 
 void TokensManager::RewardUserTokensForGameSession(bool rewardForWatchingAD) {
@@ -143,14 +143,15 @@ void TokensManager::RewardUserTokensForGameSession(bool rewardForWatchingAD) {
     PlatformDebugConsole::Print(
         "RewardUserTokensForGameSession() Clearing _prevRequestTokenDataArr ");
 
-    if (_parts.userData != nullptr && !_parts.userData->AccountIsValid())
+    // Without account data the award goes ahead; with it, only for a valid account.
+    if (!_parts.userData.Ask(true, &UserAccountData::AccountIsValid))
         return;
     if (std::find(_sessionGamePlayIDs.begin(), _sessionGamePlayIDs.end(),
                   _tokenRequestGamePlayID) != _sessionGamePlayIDs.end()) {
         PlatformDebugConsole::Print("RewardUserTokensForGameSession() alreadyAwardedThisGame True");
         return;
     }
-    KAVOPlatformManager* facade = _parts.facade;
+    KAVOPlatformManager* facade = _parts.facade.get();
     if (_tokenRequestGamePlayScore < 1 || facade == nullptr) {
         PlatformDebugConsole::Print("RewardUserTokensForGameSession() CurIntervalScore " +
                                     std::to_string(_tokenRequestGamePlayScore));
@@ -226,8 +227,9 @@ void TokensManager::SendCredits(std::vector<AddTokensData> records, bool keep) {
     // One request per game play on its way at a time.
     if (InFlight(id))
         return;
-    if (keep && _parts.pendingCredits != nullptr && _parts.userData != nullptr) {
-        engine::Status kept = _parts.pendingCredits->Keep(_parts.userData->UserID(), records);
+    if (keep && _parts.pendingCredits && _parts.userData) {
+        engine::Status kept =
+            _parts.pendingCredits.get()->Keep(_parts.userData.get()->UserID(), records);
         if (!kept.Ok())
             PlatformDebugConsole::PrintError("TokensManager: credit not kept: " + kept.Error());
     }
@@ -248,12 +250,9 @@ void TokensManager::SendCredits(std::vector<AddTokensData> records, bool keep) {
         // alone.
         onSuccess = [this, id](std::string_view) {
             Settle(id, CreditOutcome::Answered);
-            if (_parts.facade != nullptr)
-                _parts.facade->OnTokensCredited();
-            if (_parts.cheatDetector != nullptr)
-                _parts.cheatDetector->OnCreditResult(true);
-            if (_parts.analytics != nullptr)
-                _parts.analytics->RecordEarnedFirstToken();
+            _parts.facade.Call(&KAVOPlatformManager::OnTokensCredited);
+            _parts.cheatDetector.Call(&ICheatDetector::OnCreditResult, true);
+            _parts.analytics.Call(&AnalyticEvents::RecordEarnedFirstToken);
             if (_restAPI != nullptr)
                 _restAPI->GetUserStreaks();
         };
@@ -265,10 +264,8 @@ void TokensManager::SendCredits(std::vector<AddTokensData> records, bool keep) {
             // say that earning is off).
             if (!RefusedForSignIn(failure.body))
                 HandleCreditRefusal(failure.body);
-            if (_parts.facade != nullptr)
-                _parts.facade->OnAddTokenFailed();
-            if (_parts.cheatDetector != nullptr)
-                _parts.cheatDetector->OnCreditResult(false);
+            _parts.facade.Call(&KAVOPlatformManager::OnAddTokenFailed);
+            _parts.cheatDetector.Call(&ICheatDetector::OnCreditResult, false);
         };
     }
     // A call refused before sending reports at once, from inside these calls.
@@ -284,20 +281,21 @@ void TokensManager::Settle(const std::string& gamePlayId, CreditOutcome outcome)
         _inFlight.erase(it);
     if (outcome == CreditOutcome::SignIn && !AwaitingRenewal(gamePlayId))
         _awaitingRenewal.push_back(gamePlayId);
-    if (outcome != CreditOutcome::Answered || _parts.pendingCredits == nullptr)
+    if (outcome != CreditOutcome::Answered || !_parts.pendingCredits)
         return;
-    engine::Status dropped = _parts.pendingCredits->Drop(gamePlayId);
+    engine::Status dropped = _parts.pendingCredits.get()->Drop(gamePlayId);
     if (!dropped.Ok())
         PlatformDebugConsole::PrintError("TokensManager: kept credit not dropped: " +
                                          dropped.Error());
 }
 
 void TokensManager::ResendPendingCredits() {
-    if (_parts.pendingCredits == nullptr || _restAPI == nullptr || !CanRequestCredits())
+    // Nothing is kept without a store; CanRequestCredits also means account data is wired.
+    if (!_parts.pendingCredits || _restAPI == nullptr || !CanRequestCredits())
         return;
     ResendPendingClaims();
     for (PendingCreditStore::Pending& pending :
-         _parts.pendingCredits->ForUser(_parts.userData->UserID())) {
+         _parts.pendingCredits.get()->ForUser(_parts.userData.get()->UserID())) {
         // A request refused for the sign-in token would be refused again until the renewal.
         if (InFlight(pending.gamePlayId) || AwaitingRenewal(pending.gamePlayId))
             continue;
@@ -310,12 +308,9 @@ void TokensManager::ResendPendingCredits() {
 void TokensManager::OnAddTokenSuccess(std::string_view /*data*/) {
     _prevRequestTokenDataArr.clear();
     PlatformDebugConsole::Print("OnAddTokenSuccess() Clearing _prevRequestTokenDataArr ");
-    if (_parts.facade != nullptr)
-        _parts.facade->OnTokensCredited();
-    if (_parts.cheatDetector != nullptr)
-        _parts.cheatDetector->OnCreditResult(true);
-    if (_parts.analytics != nullptr)
-        _parts.analytics->RecordEarnedFirstToken();
+    _parts.facade.Call(&KAVOPlatformManager::OnTokensCredited);
+    _parts.cheatDetector.Call(&ICheatDetector::OnCreditResult, true);
+    _parts.analytics.Call(&AnalyticEvents::RecordEarnedFirstToken);
     if (_restAPI != nullptr)
         _restAPI->GetUserStreaks();
 }
@@ -330,10 +325,8 @@ void TokensManager::OnAddTokenFailed(std::string_view responseData) {
         PlatformDebugConsole::Print("OnAddTokenFailed() Clearing _prevRequestTokenDataArr ");
         HandleCreditRefusal(responseData);
     }
-    if (_parts.facade != nullptr)
-        _parts.facade->OnAddTokenFailed();
-    if (_parts.cheatDetector != nullptr)
-        _parts.cheatDetector->OnCreditResult(false);
+    _parts.facade.Call(&KAVOPlatformManager::OnAddTokenFailed);
+    _parts.cheatDetector.Call(&ICheatDetector::OnCreditResult, false);
 }
 
 void TokensManager::HandleCreditRefusal(std::string_view responseData) {
@@ -341,9 +334,11 @@ void TokensManager::HandleCreditRefusal(std::string_view responseData) {
     auto read = engine::JsonRecordReader::Read(responseData, failed);
     if (!read.Ok()) {
         PlatformDebugConsole::PrintError("Error = " + read.Error() + ", ");
-    } else if (!failed.error.code.empty() && _parts.facade != nullptr &&
-               _parts.facade->GetSystemManager() != nullptr) {
-        _parts.facade->GetSystemManager()->HandleAddTokenError(failed);
+    } else if (!failed.error.code.empty()) {
+        SystemManager* system =
+            _parts.facade.Ask<SystemManager*>(nullptr, &KAVOPlatformManager::GetSystemManager);
+        if (system != nullptr)
+            system->HandleAddTokenError(failed);
     }
 }
 
@@ -365,7 +360,8 @@ void TokensManager::CheckFailedTokensOnExpireAndRewardTokens() {
 }
 
 void TokensManager::SpendTokens(int32_t itemIndex) {
-    KAVOPlatformManager* facade = _parts.facade;
+    // Spending needs the facade's spend events; without it there is nothing to spend on.
+    KAVOPlatformManager* facade = _parts.facade.get();
     if (facade == nullptr)
         return;
     const int32_t amount = facade->GetSpendEventTokenAmount(itemIndex);
@@ -388,29 +384,31 @@ void TokensManager::SpendTokens(int32_t itemIndex) {
 }
 
 void TokensManager::OnSpendTokensSuccess(std::string_view /*data*/) {
-    if (_parts.facade != nullptr)
-        _parts.facade->OnSpendTokensSuccess();
+    _parts.facade.Call(&KAVOPlatformManager::OnSpendTokensSuccess);
 }
 
 void TokensManager::OnSpendTokensFailed(std::string_view /*data*/) {
-    if (_parts.facade != nullptr)
-        _parts.facade->OnSpendTokensFailed();
+    _parts.facade.Call(&KAVOPlatformManager::OnSpendTokensFailed);
 }
 
 void TokensManager::ClaimStreakTokens() {
-    if (_parts.streaks == nullptr || _parts.facade == nullptr)
+    // A claim needs both the product's name and its pending award.
+    const IPendingStreakAward* streaks = _parts.streaks.get();
+    KAVOPlatformManager* facade = _parts.facade.get();
+    if (streaks == nullptr || facade == nullptr)
         return;
-    const std::string& product = _parts.facade->GetAppProductName();
-    if (!_parts.streaks->HasPendingAward(product) ||
-        _parts.streaks->GetPendingAward(product) <= 0 || _restAPI == nullptr)
+    const std::string& product = facade->GetAppProductName();
+    if (!streaks->HasPendingAward(product) || streaks->GetPendingAward(product) <= 0 ||
+        _restAPI == nullptr)
         return;
     // One claim of a product at a time: the reward shows as pending until the back end has
     // answered, and a second press must not become a second claim.
     if (ClaimInFlight(product))
         return;
-    const int32_t userId = _parts.userData != nullptr ? _parts.userData->UserID() : 0;
-    if (_parts.pendingCredits != nullptr) {
-        for (const PendingClaim& kept : _parts.pendingCredits->ClaimsForUser(userId)) {
+    const int32_t userId =
+        _parts.userData.Ask(0, [](const UserAccountData& user) { return user.UserID(); });
+    if (_parts.pendingCredits) {
+        for (const PendingClaim& kept : _parts.pendingCredits.get()->ClaimsForUser(userId)) {
             if (kept.productName == product) {
                 SendClaim(kept);
                 return;
@@ -418,9 +416,9 @@ void TokensManager::ClaimStreakTokens() {
         }
     }
     PendingClaim claim{userId, product, GamePlayTracker::GenerateRandomGamePlayID()};
-    if (_parts.pendingCredits != nullptr && _parts.userData != nullptr) {
+    if (_parts.pendingCredits && _parts.userData) {
         engine::Status kept =
-            _parts.pendingCredits->KeepClaim(userId, claim.productName, claim.claimId);
+            _parts.pendingCredits.get()->KeepClaim(userId, claim.productName, claim.claimId);
         if (!kept.Ok())
             PlatformDebugConsole::PrintError("TokensManager: claim not kept: " + kept.Error());
     }
@@ -458,9 +456,9 @@ void TokensManager::SettleClaim(const std::string& claimId, CreditOutcome outcom
         std::find(_claimsAwaitingRenewal.begin(), _claimsAwaitingRenewal.end(), claimId) ==
             _claimsAwaitingRenewal.end())
         _claimsAwaitingRenewal.push_back(claimId);
-    if (outcome != CreditOutcome::Answered || _parts.pendingCredits == nullptr)
+    if (outcome != CreditOutcome::Answered || !_parts.pendingCredits)
         return;
-    engine::Status dropped = _parts.pendingCredits->DropClaim(claimId);
+    engine::Status dropped = _parts.pendingCredits.get()->DropClaim(claimId);
     if (!dropped.Ok())
         PlatformDebugConsole::PrintError("TokensManager: kept claim not dropped: " +
                                          dropped.Error());
@@ -468,7 +466,7 @@ void TokensManager::SettleClaim(const std::string& claimId, CreditOutcome outcom
 
 void TokensManager::ResendPendingClaims() {
     for (const PendingClaim& kept :
-         _parts.pendingCredits->ClaimsForUser(_parts.userData->UserID())) {
+         _parts.pendingCredits.get()->ClaimsForUser(_parts.userData.get()->UserID())) {
         if (ClaimInFlight(kept.productName) ||
             std::find(_claimsAwaitingRenewal.begin(), _claimsAwaitingRenewal.end(), kept.claimId) !=
                 _claimsAwaitingRenewal.end())
@@ -480,8 +478,7 @@ void TokensManager::ResendPendingClaims() {
 
 void TokensManager::OnClaimStreakTokensSuccess(std::string_view data) {
     PlatformDebugConsole::Print("OnClaimStreakTokensSuccess data " + std::string(data));
-    if (_parts.facade != nullptr)
-        _parts.facade->OnStreakTokensClaimed();
+    _parts.facade.Call(&KAVOPlatformManager::OnStreakTokensClaimed);
     // The response handler has applied the new balance; the streaks show the day claimed
     // once they are asked for again.
     if (_restAPI != nullptr)

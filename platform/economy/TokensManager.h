@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Collaborator.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/facade/GamePlayTracker.h"
 #include "platform/facade/ITokensManager.h"
@@ -144,12 +145,12 @@ class TokensManager final : public ITokensManager {
 
     // What the setters wire.
     struct Collaborators {
-        KAVOPlatformManager* facade = nullptr;
-        UserAccountData* userData = nullptr;
-        ICheatDetector* cheatDetector = nullptr;
-        const IPendingStreakAward* streaks = nullptr;
-        AnalyticEvents* analytics = nullptr;
-        PendingCreditStore* pendingCredits = nullptr;
+        Collaborator<KAVOPlatformManager> facade;
+        Collaborator<UserAccountData> userData;
+        Collaborator<ICheatDetector> cheatDetector;
+        Collaborator<const IPendingStreakAward> streaks;
+        Collaborator<AnalyticEvents> analytics;
+        Collaborator<PendingCreditStore> pendingCredits;
     };
 
     Collaborators _parts;

@@ -6,8 +6,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "platform/core/PlatformDebugConsole.h"
 #include "platform/core/KAVOPlatformGameConnector.h"
+#include "platform/core/PlatformDebugConsole.h"
 
 namespace kavo {
 

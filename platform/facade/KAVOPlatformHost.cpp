@@ -13,53 +13,53 @@
 
 namespace kavo {
 
-KAVOPlatformHost::KAVOPlatformHost(Options options) : options_(std::move(options)) {
-    if (options_.engine == nullptr || options_.transport == nullptr || options_.prefs == nullptr ||
-        options_.clock == nullptr)
+KAVOPlatformHost::KAVOPlatformHost(Options options) : _options(std::move(options)) {
+    if (_options.engine == nullptr || _options.transport == nullptr || _options.prefs == nullptr ||
+        _options.clock == nullptr)
         throw std::invalid_argument(
             "the platform host needs the engine, an HTTP transport, "
             "the preference store and a clock");
-    http_ = std::make_unique<engine::Http>(*options_.engine, *options_.transport, options_.http);
-    prefs_ = std::make_unique<ProtectedPreferences>(*options_.prefs, options_.storageKeys);
+    _http = std::make_unique<engine::Http>(*_options.engine, *_options.transport, _options.http);
+    _prefs = std::make_unique<ProtectedPreferences>(*_options.prefs, _options.storageKeys);
     UserAccountData::Links links;
-    links.setLanguage = options_.setLanguage;
+    links.setLanguage = _options.setLanguage;
     // The analytics arrive with the platform's managers, after the record is made.
     links.recordVerified = [this] {
-        if (parts_.facade != nullptr && parts_.facade->Analytics() != nullptr)
-            parts_.facade->Analytics()->RecordVerified();
+        if (_parts.facade != nullptr && _parts.facade->Analytics() != nullptr)
+            _parts.facade->Analytics()->RecordVerified();
     };
-    user_ = std::make_unique<UserAccountData>(*prefs_, std::move(links));
-    helper_ = std::make_unique<NetworkHelper>(
-        options_.storageKeys, options_.rest.digest_secret, options_.appVersion,
+    _user = std::make_unique<UserAccountData>(*_prefs, std::move(links));
+    _helper = std::make_unique<NetworkHelper>(
+        _options.storageKeys, _options.rest.digest_secret, _options.appVersion,
         [this] {
-            return parts_.facade != nullptr ? parts_.facade->GetAppProductName() : std::string();
+            return _parts.facade != nullptr ? _parts.facade->GetAppProductName() : std::string();
         },
-        *options_.clock);
+        *_options.clock);
 
-    services_.http = http_.get();
-    services_.networkHelper = helper_.get();
-    services_.clock = options_.clock;
-    services_.userData = user_.get();
-    services_.storageKeys = &options_.storageKeys;
-    services_.restDomain = options_.rest.rest_domain;
-    services_.probeUrl = options_.rest.probe_url;
-    services_.probeTimeoutSeconds = options_.rest.ProbeTimeoutSeconds();
-    services_.appVersion = options_.appVersion;
-    services_.uniqueID = options_.uniqueID;
-    services_.frameRate = options_.frameRate;
-    services_.systemLanguage = options_.systemLanguage;
-    services_.pingChinaUrl = options_.pingChinaUrl;
-    services_.pingChinaEchoUrl = options_.pingChinaEchoUrl;
-    services_.addManagers = options_.addManagers;
+    _services.http = _http.get();
+    _services.networkHelper = _helper.get();
+    _services.clock = _options.clock;
+    _services.userData = _user.get();
+    _services.storageKeys = &_options.storageKeys;
+    _services.restDomain = _options.rest.rest_domain;
+    _services.probeUrl = _options.rest.probe_url;
+    _services.probeTimeoutSeconds = _options.rest.ProbeTimeoutSeconds();
+    _services.appVersion = _options.appVersion;
+    _services.uniqueID = _options.uniqueID;
+    _services.frameRate = _options.frameRate;
+    _services.systemLanguage = _options.systemLanguage;
+    _services.pingChinaUrl = _options.pingChinaUrl;
+    _services.pingChinaEchoUrl = _options.pingChinaEchoUrl;
+    _services.addManagers = _options.addManagers;
 }
 
 KAVOPlatformHost::~KAVOPlatformHost() = default;
 
 KAVOPlatformGameConnector::PlatformTemplate KAVOPlatformHost::Template() {
     return [this](engine::GameObject& parent) -> PlatformFacade* {
-        if (parts_.facade == nullptr)
-            parts_ = BuildKAVOPlatform(parent, services_);
-        return parts_.facade;
+        if (_parts.facade == nullptr)
+            _parts = BuildKAVOPlatform(parent, _services);
+        return _parts.facade;
     };
 }
 

@@ -68,19 +68,21 @@ class KAVOPlatformHost {
     // connector gets the facade already built.
     KAVOPlatformGameConnector::PlatformTemplate Template();
 
-    UserAccountData& User() { return *user_; }
-    engine::Http& Http() { return *http_; }
+    UserAccountData& User() { return *_user; }
+    engine::Http& Http() { return *_http; }
+    // The signed headers of every request (the account-deletion picture code needs them).
+    const NetworkHelper& Network() const { return *_helper; }
     // What was built; empty until the game has loaded the platform.
-    const KAVOPlatformParts& Parts() const { return parts_; }
+    const KAVOPlatformParts& Parts() const { return _parts; }
 
   private:
-    Options options_;
-    std::unique_ptr<engine::Http> http_;
-    std::unique_ptr<ProtectedPreferences> prefs_;
-    std::unique_ptr<UserAccountData> user_;
-    std::unique_ptr<NetworkHelper> helper_;
-    KAVOPlatformServices services_;
-    KAVOPlatformParts parts_;
+    Options _options;
+    std::unique_ptr<engine::Http> _http;
+    std::unique_ptr<ProtectedPreferences> _prefs;
+    std::unique_ptr<UserAccountData> _user;
+    std::unique_ptr<NetworkHelper> _helper;
+    KAVOPlatformServices _services;
+    KAVOPlatformParts _parts;
 };
 
 }  // namespace kavo

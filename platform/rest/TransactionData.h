@@ -32,7 +32,8 @@ struct TransactionData {
     int64_t credits = 0;
     double creditConversionRate = 0.0;
     double creditsCashValue = 0.0;
-    double creditsIOTAValue = 0.0;
+    // Whole IOTA units, as the back end counts them: a double would round counts above 2^53.
+    int64_t creditsIOTAValue = 0;
     int32_t conversionType = 0;
 };
 

@@ -219,7 +219,7 @@ void WebRequestDataResponseHandler::OnTransactionsListSuccess(std::string_view r
                 t.credits = record.credits;
                 t.creditConversionRate = record.credit_conversion_rate;
                 t.creditsCashValue = record.cash_value;
-                t.creditsIOTAValue = static_cast<double>(record.iota_value);
+                t.creditsIOTAValue = record.iota_value;
                 t.conversionType = record.conversion_type;
                 const bool createdReads = !record.created.IsEmpty();
                 if (createdReads) {

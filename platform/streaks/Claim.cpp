@@ -36,7 +36,11 @@ Claim& Claim::Build(engine::UIBuilder& kit, engine::RectTransform& parent,
                                      engine::ProceduralSprites::Circle(48), kit.theme().colors.text)
                            .gameObject();
     }
-    v.app = &kit.Picture(window, {.name = "App", .size = {200.0f, 200.0f}, .preserveAspect = true});
+    // The icon and the fill keep their own widths, centred in the card.
+    auto& appRow = kit.Row(
+        window,
+        {.name = "AppRow", .align = engine::TextAnchor::MiddleCenter, .expandChildren = false});
+    v.app = &kit.Picture(appRow, {.name = "App", .size = {200.0f, 200.0f}, .preserveAspect = true});
     auto& markers = kit.Row(window, {.name = "Days", .align = engine::TextAnchor::MiddleCenter});
     auto& rewards = kit.Row(window, {.name = "Rewards", .align = engine::TextAnchor::MiddleCenter});
     for (size_t i = 0; i < 3; ++i) {
@@ -46,13 +50,23 @@ Claim& Claim::Build(engine::UIBuilder& kit, engine::RectTransform& parent,
                                                   .size = {140.0f, 140.0f}});
         v.days[i] = &kit.Value(v.dayOutlines[i]->rectTransform(), "",
                                {.name = "Number", .style = engine::Theme::TextStyle::Heading});
-        v.rewards[i] = &kit.Value(
-            rewards, "", {.name = "Reward" + std::to_string(i + 1), .size = {140.0f, -1.0f}});
+        // Each reward keeps its place under its day while its label is hidden.
+        auto& slot = kit.Column(
+            rewards,
+            {.name = "Slot" + std::to_string(i + 1), .spacing = 0, .size = {140.0f, 60.0f}});
+        claim._rewardSlots[i] = &slot.gameObject();
+        v.rewards[i] = &kit.Value(slot, "",
+                                  {.name = "Reward" + std::to_string(i + 1),
+                                   .color = kit.theme().colors.accent,
+                                   .size = {140.0f, 60.0f}});
     }
-    v.fill = &kit.Picture(window, {.name = "Fill",
-                                   .sprite = engine::ProceduralSprites::RoundedRect(24),
-                                   .size = {60.0f, 0.0f},
-                                   .type = engine::Image::Type::Sliced});
+    auto& fillRow = kit.Row(
+        window,
+        {.name = "FillRow", .align = engine::TextAnchor::LowerCenter, .expandChildren = false});
+    v.fill = &kit.Picture(fillRow, {.name = "Fill",
+                                    .sprite = engine::ProceduralSprites::RoundedRect(24),
+                                    .size = {60.0f, 0.0f},
+                                    .type = engine::Image::Type::Sliced});
     claim._fillLayout = v.fill->gameObject().GetComponent<engine::LayoutElement>();
     claim._glow = &kit.PictureOn(kit.Fill("Glow", v.fill->rectTransform()),
                                  engine::ProceduralSprites::Glow(64), settings.MaterialGlow)
@@ -133,6 +147,7 @@ void Claim::SetDays(const StreaksInventory::Item& item) {
     const StreaksLayout::ClaimDays days = StreaksLayout::Days(item);
     for (size_t i = 0; i < 3; ++i) {
         _view.dayOutlines[i]->gameObject().SetActive(days.days[i].has_value());
+        _rewardSlots[i]->SetActive(days.days[i].has_value());
         _view.days[i]->SetText(days.days[i] ? std::to_string(*days.days[i]) : "");
         // Only the day being claimed is ringed.
         _view.dayOutlines[i]->SetColor(static_cast<int>(i) == days.outlined

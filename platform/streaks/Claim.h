@@ -88,6 +88,7 @@ class Claim final : public engine::Component {
     StreaksInventory::Item _item;
     View _view;
     engine::GameObject* _glow = nullptr;
+    std::array<engine::GameObject*, 3> _rewardSlots{};  // one under each day marker
     engine::LayoutElement* _fillLayout = nullptr;
     float _fillHeight = 0.0f;
     int _pendingLabel = 0;

@@ -12,6 +12,7 @@ namespace engine {
 class Image;
 class LayoutElement;
 class RectTransform;
+class ScrollRect;
 class Text;
 class UIBuilder;
 }  // namespace engine
@@ -35,6 +36,7 @@ class ViewOverall final : public engine::Component {
         std::vector<engine::Text*> rewards;
     };
     struct View {
+        engine::RectTransform* grid = nullptr;  // scrolls under the apps' header
         engine::RectTransform* days = nullptr;
         engine::RectTransform* apps = nullptr;
         engine::RectTransform* columns = nullptr;
@@ -53,6 +55,9 @@ class ViewOverall final : public engine::Component {
     void OnStreaksUpdatedEvent(const StreaksInventory::Items& items);
     const View& GetView() const { return _view; }
     const std::vector<StreaksInventory::Item>& Shown() const { return _shown; }
+    static constexpr float kDayWidth = 80.0f;      // the day labels' column
+    static constexpr float kColumnWidth = 180.0f;  // each app's column
+
     // The drawn height of a column's fill, growing toward its target.
     float DrawnHeight(size_t column) const;
 
@@ -70,6 +75,7 @@ class ViewOverall final : public engine::Component {
     std::string _assetFolder;
     engine::EventToken _listening = 0;
     View _view;
+    engine::ScrollRect* _scrollRect = nullptr;
     std::vector<float> _drawn;
     std::vector<StreaksInventory::Item> _shown;
 };

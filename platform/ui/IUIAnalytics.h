@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string_view>
 
 #include "platform/facade/PanelTypes.h"
@@ -16,6 +18,25 @@ class IUIAnalytics {
     virtual void RecordOpenPanel(PanelTypes panelType) = 0;
     virtual void RecordOpenPopUp(std::string_view popUpName) = 0;
     virtual void RecordClosedPopUp(std::string_view popUpName) = 0;
+    // The money panel's reports; receivers that do not follow money leave them empty.
+    // A slide-up content shown ("open_contentconvertnow") with its currency ("iota", "cash").
+    virtual void RecordCurrencyLayerOpen(std::string_view /*layerName*/,
+                                         std::string_view /*type*/) {}
+    // A named platform event ("open_WITHDRAWAL_IOTA").
+    virtual void RecordPlatformEvent(std::string_view /*eventName*/) {}
+    // A payout was asked for (the first one counts, once).
+    virtual void RecordFirstWithdrawal(bool /*iota*/) {}
+
+    // What the information panels report besides their opening.
+    enum class InfoEvent : uint8_t {
+        TutorialStart,
+        TutorialEnd,
+        HowToWithdrawOpen,
+        ClickedDownloadWallet,
+        ClickedLearnMoreWallet,
+    };
+    // A receiver that does not follow these ignores them.
+    virtual void RecordInfoEvent(InfoEvent /*event*/) {}
 };
 
 }  // namespace kavo

@@ -51,6 +51,8 @@ void Panel::Open(TransitionTypes type) {
     }
     AbandonTransition();
     SetIsOpen(true);
+    if (PanelType() != PanelTypes::Background)
+        BringAboveOtherPanels();
     gameObject().SetActive(true);
     if (_rectTransform != nullptr)
         _rectTransform->SetLocalPosition(engine::Vector3::Zero());
@@ -81,6 +83,26 @@ void Panel::Close(TransitionTypes type) {
         CloseComplete();
     }
     OnPanelClose.Invoke(this, type);
+}
+
+void Panel::BringAboveOtherPanels() {
+    engine::GameObject* parent = gameObject().Parent();
+    if (parent == nullptr)
+        return;
+    // The pop-ups share the canvas and stay above every panel, so the panel moves just past
+    // the last other panel, not to the end.
+    const std::vector<engine::GameObject*>& siblings = parent->Children();
+    int self = -1;
+    int lastPanel = -1;
+    for (int i = 0; i < static_cast<int>(siblings.size()); ++i) {
+        if (siblings[i] == &gameObject())
+            self = i;
+        else if (siblings[i]->GetComponent<Panel>() != nullptr)
+            lastPanel = i;
+    }
+    // Once this panel is taken out, the last other panel sits one place earlier.
+    if (self >= 0 && self < lastPanel)
+        gameObject().SetParent(parent, lastPanel);
 }
 
 void Panel::OpenComplete() {

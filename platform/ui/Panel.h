@@ -102,6 +102,9 @@ class Panel : public engine::Component {
     engine::CanvasGroup* _canvasGroup = nullptr;
 
   private:
+    // The panel that opens shows over the panels already open (the verification panel over
+    // the balance that led to it); the backdrop stays behind them all.
+    void BringAboveOtherPanels();
     engine::Routine Slide(engine::Vector3 from, engine::Vector3 to);
     engine::Routine Fade(float from, float to);
     float Width() const;

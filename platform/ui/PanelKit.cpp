@@ -4,6 +4,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "platform/ui/widgets/CutoutResize.h"
 
@@ -69,6 +72,28 @@ engine::Text& PanelKit::Body(engine::RectTransform& parent, const std::string& t
 
 engine::Text& PanelKit::Caption(engine::RectTransform& parent, const std::string& term) {
     return _ui.Label(parent, term, {.style = engine::Theme::TextStyle::Caption});
+}
+
+PanelKit::Scrolling PanelKit::ScrollColumn(engine::RectTransform& parent) {
+    auto& view = _ui.Column(parent, {.name = "Scroll", .flexible = 1});
+    view.gameObject().AddComponent<engine::RectMask>();
+    _ui.PictureOn(view, nullptr, engine::Color::Clear()).SetRaycastTarget(true);  // drags anywhere
+    auto& content = _ui.Column(view, {.name = "Content"});
+    auto* element = content.gameObject().GetComponent<engine::LayoutElement>();
+    if (element == nullptr)
+        element = &content.gameObject().AddComponent<engine::LayoutElement>();
+    element->SetIgnoreLayout(true);  // placed at the top by hand, moved by the scroll
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetAnchoredPosition({0, 0});
+    content.SetSizeDelta({0, 0});
+    content.gameObject().AddComponent<engine::ContentSizeFitter>().SetFit(
+        engine::ContentSizeFitter::Fit::Unconstrained,
+        engine::ContentSizeFitter::Fit::PreferredSize);
+    auto& scroll = view.gameObject().AddComponent<engine::ScrollRect>();
+    scroll.SetContent(&content);
+    scroll.SetDirections(false, true);
+    return {scroll, content};
 }
 
 engine::RectTransform& PanelKit::MenuList(engine::RectTransform& parent,

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class ScrollRect;
 class Text;
 }  // namespace engine
 
@@ -98,6 +99,13 @@ class PanelKit {
     engine::Text& Heading(engine::RectTransform& parent, const std::string& term);
     engine::Text& Body(engine::RectTransform& parent, const std::string& term);
     engine::Text& Caption(engine::RectTransform& parent, const std::string& term);
+    // A part of the body that scrolls vertically when its column is taller than the room
+    // left: the scroll and the column its content goes in.
+    struct Scrolling {
+        engine::ScrollRect& scroll;
+        engine::RectTransform& content;
+    };
+    Scrolling ScrollColumn(engine::RectTransform& parent);
     // A column of menu buttons, one per item, each kept where the item says (rule 4).
     engine::RectTransform& MenuList(engine::RectTransform& parent,
                                     std::initializer_list<MenuItem> items);

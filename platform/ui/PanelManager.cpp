@@ -84,7 +84,8 @@ bool PanelManager::IsPanelOpen(PanelTypes panelType) const {
 void PanelManager::OpenPlatformFromFront() {
     if (_userData == nullptr)
         return;
-    if (!_userData->SawHowItWorks()) {
+    // A build without the how-it-works panel goes straight on to signing up.
+    if (!_userData->SawHowItWorks() && Slot(PanelTypes::HowItWorks) != nullptr) {
         OpenPanel(PanelTypes::HowItWorks, TransitionTypes::Left);
     } else if (!_userData->AccountIsValid()) {
         OpenPanel(_userData->GetLastUsedEmail().empty() ? PanelTypes::Register : PanelTypes::Login,

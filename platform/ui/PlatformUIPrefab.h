@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/CaptchaSource.h"
+
 namespace engine {
 class Canvas;
+class AudioSink;
 class Device;
 class GameObject;
 class Scene;
@@ -14,21 +19,45 @@ struct Theme;
 
 namespace kavo {
 
+class FirebaseManager;
+class IAccountService;
 class IDisplayCutout;
+class ISignInAnalytics;
 class IUIAnalytics;
 class KAVOPlatformManager;
 class Panel;
+class PanelComingSoon;
+class PanelFAQ;
+class PanelHowItWorks;
+class PanelHowToWithdrawIOTA;
+class PanelWhatIsIOTA;
+class PanelLanguage;
+class PanelMainMenu;
 class PanelManager;
+class PanelAcceptTerms;
+class PanelBalance;
+class PanelFront;
+class PanelLogin;
+class PanelRegister;
+class PanelReferral;
+class PanelReferralPlatformEvents;
 class PanelSound;
+class PanelStreaks;
+class PanelTerms;
+class PanelVerifyEmail;
 class PlatformEventResponseManager;
 class PlatformUIController;
 class PopUp;
 class PopUpConfirmAddress;
+class PopUpDeleteAccount;
+class PopUpForgotPassword;
+class PopUpLogout;
 class PopUpManager;
 class PopUpOneButton;
 class PopUpTwoButton;
 class PopUpUpdateApp;
 class RESTAPIConnector;
+class SoundSettings;
 class UserAccountData;
 struct UISettings;
 
@@ -46,9 +75,28 @@ struct PlatformUIContext {
     // The facade: told when the platform is shown and hidden, and the store page's package.
     KAVOPlatformManager* facade = nullptr;
     engine::Device* device = nullptr;
+    // Seeds the IOTA explainer's pulses.
+    uint64_t seed = 1;
+    // The application's name, in the referral panel's invitation.
+    std::string productName = "Numbrawl";
+    // Where the coming-soon scene's music plays; null: silent.
+    engine::AudioSink* audio = nullptr;
+    // The stored sound switches the sound panel shows; null: none.
+    SoundSettings* soundSettings = nullptr;
     // The display cutout the panels keep clear of; null: none.
     const IDisplayCutout* cutout = nullptr;
-    // Above the game's canvases.
+    // The sign-in panels' account operations go to it; null: they start nothing.
+    FirebaseManager* firebase = nullptr;
+    // Takes the place of the firebase manager's operations when set (tests, tools).
+    IAccountService* account = nullptr;
+    // The sign-up funnel's events; null: not recorded.
+    ISignInAnalytics* signInAnalytics = nullptr;
+    // The account-deletion pop-up's picture code; without an HTTP client it shows none.
+    CaptchaSource captcha;
+    // Formats the token counter of the front overlay ("n0" of the player's culture); empty:
+    // plain digits.
+    std::function<std::string(int64_t)> formatTokens;
+    // Above the game's canvases; the front overlay's canvas is one below it.
     int sortingOrder = 100;
 };
 
@@ -60,7 +108,28 @@ struct PlatformUIParts {
     PlatformEventResponseManager* responses = nullptr;
     PlatformUIController* controller = nullptr;
     std::vector<Panel*> panels;  // the backdrop first
+    engine::Canvas* frontCanvas = nullptr;
+    PanelFront* front = nullptr;
     PanelSound* sound = nullptr;
+    PanelRegister* signUp = nullptr;
+    PanelLogin* login = nullptr;
+    PanelVerifyEmail* verifyEmail = nullptr;
+    PanelAcceptTerms* acceptTerms = nullptr;
+    PanelTerms* terms = nullptr;
+    PopUpForgotPassword* forgotPassword = nullptr;
+    PopUpLogout* logout = nullptr;
+    PopUpDeleteAccount* deleteAccount = nullptr;
+    PanelBalance* balance = nullptr;
+    PanelStreaks* streaks = nullptr;
+    PanelMainMenu* mainMenu = nullptr;
+    PanelLanguage* language = nullptr;
+    PanelFAQ* faq = nullptr;
+    PanelReferral* referral = nullptr;
+    PanelReferralPlatformEvents* referralEvents = nullptr;
+    PanelHowItWorks* howItWorks = nullptr;
+    PanelComingSoon* comingSoon = nullptr;
+    PanelWhatIsIOTA* whatIsIOTA = nullptr;
+    PanelHowToWithdrawIOTA* howToWithdraw = nullptr;
     PopUpOneButton* oneButton = nullptr;
     PopUpTwoButton* twoButton = nullptr;
     PopUpConfirmAddress* confirmAddress = nullptr;

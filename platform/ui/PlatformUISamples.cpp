@@ -5,14 +5,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TermSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PanelComingSoon.h"
+#include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelReferral.h"
+#include "platform/ui/PanelVerifyEmail.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpCatalogue.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpTypes.h"
+#include "platform/ui/Soon.h"
+#include "platform/ui/balance/BalanceSamples.h"
+#include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/widgets/SlideVertical.h"
 
 namespace kavo {
 
@@ -44,7 +53,12 @@ void OpenBackdrop(PlatformUIParts& parts) {
 std::vector<std::string> PlatformUISamples::PanelNames(const PlatformUIParts& parts) {
     std::vector<std::string> names;
     for (size_t i = 1; i < kPanelNames.size(); ++i) {
-        if (parts.panelManager->Slot(static_cast<PanelTypes>(i)) != nullptr)
+        if (parts.panelManager->Slot(static_cast<PanelTypes>(i)) == nullptr)
+            continue;
+        if (static_cast<PanelTypes>(i) == PanelTypes::Balance)
+            for (std::string& n : BalanceSamples::Names())
+                names.push_back(std::move(n));
+        else
             names.emplace_back(kPanelNames[i]);
     }
     return names;
@@ -75,6 +89,11 @@ void PlatformUISamples::Clear(PlatformUIParts& parts) {
 
 bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
                                   std::string& error) {
+    if (BalanceSamples::IsSample(name) && parts.balance != nullptr) {
+        OpenBackdrop(parts);
+        parts.panelManager->OpenPanel(PanelTypes::Balance, TransitionTypes::Immediate);
+        return BalanceSamples::Show(*parts.balance, name);
+    }
     for (size_t i = 1; i < kPanelNames.size(); ++i) {
         if (kPanelNames[i] != name)
             continue;
@@ -86,6 +105,24 @@ bool PlatformUISamples::ShowPanel(PlatformUIParts& parts, std::string_view name,
         OpenBackdrop(parts);
         if (type != PanelTypes::Background)
             parts.panelManager->OpenPanel(type, TransitionTypes::Immediate);
+        if (type == PanelTypes::VerifyEmail && parts.verifyEmail != nullptr)
+            parts.verifyEmail->ShowSampleAddress("player@example.com");
+        // Every answer unfolded, so pictures and the layout check see them all.
+        if (type == PanelTypes::FAQ && parts.faq != nullptr) {
+            for (size_t q = 0; q < PanelFAQ::kEntries.size(); ++q)
+                parts.faq->ButtonPressedQuestion(q);
+        }
+        // The night scene as it stands once the moon has risen.
+        if (type == PanelTypes::ComingSoon && parts.comingSoon != nullptr)
+            parts.comingSoon->GetView().soon->Finish();
+        // A player's own code, with the drawer up for a friend's.
+        if (type == PanelTypes::Referral && parts.referral != nullptr) {
+            PanelReferral& r = *parts.referral;
+            r.ShowCode("k7m2q9xa");
+            r.GetView().tokens->SetArguments({r.FormatTokens(1500)});
+            r.GetView().tokensSlide->SetArguments({r.FormatTokens(500)});
+            r.GetView().drawer->Open(true);
+        }
         return true;
     }
     error = "no panel named \"" + std::string(name) + "\" (a PanelTypes member, such as Sound)";

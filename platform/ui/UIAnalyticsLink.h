@@ -10,14 +10,18 @@ class AnalyticEvents;
 // which must outlive it.
 class UIAnalyticsLink final : public IUIAnalytics {
   public:
-    explicit UIAnalyticsLink(AnalyticEvents& events) : events_(events) {}
+    explicit UIAnalyticsLink(AnalyticEvents& events) : _events(events) {}
 
     void RecordOpenPanel(PanelTypes panelType) override;
     void RecordOpenPopUp(std::string_view popUpName) override;
     void RecordClosedPopUp(std::string_view popUpName) override;
+    void RecordCurrencyLayerOpen(std::string_view layerName, std::string_view type) override;
+    void RecordPlatformEvent(std::string_view eventName) override;
+    void RecordFirstWithdrawal(bool iota) override;
+    void RecordInfoEvent(InfoEvent event) override;
 
   private:
-    AnalyticEvents& events_;
+    AnalyticEvents& _events;
 };
 
 }  // namespace kavo

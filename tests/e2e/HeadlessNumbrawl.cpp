@@ -6,16 +6,21 @@
 #include <thread>
 
 #include "app/DesktopPlatformManagers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ButtonAnswer.h"
 #include "game/GameManager.h"
 #include "game/MenuGameOver.h"
+#include "platform/account/ProtectedPreferences.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/ads/HouseAdSdk.h"
 #include "platform/auth/AuthenticationManager.h"
 #include "platform/auth/FirebaseManager.h"
+#include "platform/core/PlatformConstants.h"
+#include "platform/crosspromo/CrossPromoUI.h"
 #include "platform/facade/KAVOPlatformHost.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "tests/support/DevServerProcess.h"
@@ -36,7 +41,8 @@ std::function<const char*(const char*)> HeadlessNumbrawl::Environment::Lookup() 
     };
 }
 
-HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir) {
+HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir,
+                                   bool tutorialSeen) {
     const Environment environment(server, dataDir);
     kavo::PlatformSettings::Sources sources;
     sources.defaultFile = kavo::PlatformSettings::DefaultFile(Numbrawl::testing::AssetFolder());
@@ -56,13 +62,20 @@ HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::st
     ui_.SetTextMeasurer(&measurer_);
     ui_.SetScreenSize({1080, 1920});
 
-    auto platform =
-        DesktopPlatform::Create(settings_, {engine_, ui_, transport_, *prefs_, clock_, device_},
-                                {dataDir, engine::LaunchArguments(), "1.0.0", /*seed*/ 7,
-                                 Numbrawl::testing::AssetFolder()});
+    DesktopPlatform::Options options;
+    options.dataFolder = dataDir;
+    options.appVersion = "1.0.0";
+    options.seed = 7;
+    options.assetFolder = Numbrawl::testing::AssetFolder();
+    auto platform = DesktopPlatform::Create(
+        settings_, {engine_, ui_, transport_, *prefs_, clock_, device_}, std::move(options));
     if (!platform)
         throw std::runtime_error(platform.Error());
     platform_ = std::move(platform).Value();
+    if (tutorialSeen) {
+        kavo::ProtectedPreferences(*prefs_, keys_)
+            .WriteInt(kavo::PlatformConstants::SEEN_HOWITWORKS_KEY, 1);
+    }
 
     Numbrawl::GameSceneContext context{ui_,
                                        *prefs_,
@@ -150,6 +163,12 @@ void HeadlessNumbrawl::Tap(const engine::Component& onObject) {
     ui_.Events().Tap(at.xy());
 }
 
+void HeadlessNumbrawl::Type(const engine::Component& field, const std::string& text) {
+    Tap(field);
+    ui_.Events().SendText(text);
+    Frame();
+}
+
 bool HeadlessNumbrawl::PlayGameTo(int score, const std::function<void()>& midway) {
     Numbrawl::GameManager& game = Game();
     const auto& buttons = game.Buttons();
@@ -181,8 +200,23 @@ bool HeadlessNumbrawl::WatchGameOverAd(const std::function<void()>& whileShowing
 }
 
 bool HeadlessNumbrawl::TryAgain() {
+    // The banner after a game keeps the touches until the player touches beside it, as a
+    // player does first.
+    kavo::CrossPromoUI* promo = nullptr;
+    for (engine::GameObject* root : engine_.GetScene().Roots())
+        if (promo == nullptr)
+            promo = root->GetComponentInChildren<kavo::CrossPromoUI>(true);
     engine::Button* button = scene_.menus.tryAgainButton;
-    if (button == nullptr || !RunUntil([button] { return button->interactable(); }))
+    if (button == nullptr)
+        return false;
+    RunUntil([&] { return button->interactable() || (promo != nullptr && promo->IsOpen()); });
+    if (promo != nullptr && promo->IsOpen()) {
+        ui_.Layout();
+        ui_.Events().Tap({ui_.ScreenSize().x / 2, ui_.ScreenSize().y * 0.9f});
+        if (!RunUntil([promo] { return !promo->IsOpen(); }))
+            return false;
+    }
+    if (!RunUntil([button] { return button->interactable(); }))
         return false;
     Tap(*button);
     return RunUntil(

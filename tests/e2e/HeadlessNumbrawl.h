@@ -48,7 +48,10 @@ class HeadlessNumbrawl {
     // The game time a player takes over each question.
     static constexpr double kThinkingSeconds = 0.4;
 
-    HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir);
+    // `tutorialSeen`: the player has been through the tutorial that opens over the game on the
+    // first launch (a fresh data folder), so the game is playable at once.
+    HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir,
+                     bool tutorialSeen = true);
     ~HeadlessNumbrawl();
     HeadlessNumbrawl(const HeadlessNumbrawl&) = delete;
     HeadlessNumbrawl& operator=(const HeadlessNumbrawl&) = delete;
@@ -95,9 +98,13 @@ class HeadlessNumbrawl {
     // Null until the game has loaded the platform.
     kavo::TokensManager* Tokens();
 
-  private:
+    // A synthetic tap at the middle of an object, through the event system as a finger's.
     void Tap(const engine::Component& onObject);
+    // Taps a text field and types into it as the keyboard does.
+    void Type(const engine::Component& field, const std::string& text);
+    engine::Scene& Scene() { return engine_.GetScene(); }
 
+  private:
     // Declared before the engine: the canvases of its scene need the root to the end.
     engine::UIRoot ui_;
     Numbrawl::testing::HalfWidthMeasurer measurer_;

@@ -16,10 +16,15 @@
 #include <vector>
 
 #include "HeadlessNumbrawl.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/ads/HouseAdSdk.h"
 #include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/crosspromo/CrossPromoUI.h"
+#include "platform/crosspromo/WindowMulti.h"
 #include "platform/economy/PendingCreditStore.h"
 #include "platform/economy/TokensManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
@@ -162,6 +167,37 @@ TEST_F(StreaksCrossPromoTest, IconsAreDownloadedOnceOverTwoStartsAndShownInTheHo
     game->RunFor(2.0);
     for (const std::string& icon : kOtherIcons)
         EXPECT_EQ(IconRequests(icon), 1) << icon;
+}
+
+// After a member's game the banner slides up with the seed's other games, each with the icon
+// the devserver serves; the player's touch beside it takes it away and the next game starts.
+TEST_F(StreaksCrossPromoTest, AfterAMembersGameTheBannerShowsTheOtherGamesWithTheirIcons) {
+    SignInWithTool();
+    auto game = StartMember();
+    ASSERT_TRUE(game->RunUntil([&] { return OtherIconsShown(*game); }));
+    kavo::CrossPromoUI* promo = nullptr;
+    for (engine::GameObject* root : game->Facade().gameObject().scene().Roots())
+        if (promo == nullptr)
+            promo = root->GetComponentInChildren<kavo::CrossPromoUI>(true);
+    ASSERT_NE(promo, nullptr) << "the desktop build has no after-game banner";
+    EXPECT_FALSE(promo->IsOpen());
+
+    ASSERT_TRUE(game->PlayGameTo(6));
+    game->WatchGameOverAd();
+    ASSERT_TRUE(game->RunUntil([&] { return promo->IsOpen(); })) << "no banner after the game";
+    game->RunFor(1.0);  // slid all the way in
+    ASSERT_TRUE(promo->Multi().IsOpen()) << "the first banner after start lists every game";
+    const auto& apps = promo->Multi().Rows().at(0).apps;
+    for (size_t i = 0; i < kOtherIcons.size(); ++i) {
+        ASSERT_TRUE(apps[i].root->gameObject().activeSelf()) << i;
+        ASSERT_NE(apps[i].image->sprite(), nullptr) << i;
+        EXPECT_EQ(apps[i].image->sprite()->Name(), kOtherIcons[i]);
+    }
+    EXPECT_FALSE(apps[kOtherIcons.size()].root->gameObject().activeSelf());
+
+    // A touch beside the banner takes it away; then the game's own button starts the next game.
+    EXPECT_TRUE(game->TryAgain());
+    EXPECT_FALSE(promo->IsOpen());
 }
 
 TEST_F(StreaksCrossPromoTest, AMemberClaimsAStreakDayAndTheBalanceGrowsByItsRewardOnce) {

@@ -278,5 +278,21 @@ TEST_F(GameSoundsTest, WithoutAnAudioDeviceAGamePlaysThroughSilently) {
     EXPECT_TRUE(none.Entries().empty());
 }
 
+TEST_F(GameSoundsTest, ADeviceThatOpensAfterTheSceneIsBuiltIsHeardFromTheNextFrame) {
+    // The desktop opens its device once the first frame is on screen.
+    engine::RecordingAudioSink late(false);
+    game = std::make_unique<GameSceneFixture>(true, &prefs,
+                                              GameSounds::Sources{&late, settings.get()});
+    Seconds(0.1);
+    EXPECT_EQ(late.Loaded(), 0u);
+    late.SetAvailable(true);
+    Seconds(0.1);
+    EXPECT_EQ(late.Loaded(), GameSounds::FileNames().size()) << "every effect, once";
+    Right();
+    EXPECT_EQ(late.Played(), Sounds{"right_0"});
+    Seconds(1.0);
+    EXPECT_EQ(late.Loaded(), GameSounds::FileNames().size()) << "loaded once only";
+}
+
 }  // namespace
 }  // namespace Numbrawl

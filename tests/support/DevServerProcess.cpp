@@ -97,6 +97,22 @@ int DevServerProcess::PostJson(const std::string& path, const std::string& body)
     return reply ? reply->status : 0;
 }
 
+std::string DevServerProcess::GetText(const std::string& pathAndQuery) const {
+    httplib::Client client(Origin());
+    auto reply = client.Get(pathAndQuery);
+    return reply && reply->status == 200 ? reply->body : std::string();
+}
+
+std::string DevServerProcess::DeletionCode(const std::string& email) const {
+    engine::SqliteDatabase db = OpenDatabase(dataDir_);
+    engine::SqliteStatement query =
+        Prepare(db,
+                "SELECT d.code FROM deletion_codes d JOIN users u ON u.user_id = d.user_id "
+                "JOIN auth_users a ON a.uid = u.uid WHERE a.email = ?");
+    query.Bind(1, email);
+    return query.Step() == SQLITE_ROW ? std::string(query.ColumnText(0)) : std::string();
+}
+
 std::vector<std::string> DevServerProcess::AccessLog() const {
     std::vector<std::string> lines;
     std::ifstream in(accessLog_);
@@ -149,6 +165,55 @@ std::vector<std::string> DevServerProcess::CreditedGamePlays(const std::string& 
     while (query.Step() == SQLITE_ROW)
         plays.emplace_back(query.ColumnText(0));
     return plays;
+}
+
+DevServerProcess::Money DevServerProcess::MoneyOf(const std::string& email) const {
+    engine::SqliteDatabase db = OpenDatabase(dataDir_);
+    engine::SqliteStatement query =
+        Prepare(db,
+                "SELECT u.user_id, u.current_credit, u.iota_balance, u.cash_micros, "
+                "u.iota_address FROM users u JOIN auth_users a ON a.uid = u.uid WHERE a.email = ?");
+    query.Bind(1, email);
+    Money money;
+    if (query.Step() == SQLITE_ROW) {
+        money.userId = query.ColumnInt(0);
+        money.tokens = query.ColumnInt(1);
+        money.iota = query.ColumnInt(2);
+        money.cashMicros = query.ColumnInt(3);
+        money.iotaAddress = query.ColumnText(4);
+    }
+    return money;
+}
+
+std::vector<DevServerProcess::Transaction> DevServerProcess::TransactionsOf(
+    const std::string& email) const {
+    engine::SqliteDatabase db = OpenDatabase(dataDir_);
+    engine::SqliteStatement query = Prepare(
+        db,
+        "SELECT t.public_id, t.type, t.currency_type, t.credits, t.iota_value, "
+        "t.cash_value_micros, t.iota_amount, t.cash_amount, t.status, t.iota_message_id, "
+        "t.conversion_type, t.created_ms FROM transactions t JOIN users u ON u.user_id = t.user_id "
+        "JOIN auth_users a ON a.uid = u.uid WHERE a.email = ? ORDER BY t.created_ms DESC, t.id "
+        "DESC");
+    query.Bind(1, email);
+    std::vector<Transaction> all;
+    while (query.Step() == SQLITE_ROW) {
+        Transaction t;
+        t.publicId = query.ColumnText(0);
+        t.type = query.ColumnText(1);
+        t.currencyType = static_cast<int>(query.ColumnInt(2));
+        t.credits = query.ColumnInt(3);
+        t.iotaValue = query.ColumnInt(4);
+        t.cashValueMicros = query.ColumnInt(5);
+        t.iotaAmount = query.ColumnInt(6);
+        t.cashAmount = query.ColumnInt(7);
+        t.status = static_cast<int>(query.ColumnInt(8));
+        t.iotaMessageId = query.ColumnText(9);
+        t.conversionType = static_cast<int>(query.ColumnInt(10));
+        t.createdMillis = query.ColumnInt(11);
+        all.push_back(std::move(t));
+    }
+    return all;
 }
 
 bool DevServerProcess::OpenVerificationLink(const std::string& email) const {

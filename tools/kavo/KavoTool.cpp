@@ -15,6 +15,7 @@ KavoTool KavoTool::WithAllCommands() {
     AddRestCommands(tool);
     AddSoundCommands(tool);
     AddAuthCommands(tool);
+    AddMoneyCommands(tool);
     return tool;
 }
 

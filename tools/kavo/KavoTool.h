@@ -51,6 +51,7 @@ class KavoTool {
 // Commands, each in its own source file.
 void AddAuthCommands(KavoTool& tool);
 void AddCipherCommands(KavoTool& tool);
+void AddMoneyCommands(KavoTool& tool);
 void AddPrefsCommands(KavoTool& tool);
 void AddRestCommands(KavoTool& tool);
 void AddSoundCommands(KavoTool& tool);

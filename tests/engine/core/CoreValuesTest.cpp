@@ -18,8 +18,18 @@ TEST(Mathf, RoundHalfToEven) {
     struct Case {
         double in, out;
     };
-    for (Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                   {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7}, {1e15 + 0.5, 1e15}}) {
+    for (Case c : {Case{0.5, 0},
+                   {1.5, 2},
+                   {2.5, 2},
+                   {3.5, 4},
+                   {-0.5, 0},
+                   {-1.5, -2},
+                   {-2.5, -2},
+                   {2.4999, 2},
+                   {2.5001, 3},
+                   {-2.6, -3},
+                   {7.0, 7},
+                   {1e15 + 0.5, 1e15}}) {
         EXPECT_EQ(Mathf::RoundHalfToEven(c.in), c.out) << c.in;
     }
     EXPECT_EQ(Mathf::RoundToInt(6.5f), 6);
@@ -55,11 +65,12 @@ TEST(AnimationCurve, PresetsHaveTheirShapes) {
         {AnimationCurve::EaseOut(0, 0, 1, 1), 0.5f, 0.75f},
         {AnimationCurve::EaseInOut(0, 0, 1, 1), 0.5f, 0.5f},
         {AnimationCurve::EaseInOut(0, 0, 1, 1), 0.25f, 0.15625f},
-        {AnimationCurve::EaseInOut(1, 10, 3, 20), 0.0f, 10.0f},   // held before the first key
-        {AnimationCurve::EaseInOut(1, 10, 3, 20), 9.0f, 20.0f},   // and after the last
+        {AnimationCurve::EaseInOut(1, 10, 3, 20), 0.0f, 10.0f},  // held before the first key
+        {AnimationCurve::EaseInOut(1, 10, 3, 20), 9.0f, 20.0f},  // and after the last
         {AnimationCurve(), 0.3f, 0.0f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.at), c.expected, 1e-6f) << c.at;
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.curve.Evaluate(c.at), c.expected, 1e-6f) << c.at;
 }
 
 TEST(AnimationCurve, ThreeKeysPassThroughEveryKey) {

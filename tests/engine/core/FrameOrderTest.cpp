@@ -19,7 +19,7 @@ using Journal = std::vector<std::string>;
 
 // Logs each hook as "<name>.<Hook>" and lets a scenario act inside any hook.
 class Probe : public Component {
-public:
+  public:
     using Action = std::function<void(Probe&)>;
 
     Probe(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
@@ -32,7 +32,7 @@ public:
     void Note(const std::string& what) { journal_.push_back(name_ + "." + what); }
     const std::string& name() const { return name_; }
 
-protected:
+  protected:
     void Awake() override { Hook("Awake"); }
     void OnEnable() override { Hook("OnEnable"); }
     void Start() override { Hook("Start"); }
@@ -41,11 +41,12 @@ protected:
     void OnDisable() override { Hook("OnDisable"); }
     void OnDestroy() override { Hook("OnDestroy"); }
 
-private:
+  private:
     void Hook(const std::string& hook) {
         Note(hook);
         for (auto& [name, action] : actions_) {
-            if (name == hook) action(*this);
+            if (name == hook)
+                action(*this);
         }
     }
 
@@ -60,19 +61,28 @@ class Manager : public Component {};
 Routine Steps(Probe& probe, std::string name, int steps, std::function<Routine::Wait(int)> waits) {
     for (int i = 1; i <= steps; ++i) {
         probe.Note(name + "#" + std::to_string(i));
-        if (i == steps) break;
+        if (i == steps)
+            break;
         switch (waits(i)) {
-            case Routine::Wait::EndOfFrame: co_await EndOfFrame(); break;
-            case Routine::Wait::Seconds: co_await WaitSeconds(0.0); break;
-            default: co_await NextFrame(); break;
+            case Routine::Wait::EndOfFrame:
+                co_await EndOfFrame();
+                break;
+            case Routine::Wait::Seconds:
+                co_await WaitSeconds(0.0);
+                break;
+            default:
+                co_await NextFrame();
+                break;
         }
     }
 }
 
-Routine::Wait AlwaysNextFrame(int) { return Routine::Wait::NextFrame; }
+Routine::Wait AlwaysNextFrame(int) {
+    return Routine::Wait::NextFrame;
+}
 
 class FrameOrder : public ::testing::Test {
-protected:
+  protected:
     FrameOrder() {
         engine_.AddStageHandler(FrameStage::PlatformEvents, [this] {
             journal_.push_back("frame " + std::to_string(engine_.Time().frameCount));
@@ -82,7 +92,8 @@ protected:
 
     Probe& MakeProbe(const std::string& name, GameObject* parent = nullptr, bool active = true) {
         GameObject& o = scene().CreateObject(name, parent);
-        if (!active) o.SetActive(false);
+        if (!active)
+            o.SetActive(false);
         return o.AddComponent<Probe>(journal_, name);
     }
     Scene& scene() { return engine_.GetScene(); }
@@ -106,7 +117,7 @@ struct Scenario {
 
 // Gives the fixture's helpers to the scenario table.
 class FrameOrderScenarios : public FrameOrder, public ::testing::WithParamInterface<Scenario> {
-public:
+  public:
     using FrameOrder::MakeProbe;
     using FrameOrder::scene;
 };
@@ -161,10 +172,29 @@ const Scenario kScenarios[] = {
          j.clear();
      },
      3,
-     {"frame 1", "A.Start", "A.R#1", "A.OnDisable", "A.R#1 goes on after the stop", "Other.Start",
-      "Other.Update", "A.OnEnable", "A.LateUpdate", "Other.LateUpdate", "draw",
-      "frame 2", "A.Update", "Other.Update", "A.LateUpdate", "Other.LateUpdate", "draw",
-      "frame 3", "A.Update", "Other.Update", "A.LateUpdate", "Other.LateUpdate", "draw"}},
+     {"frame 1",
+      "A.Start",
+      "A.R#1",
+      "A.OnDisable",
+      "A.R#1 goes on after the stop",
+      "Other.Start",
+      "Other.Update",
+      "A.OnEnable",
+      "A.LateUpdate",
+      "Other.LateUpdate",
+      "draw",
+      "frame 2",
+      "A.Update",
+      "Other.Update",
+      "A.LateUpdate",
+      "Other.LateUpdate",
+      "draw",
+      "frame 3",
+      "A.Update",
+      "Other.Update",
+      "A.LateUpdate",
+      "Other.LateUpdate",
+      "draw"}},
 
     {"DeactivationEndsRoutinesBelowButDisablingAComponentDoesNot",
      [](FrameOrder& f, Journal& j) {
@@ -176,18 +206,17 @@ const Scenario kScenarios[] = {
          kept.StartRoutine(Steps(kept, "R", 3, AlwaysNextFrame));
          kept.On("LateUpdate", [&](Probe&) {
              if (fx.scene().Time().frameCount == 1) {
-                 kept.SetEnabled(false);              // disabling: its routine goes on
+                 kept.SetEnabled(false);                // disabling: its routine goes on
                  parent.gameObject().SetActive(false);  // deactivating: the child's ends
              }
          });
          j.clear();
      },
      3,
-     {"frame 1", "P.Start", "C.Start", "K.Start", "P.Update", "C.Update", "K.Update", "C.R#2",
-      "K.R#2", "P.LateUpdate", "C.LateUpdate", "K.LateUpdate", "K.OnDisable", "P.OnDisable",
-      "C.OnDisable", "draw",
-      "frame 2", "K.R#3", "draw",
-      "frame 3", "draw"}},
+     {"frame 1",     "P.Start",     "C.Start",     "K.Start",      "P.Update",     "C.Update",
+      "K.Update",    "C.R#2",       "K.R#2",       "P.LateUpdate", "C.LateUpdate", "K.LateUpdate",
+      "K.OnDisable", "P.OnDisable", "C.OnDisable", "draw",         "frame 2",      "K.R#3",
+      "draw",        "frame 3",     "draw"}},
 
     {"WaitSecondsZeroResumesNextFrame",
      [](FrameOrder& f, Journal& j) {
@@ -201,8 +230,8 @@ const Scenario kScenarios[] = {
          j.clear();
      },
      2,
-     {"frame 1", "A.Start", "A.Update", "A.R#1", "A.LateUpdate", "draw",
-      "frame 2", "A.Update", "A.R#2", "A.LateUpdate", "draw"}},
+     {"frame 1", "A.Start", "A.Update", "A.R#1", "A.LateUpdate", "draw", "frame 2", "A.Update",
+      "A.R#2", "A.LateUpdate", "draw"}},
 
     {"EndOfFrameAgainstNextFrame",
      [](FrameOrder& f, Journal& j) {
@@ -227,14 +256,15 @@ const Scenario kScenarios[] = {
          b.SetEnabled(false);
          // Enabled for good in the second frame: it starts then, once.
          a.On("Update", [&b](Probe& p) {
-             if (p.Time().frameCount == 2) b.SetEnabled(true);
+             if (p.Time().frameCount == 2)
+                 b.SetEnabled(true);
          });
          j.clear();
      },
      3,
-     {"frame 1", "A.Start", "A.Update", "A.LateUpdate", "draw",
-      "frame 2", "A.Update", "B.OnEnable", "A.LateUpdate", "draw",
-      "frame 3", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "draw"}},
+     {"frame 1", "A.Start", "A.Update", "A.LateUpdate", "draw", "frame 2", "A.Update", "B.OnEnable",
+      "A.LateUpdate", "draw", "frame 3", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
+      "B.LateUpdate", "draw"}},
 
     {"DisabledByAnEarlierUpdateOfTheFrameGetsNoUpdate",
      [](FrameOrder& f, Journal& j) {
@@ -242,13 +272,14 @@ const Scenario kScenarios[] = {
          Probe& a = fx.MakeProbe("A");
          Probe& b = fx.MakeProbe("B");
          a.On("Update", [&b](Probe& p) {
-             if (p.Time().frameCount == 1) b.SetEnabled(false);
+             if (p.Time().frameCount == 1)
+                 b.SetEnabled(false);
          });
          j.clear();
      },
      2,
-     {"frame 1", "A.Start", "B.Start", "A.Update", "B.OnDisable", "A.LateUpdate", "draw",
-      "frame 2", "A.Update", "A.LateUpdate", "draw"}},
+     {"frame 1", "A.Start", "B.Start", "A.Update", "B.OnDisable", "A.LateUpdate", "draw", "frame 2",
+      "A.Update", "A.LateUpdate", "draw"}},
 
     {"DestroyingOneComponentEndsItsRoutinesOnly",
      [](FrameOrder& f, Journal& j) {
@@ -259,14 +290,14 @@ const Scenario kScenarios[] = {
          other.StartRoutine(Steps(other, "R", 3, AlwaysNextFrame));
          // Destroyed before the routines resume in this frame, its own never does.
          a.On("Update", [&fx](Probe& p) {
-             if (p.Time().frameCount == 1) fx.scene().Destroy(p);
+             if (p.Time().frameCount == 1)
+                 fx.scene().Destroy(p);
          });
          j.clear();
      },
      3,
      {"frame 1", "A.Start", "O.Start", "A.Update", "A.OnDisable", "O.Update", "O.R#2",
-      "O.LateUpdate", "draw", "A.OnDestroy",
-      "frame 2", "O.Update", "O.R#3", "O.LateUpdate", "draw",
+      "O.LateUpdate", "draw", "A.OnDestroy", "frame 2", "O.Update", "O.R#3", "O.LateUpdate", "draw",
       "frame 3", "O.Update", "O.LateUpdate", "draw"}},
 };
 
@@ -299,14 +330,15 @@ TEST_F(FrameOrder, DestroyDeactivatesNowAndFreesAtTheEndOfTheFrame) {
     Probe& victim = MakeProbe("Victim");
     Probe& child = MakeProbe("Child", &victim.gameObject());
     MakeProbe("Killer").On("Update", [&](Probe&) {
-        if (scene().Time().frameCount == 1) scene().Destroy(victim.gameObject());
+        if (scene().Time().frameCount == 1)
+            scene().Destroy(victim.gameObject());
     });
     journal_.clear();
     Run(1);
-    EXPECT_EQ(journal_, (Journal{"frame 1", "Victim.Start", "Child.Start", "Killer.Start",
-                                 "Victim.Update", "Child.Update", "Killer.Update",
-                                 "Victim.OnDisable", "Child.OnDisable", "Killer.LateUpdate",
-                                 "draw", "Victim.OnDestroy", "Child.OnDestroy"}));
+    EXPECT_EQ(journal_,
+              (Journal{"frame 1", "Victim.Start", "Child.Start", "Killer.Start", "Victim.Update",
+                       "Child.Update", "Killer.Update", "Victim.OnDisable", "Child.OnDisable",
+                       "Killer.LateUpdate", "draw", "Victim.OnDestroy", "Child.OnDestroy"}));
     (void)child;
     EXPECT_EQ(scene().ObjectCount(), 1u);
     EXPECT_EQ(scene().FindObject("Victim"), nullptr);
@@ -347,13 +379,15 @@ TEST_F(FrameOrder, WaitSecondsAndWaitUntilUseGameTime) {
         p.Note("flag at frame " + std::to_string(p.Time().frameCount));
     }(a, flag));
     a.On("Update", [&](Probe& p) {
-        if (p.Time().frameCount == 10) flag = true;
+        if (p.Time().frameCount == 10)
+            flag = true;
     });
     journal_.clear();
     Run(40);
     Journal notes;
     for (const auto& line : journal_) {
-        if (line.rfind("A.half", 0) == 0 || line.rfind("A.flag", 0) == 0) notes.push_back(line);
+        if (line.rfind("A.half", 0) == 0 || line.rfind("A.flag", 0) == 0)
+            notes.push_back(line);
     }
     EXPECT_EQ(notes, (Journal{"A.flag at frame 10", "A.half a second at 0.500000"}));
 }
@@ -383,7 +417,8 @@ TEST_F(FrameOrder, ExceptionsEndOnlyTheirOwnCall) {
     Journal errors;
     Log::SetConsoleEcho(false);
     ScopedLogListener listener([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Exception) errors.emplace_back(line);
+        if (level == LogLevel::Exception)
+            errors.emplace_back(line);
     });
     Probe& bad = MakeProbe("Bad");
     bad.On("Update", [](Probe&) { throw std::runtime_error("update broke"); });

@@ -79,6 +79,24 @@ TEST(SdlAudioTest, WithoutADeviceItSaysSoOnceAndEverythingIsSilent) {
     EXPECT_EQ(lines.size(), 1u) << "playing on no device logs nothing more";
 }
 
+TEST(SdlAudioTest, ADeviceOpenedLaterIsClosedUntilOpenAndOpensOnce) {
+    SdlSystem sdl(testing::Headless());
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SdlAudio audio(SdlAudio::Opening::Later);
+    EXPECT_FALSE(audio.Available());
+    EXPECT_EQ(audio.OpenVoice(), AudioSink::kNoVoice);
+    audio.Open();
+    ASSERT_TRUE(audio.Available());
+    const AudioSink::VoiceId voice = audio.OpenVoice();
+    ASSERT_NE(voice, AudioSink::kNoVoice);
+    auto sound = audio.Load(CommittedSounds().front());
+    ASSERT_TRUE(sound.Ok()) << sound.Error();
+    audio.Play(voice, sound.Value(), 1.0f, true);
+    audio.Open();  // a second call keeps the open device and what plays on it
+    EXPECT_TRUE(audio.Available());
+    EXPECT_TRUE(audio.IsPlaying(voice));
+}
+
 TEST(SdlAudioTest, TheCommittedSoundsDecodeAndPlayOnTheMixer) {
     SdlSystem sdl(testing::Headless());
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

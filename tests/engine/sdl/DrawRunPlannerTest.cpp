@@ -23,7 +23,8 @@ std::vector<size_t> DrawOrder(const std::vector<DrawRunPlanner::Run>& runs, size
     std::vector<size_t> at(items, SIZE_MAX);
     size_t n = 0;
     for (const auto& run : runs) {
-        for (size_t m : run.members) at[m] = n++;
+        for (size_t m : run.members)
+            at[m] = n++;
     }
     return at;
 }

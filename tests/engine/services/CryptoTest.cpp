@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-std::string Text(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+std::string Text(const std::vector<uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
 
 // Key 00 01 .. 0f and IV f0 e0 .. 00. Expected texts from
 //   printf '%s' "$plain" | openssl enc -aes-128-cbc -K 000102030405060708090a0b0c0d0e0f
@@ -28,7 +30,9 @@ struct AesCase {
     std::string cipherBase64;
 };
 
-void PrintTo(const AesCase& c, std::ostream* os) { *os << '"' << c.plain << '"'; }
+void PrintTo(const AesCase& c, std::ostream* os) {
+    *os << '"' << c.plain << '"';
+}
 
 class AesKnownAnswer : public ::testing::TestWithParam<AesCase> {};
 
@@ -91,13 +95,19 @@ TEST(Sha256, MatchesOpenSslCommandLine) {
          "d7a8fbb307d7809469ca9abcb0082e4f8d5651e46d3cdb762d02d0bf37c9e592"},
         {"Grüße, 世界 ✓", "0acba958a1368409aa2242a4c87756674fdaf8965c8a79018e9b5d667ff23e9a"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Sha256::Hex(c.text), c.hex) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Sha256::Hex(c.text), c.hex) << c.text;
 }
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(Base64::Encode(plain), encoded);
@@ -124,24 +134,24 @@ TEST(Base64, RoundTripsEveryByteValue) {
 
 TEST(Base64, RefusesEverythingButTheStrictForm) {
     const char* refused[] = {
-        "Zg",          // padding missing
-        "Zg=",         // padding short
-        "Zg===",       // padding too long
-        "Z===",        // three padding characters
-        "====",        // nothing but padding
-        "Zm9v\n",      // trailing line break
-        "Zm9v\r\nYmFy",  // line break inside
-        " Zm9v",       // leading space
-        "Zm9v YmFy",   // space inside
-        "Zm9v\tYmFy",  // tab inside
-        "Zm-v",        // URL-safe alphabet
-        "Zm_v",        // URL-safe alphabet
-        "Zg==Zg==",    // padding in the middle
-        "Zm=v",        // padding inside a group
-        "Zh==",        // non-zero bits after the last byte
-        "Zm9=",        // non-zero bits after the last byte
-        "Zm9v\xc3\xa9=", // non-ASCII
-        "Zm9v!AAA",    // punctuation
+        "Zg",             // padding missing
+        "Zg=",            // padding short
+        "Zg===",          // padding too long
+        "Z===",           // three padding characters
+        "====",           // nothing but padding
+        "Zm9v\n",         // trailing line break
+        "Zm9v\r\nYmFy",   // line break inside
+        " Zm9v",          // leading space
+        "Zm9v YmFy",      // space inside
+        "Zm9v\tYmFy",     // tab inside
+        "Zm-v",           // URL-safe alphabet
+        "Zm_v",           // URL-safe alphabet
+        "Zg==Zg==",       // padding in the middle
+        "Zm=v",           // padding inside a group
+        "Zh==",           // non-zero bits after the last byte
+        "Zm9=",           // non-zero bits after the last byte
+        "Zm9v\xc3\xa9=",  // non-ASCII
+        "Zm9v!AAA",       // punctuation
     };
     for (const char* text : refused) {
         auto decoded = Base64::Decode(text);

@@ -21,7 +21,9 @@ struct CultureCase {
     const char* small;  // n0 of -1234
 };
 
-void PrintTo(const CultureCase& c, std::ostream* os) { *os << c.locale; }
+void PrintTo(const CultureCase& c, std::ostream* os) {
+    *os << c.locale;
+}
 
 class CultureKnownAnswers : public ::testing::TestWithParam<CultureCase> {};
 
@@ -36,18 +38,18 @@ TEST_P(CultureKnownAnswers, FormatNumbersAndShortTimeAsTheLocaleDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, CultureKnownAnswers,
-    ::testing::Values(
-        CultureCase{"en-US", "1,234,568", "1,234.5679", "3:05" NNBSP "PM", "-1,234"},
-        CultureCase{"de-DE", "1.234.568", "1.234,5679", "15:05", "-1.234"},
-        CultureCase{"fr-FR", "1" NNBSP "234" NNBSP "568", "1" NNBSP "234,5679", "15:05",
-                    "-1" NNBSP "234"},
-        CultureCase{"hi-IN", "12,34,568", "1,234.5679", "3:05 pm", "-1,234"},
-        CultureCase{"ja-JP", "1,234,568", "1,234.5679", "15:05", "-1,234"},
-        CultureCase{"ko-KR", "1,234,568", "1,234.5679", "오후 3:05", "-1,234"}),
+    ::testing::Values(CultureCase{"en-US", "1,234,568", "1,234.5679", "3:05" NNBSP "PM", "-1,234"},
+                      CultureCase{"de-DE", "1.234.568", "1.234,5679", "15:05", "-1.234"},
+                      CultureCase{"fr-FR", "1" NNBSP "234" NNBSP "568", "1" NNBSP "234,5679",
+                                  "15:05", "-1" NNBSP "234"},
+                      CultureCase{"hi-IN", "12,34,568", "1,234.5679", "3:05 pm", "-1,234"},
+                      CultureCase{"ja-JP", "1,234,568", "1,234.5679", "15:05", "-1,234"},
+                      CultureCase{"ko-KR", "1,234,568", "1,234.5679", "오후 3:05", "-1,234"}),
     [](const ::testing::TestParamInfo<CultureCase>& param) {
         std::string name = param.param.locale;
         for (char& ch : name) {
-            if (ch == '-') ch = '_';
+            if (ch == '-')
+                ch = '_';
         }
         return name;
     });
@@ -67,7 +69,7 @@ TEST(Culture, RoundsHalvesAwayFromZeroAndGroupsFourDigitNumbers) {
 TEST(Culture, LowerCasesTheSameWayEverywhere) {
     EXPECT_EQ(Culture::ToLowerInvariant("AbC-ÄÖÜ ÉÈ"), "abc-äöü éè");
     EXPECT_EQ(Culture::ToLowerInvariant("TITLE I"), "title i");  // no Turkish dotless i
-    EXPECT_EQ(Culture::ToLowerInvariant("ΣΊΣΥΦΟΣ"), "σίσυφος");   // final sigma
+    EXPECT_EQ(Culture::ToLowerInvariant("ΣΊΣΥΦΟΣ"), "σίσυφος");  // final sigma
     EXPECT_EQ(Culture::ToLowerInvariant(""), "");
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class DataFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = DataFolder::Open(temp_ / "data");
         ASSERT_TRUE(opened) << opened.Error();
@@ -57,8 +57,8 @@ TEST_F(DataFolderTest, AtomicReplaceLeavesNoTemporaryFiles) {
 }
 
 TEST_F(DataFolderTest, RefusesPathsThatLeaveTheFolder) {
-    for (const char* bad : {"/etc/passwd", "../outside", "Images/../../x", "a//b", "./a", "a/",
-                            "a\\b", "Images/."}) {
+    for (const char* bad :
+         {"/etc/passwd", "../outside", "Images/../../x", "a//b", "./a", "a/", "a\\b", "Images/."}) {
         EXPECT_FALSE(folder_->Resolve(bad)) << bad;
         EXPECT_FALSE(folder_->WriteFileAtomic(bad, "x")) << bad;
         EXPECT_FALSE(folder_->ReadFile(bad)) << bad;

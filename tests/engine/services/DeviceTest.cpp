@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     DeviceTest() : folder_(DataFolder::Open(temp_.Path()).Value()) {}
     Device MakeDevice(std::vector<std::string> args = {}) {
         return Device(platform_, folder_, "1.0.3", LaunchArguments(std::move(args)));

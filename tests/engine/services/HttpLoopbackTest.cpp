@@ -26,11 +26,12 @@ using namespace std::chrono_literals;
 
 // Runs an httplib server on 127.0.0.1 on a free port for the life of the object.
 class LoopbackServer {
-public:
+  public:
     explicit LoopbackServer(httplib::Server& server) : server_(server) {
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(2ms);
+        for (int i = 0; i < 500 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(2ms);
     }
     ~LoopbackServer() {
         server_.stop();
@@ -38,7 +39,7 @@ public:
     }
     int Port() const { return port_; }
 
-private:
+  private:
     httplib::Server& server_;
     int port_ = 0;
     std::thread thread_;
@@ -85,7 +86,8 @@ void AddRoutes(httplib::Server& server, std::atomic<bool>& stop, std::atomic<int
         res.set_content("deleted:" + std::to_string(req.body.size()), "text/plain");
     });
     server.Get("/stall", [&stop](const httplib::Request&, httplib::Response& res) {
-        for (int i = 0; i < 1000 && !stop; ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 1000 && !stop; ++i)
+            std::this_thread::sleep_for(10ms);
         res.set_content("too late", "text/plain");
     });
     server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
@@ -104,7 +106,7 @@ void AddRoutes(httplib::Server& server, std::atomic<bool>& stop, std::atomic<int
 }
 
 class HttpLoopback : public ::testing::Test {
-protected:
+  protected:
     HttpLoopback() { AddRoutes(server_, stop_, requests_); }
     ~HttpLoopback() override { stop_ = true; }
 
@@ -186,7 +188,8 @@ TEST_F(HttpLoopback, SendsHeadersAndBodyAsGivenAndNeverFollowsRedirects) {
 }
 
 TEST_F(HttpLoopback, RefusedConnectionIsAConnectionErrorWithEmptyHeaders) {
-    HttpOperation op = Send(HttpMethod::Get, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    HttpOperation op =
+        Send(HttpMethod::Get, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
     ASSERT_TRUE(RunUntilDone(op));
     EXPECT_EQ(op.Result(), HttpResultKind::ConnectionError);
     EXPECT_EQ(op.Status(), 0);
@@ -261,31 +264,33 @@ bool OpenSsl(const std::string& arguments) {
 // host-name check's own doing, not an unknown issuer's.
 struct TlsPeerCase {
     std::string name;
-    bool selfSigned;          // else issued by the test CA
-    std::string altName;      // the certificate's subjectAltName
+    bool selfSigned;      // else issued by the test CA
+    std::string altName;  // the certificate's subjectAltName
     bool accepted;
-    std::string errorPart;    // found in the error text of a refusal
+    std::string errorPart;  // found in the error text of a refusal
 
     friend void PrintTo(const TlsPeerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpTls : public ::testing::TestWithParam<TlsPeerCase> {
-protected:
+  protected:
     // The CA and a server certificate for the case, in the test's folder.
     void MakeCertificates(const TlsPeerCase& c) {
         const std::string dir = folder_.Path().string() + "/";
         key_ = dir + "server.key";
         cert_ = dir + "server.pem";
         ca_ = dir + "ca.pem";
-        ASSERT_TRUE(OpenSsl("req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=Numbrawl-Test-CA"
-                            " -addext basicConstraints=critical,CA:TRUE"
-                            " -addext keyUsage=critical,keyCertSign,cRLSign -keyout " + dir +
-                            "ca.key -out " + ca_))
+        ASSERT_TRUE(
+            OpenSsl("req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=Numbrawl-Test-CA"
+                    " -addext basicConstraints=critical,CA:TRUE"
+                    " -addext keyUsage=critical,keyCertSign,cRLSign -keyout " +
+                    dir + "ca.key -out " + ca_))
             << "the openssl command line is needed";
         if (c.selfSigned) {
-            ASSERT_TRUE(OpenSsl("req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                                " -addext subjectAltName=" + c.altName + " -keyout " + key_ +
-                                " -out " + cert_));
+            ASSERT_TRUE(
+                OpenSsl("req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                        " -addext subjectAltName=" +
+                        c.altName + " -keyout " + key_ + " -out " + cert_));
             return;
         }
         ASSERT_TRUE(OpenSsl("req -new -newkey rsa:2048 -nodes -subj /CN=server -keyout " + key_ +
@@ -295,9 +300,9 @@ protected:
             extensions << "subjectAltName=" << c.altName << "\nbasicConstraints=CA:FALSE\n"
                        << "extendedKeyUsage=serverAuth\n";
         }
-        ASSERT_TRUE(OpenSsl("x509 -req -days 1 -in " + dir + "server.csr -CA " + ca_ +
-                            " -CAkey " + dir + "ca.key -CAcreateserial -extfile " + dir +
-                            "server.ext -out " + cert_));
+        ASSERT_TRUE(OpenSsl("x509 -req -days 1 -in " + dir + "server.csr -CA " + ca_ + " -CAkey " +
+                            dir + "ca.key -CAcreateserial -extfile " + dir + "server.ext -out " +
+                            cert_));
     }
 
     testing::TempFolder folder_;
@@ -307,7 +312,8 @@ protected:
 TEST_P(HttpTls, OnlyACertificateOfATrustedIssuerForThisHostIsTaken) {
     const TlsPeerCase& c = GetParam();
     MakeCertificates(c);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure())
+        return;
     httplib::SSLServer server(cert_.c_str(), key_.c_str());
     ASSERT_TRUE(server.is_valid());
     std::atomic<int> served{0};

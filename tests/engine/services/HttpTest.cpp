@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/core/Routine.h"
 #include "engine/services/FakeHttpTransport.h"
 #include "engine/services/Http.h"
 
@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 class HttpWithFakeTransport : public ::testing::Test {
-protected:
+  protected:
     HttpRequest Get(std::string url = "https://api.example.com/v1/user/me") {
         HttpRequest request;
         request.url = std::move(url);
@@ -31,21 +31,22 @@ protected:
 
 TEST_F(HttpWithFakeTransport, NeverCompletesInsideSendNorInTheFrameItWasSent) {
     // Answered at once by the transport, and sent before the network stage of its frame.
-    transport_.SetResponder([](const HttpRequest&) {
-        return HttpResult::FromResponse(200, HttpHeaders(), "early");
-    });
+    transport_.SetResponder(
+        [](const HttpRequest&) { return HttpResult::FromResponse(200, HttpHeaders(), "early"); });
     HttpOperation op;
     bool doneAfterSend = true;
     bool doneInSendFrame = true;
     uint64_t sentFrame = 0;
     EventToken send = engine_.AddStageHandler(FrameStage::PlatformEvents, [&] {
-        if (sentFrame != 0) return;
+        if (sentFrame != 0)
+            return;
         sentFrame = engine_.Time().frameCount;
         op = http_.Send(Get());
         doneAfterSend = op.IsDone();
     });
     EventToken check = engine_.AddStageHandler(FrameStage::LayoutAndDraw, [&] {
-        if (engine_.Time().frameCount == sentFrame) doneInSendFrame = op.IsDone();
+        if (engine_.Time().frameCount == sentFrame)
+            doneInSendFrame = op.IsDone();
     });
     runner_.Step();
     EXPECT_FALSE(doneAfterSend);
@@ -131,9 +132,11 @@ TEST_F(HttpWithFakeTransport, RefusesUnsafeRequestsBeforeSending) {
         {with("https://a.example/x", "X-Test", "v", HttpMethod::Get, "body"), "GET"},
     };
     std::vector<HttpOperation> ops;
-    for (const Case& c : cases) ops.push_back(http_.Send(c.request));
+    for (const Case& c : cases)
+        ops.push_back(http_.Send(c.request));
     EXPECT_TRUE(transport_.Sent().empty());  // nothing reached the transport
-    for (const HttpOperation& op : ops) EXPECT_FALSE(op.IsDone());
+    for (const HttpOperation& op : ops)
+        EXPECT_FALSE(op.IsDone());
     runner_.Step();
     for (size_t i = 0; i < ops.size(); ++i) {
         const HttpOperation& op = ops[i];
@@ -149,6 +152,45 @@ TEST_F(HttpWithFakeTransport, LoopbackMayUsePlainHttp) {
                             "http://127.1.2.3/", "HTTP://LOCALHOST/x"}) {
         EXPECT_EQ(Http::CheckRequest(Get(url)), "") << url;
     }
+}
+
+// Settings are checked by our own URL reader, transfers by libcurl's: both must take and
+// refuse the same URLs, for the same reason.
+TEST_F(HttpWithFakeTransport, TheSyntaxCheckAgreesWithTheCheckBeforeSending) {
+    const char* urls[] = {"https://api.example.com/v1/user/me",
+                          "HTTPS://Api.Example.COM:443/x?y=1#z",
+                          "https://user:pw@a.example/x",
+                          "http://127.0.0.1:8787/v1",
+                          "http://localhost/v1",
+                          "http://[::1]:99/",
+                          "http://127.1.2.3/",
+                          "https://[2001:db8::1]/v1",
+                          "http://api.example.com/v1",
+                          "http://10.0.0.1/v1",
+                          "http://127.0.0.1.example.com/",
+                          "http://256.0.0.1/",
+                          "ftp://127.0.0.1/file",
+                          "file:///etc/passwd",
+                          "",
+                          "not a url",
+                          "https://",
+                          "https://a example/x",
+                          "https://a.example:99999/",
+                          "https://a.example:8a/",
+                          "https://[::1/",
+                          "://a.example",
+                          "https://a.example/\x7f"};
+    for (const char* url : urls) {
+        const std::string ours = Http::CheckUrlSyntax(url);
+        const std::string curls = Http::CheckRequest(Get(url));
+        EXPECT_EQ(ours.empty(), curls.empty()) << url << ": " << ours << " / " << curls;
+        if (!ours.empty() && !curls.empty()) {
+            EXPECT_EQ(ours.substr(0, 12), curls.substr(0, 12)) << url;
+        }
+    }
+    // Stricter in one case: libcurl reads "https:///path" as a URL without a host, which a
+    // setting can never reach.
+    EXPECT_NE(Http::CheckUrlSyntax("https:///path"), "");
 }
 
 TEST_F(HttpWithFakeTransport, AbortingOrDroppingEndsTheTransferAndDeliversNothing) {
@@ -189,7 +231,7 @@ TEST_F(HttpWithFakeTransport, ReassigningAnOperationAbortsTheOldTransfer) {
 
 // A routine sends, waits with WaitFor and reads the outcome, as the request engine does.
 class Fetcher : public Component {
-public:
+  public:
     Routine Fetch(Http& http, std::string url) {
         HttpRequest request;
         request.url = std::move(url);

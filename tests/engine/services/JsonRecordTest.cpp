@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,10 +67,12 @@ struct ReadCase {
     std::string json;
     bool ok;
     std::function<void(const Sample&)> check;  // for successes
-    const char* errorMentions = "";              // for failures: a part of the message
+    const char* errorMentions = "";            // for failures: a part of the message
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonReadConventions : public ::testing::TestWithParam<ReadCase> {};
 
@@ -159,7 +161,8 @@ const ReadCase kReadCases[] = {
     {"WhiteSpaceAroundTokensIsFine", " {\n \"count\" : 2 ,\t\"active\":false } \n", true,
      [](const Sample& s) { EXPECT_EQ(s.count, 2); }},
 
-    {"NullInInt32IsAnError", R"({"count":null})", false, nullptr, "count: expected a whole number, found null"},
+    {"NullInInt32IsAnError", R"({"count":null})", false, nullptr,
+     "count: expected a whole number, found null"},
     {"NullInInt64IsAnError", R"({"credits":null})", false, nullptr, "credits"},
     {"NullInFloatIsAnError", R"({"factor":null})", false, nullptr, "factor"},
     {"NullInDoubleIsAnError", R"({"balance":null})", false, nullptr, "balance"},
@@ -168,9 +171,11 @@ const ReadCase kReadCases[] = {
      nullptr, "records[1].code"},
     {"FractionInAWholeNumberIsAnError", R"({"count":5.5})", false, nullptr, "count"},
     {"Int32OverflowIsAnError", R"({"count":2147483648})", false, nullptr, "out of range"},
-    {"Int64OverflowIsAnError", R"({"credits":9223372036854775808})", false, nullptr, "out of range"},
+    {"Int64OverflowIsAnError", R"({"credits":9223372036854775808})", false, nullptr,
+     "out of range"},
     {"FloatOverflowIsAnError", R"({"factor":1e39})", false, nullptr, "factor"},
-    {"TextInANumberIsAnError", R"({"count":"5"})", false, nullptr, "count: expected a whole number, found a text"},
+    {"TextInANumberIsAnError", R"({"count":"5"})", false, nullptr,
+     "count: expected a whole number, found a text"},
     {"NumberInATextIsAnError", R"({"email":5})", false, nullptr, "email: expected a text"},
     {"NumberInABoolIsAnError", R"({"active":1})", false, nullptr, "active"},
     {"ObjectInANumberIsAnError", R"({"count":{}})", false, nullptr, "count"},
@@ -181,8 +186,8 @@ const ReadCase kReadCases[] = {
     {"TrailingTextIsAnError", R"({"count":1} x)", false, nullptr, "not valid JSON"},
     {"EmptyTextIsAnError", "", false, nullptr, "not valid JSON"},
     {"InvalidUtf8IsAnError", "{\"email\":\"\xff\"}", false, nullptr, "not valid JSON"},
-    {"DeepNestingIsRefused", "{\"x\":" + std::string(300, '[') + std::string(300, ']') + "}",
-     false, nullptr, "nested"},
+    {"DeepNestingIsRefused", "{\"x\":" + std::string(300, '[') + std::string(300, ']') + "}", false,
+     nullptr, "nested"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, JsonReadConventions, ::testing::ValuesIn(kReadCases),
@@ -192,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Table, JsonReadConventions, ::testing::ValuesIn(kReadCa
 
 TEST(JsonRecordReader, KeyGoesToItsExactTwinBeforeACaseInsensitiveMatch) {
     CaseTwins twins;
-    ASSERT_TRUE(JsonRecordReader::Read(R"({"Name":"capital","NAME":"first-ci","name":"lower"})",
-                                       twins));
+    ASSERT_TRUE(
+        JsonRecordReader::Read(R"({"Name":"capital","NAME":"first-ci","name":"lower"})", twins));
     EXPECT_EQ(twins.capital, "capital");
     EXPECT_EQ(twins.lower, "lower");  // "NAME" went to the first field, then "name" replaced it
 
@@ -223,7 +228,9 @@ struct WriteCase {
     std::string expected;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonWriteConventions : public ::testing::TestWithParam<WriteCase> {};
 
@@ -264,7 +271,8 @@ const WriteCase kWriteCases[] = {
          s.balance = 1e21;
      },
      R"({"count":0,"credits":0,"factor":0.0000001,"balance":1000000000000000000000,)"
-     R"("active":false,"email":"",)" + kDefaultTail},
+     R"("active":false,"email":"",)" +
+         kDefaultTail},
     {"SmallAndNegativeDoubles",
      [](Sample& s) {
          s.factor = -2.5f;
@@ -278,14 +286,21 @@ const WriteCase kWriteCases[] = {
          s.balance = std::nan("");
      },
      R"({"count":0,"credits":0,"factor":0,"balance":0,"active":false,"email":"",)" + kDefaultTail},
-    {"TextsAreEscaped",
-     [](Sample& s) { s.email = "q\"b\\s/\n\t\x01 é 😀"; },
+    {"TextsAreEscaped", [](Sample& s) { s.email = "q\"b\\s/\n\t\x01 é 😀"; },
      R"({"count":0,"credits":0,"factor":0,"balance":0,"active":false,)"
-     R"("email":"q\"b\\s/\n\t\u0001 é 😀",)" + kDefaultTail},
+     R"("email":"q\"b\\s/\n\t\u0001 é 😀",)" +
+         kDefaultTail},
     {"BytesThatAreNotUtf8BecomeReplacementCharacters",
-     [](Sample& s) { s.email = "a\xff" "b\xc3" "\xed\xa0\x80"; },
+     [](Sample& s) {
+         s.email =
+             "a\xff"
+             "b\xc3"
+             "\xed\xa0\x80";
+     },
      R"({"count":0,"credits":0,"factor":0,"balance":0,"active":false,)"
-     "\"email\":\"a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"," + kDefaultTail},
+     "\"email\":\"a\xef\xbf\xbd"
+     "b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"," +
+         kDefaultTail},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, JsonWriteConventions, ::testing::ValuesIn(kWriteCases),

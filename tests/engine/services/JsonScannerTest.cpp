@@ -14,7 +14,7 @@ using Json = nlohmann::json;
 
 // Rebuilds the scanned value as an nlohmann tree, to compare with nlohmann's own parse.
 class TreeBuilder {
-public:
+  public:
     Json root;
 
     bool null() { return Put(nullptr); }
@@ -32,7 +32,7 @@ public:
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
 
-private:
+  private:
     bool Put(Json value) {
         if (stack_.empty()) {
             root = std::move(value);
@@ -74,7 +74,7 @@ void ExpectSameAsNlohmann(const std::string& text) {
     Json theirs = Json::parse(text, nullptr, false);
     bool theyAccept = !theirs.is_discarded();
     ASSERT_EQ(ours.Ok(), theyAccept) << "input: " << ::testing::PrintToString(text)
-                                      << "\nours: " << (ours ? "accepted" : ours.Error());
+                                     << "\nours: " << (ours ? "accepted" : ours.Error());
     if (theyAccept) {
         EXPECT_EQ(builder.root, theirs) << ::testing::PrintToString(text);
     }
@@ -82,26 +82,86 @@ void ExpectSameAsNlohmann(const std::string& text) {
 
 TEST(JsonScanner, AgreesWithNlohmannOnTrickyInputs) {
     const std::string cases[] = {
-        "0", "-0", "1", "-1", "01", "1.", ".5", "1.5e", "1e5", "1E+5", "1e-5", "-", "+1",
-        "18446744073709551615", "18446744073709551616", "-9223372036854775808",
-        "-9223372036854775809", "1e308", "1e-400", "123456789012345678901234567890",
-        "0.1", "2.2250738585072014e-308", "true", "false", "null", "tru", "nul", "True",
-        "\"\"", "\"a\\u0000b\"", "\"\\ud83d\\ude00\"", "\"\\ud83d\"", "\"\\ude00\"",
-        "\"\\ud83d\\u0041\"", "\"\\u00e9\\u20ac\"", "\"\\x\"", "\"\\u12g4\"", "\"tab\there\"",
-        "\"\xc3\xa9\"", "\"\xff\"", "\"\xc0\x80\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"",
-        "\"\xe2\x82\"", "[]", "{}", "[1,]", "[,1]", "{\"a\":1,}", "{\"a\"}", "{\"a\":}", "{1:2}",
-        "[1 2]", "{\"a\":1 \"b\":2}", " \t\r\n[ 1 , 2 ] \n", "[1]x", "[1]]", "", "   ",
-        "{\"a\":{\"b\":[null,true,{\"c\":\"d\"}]}}", "{\"a\":1,\"a\":2}", "\"\\/\"",
-        "[" + std::string(200, '[') + std::string(200, ']') + "]", "/* c */ 1", "NaN",
-        "Infinity", "[1e400]", "-1e400", "\"unterminated", "[\"a\",\"b\"", "\x01",
+        "0",
+        "-0",
+        "1",
+        "-1",
+        "01",
+        "1.",
+        ".5",
+        "1.5e",
+        "1e5",
+        "1E+5",
+        "1e-5",
+        "-",
+        "+1",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "1e308",
+        "1e-400",
+        "123456789012345678901234567890",
+        "0.1",
+        "2.2250738585072014e-308",
+        "true",
+        "false",
+        "null",
+        "tru",
+        "nul",
+        "True",
+        "\"\"",
+        "\"a\\u0000b\"",
+        "\"\\ud83d\\ude00\"",
+        "\"\\ud83d\"",
+        "\"\\ude00\"",
+        "\"\\ud83d\\u0041\"",
+        "\"\\u00e9\\u20ac\"",
+        "\"\\x\"",
+        "\"\\u12g4\"",
+        "\"tab\there\"",
+        "\"\xc3\xa9\"",
+        "\"\xff\"",
+        "\"\xc0\x80\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xe2\x82\"",
+        "[]",
+        "{}",
+        "[1,]",
+        "[,1]",
+        "{\"a\":1,}",
+        "{\"a\"}",
+        "{\"a\":}",
+        "{1:2}",
+        "[1 2]",
+        "{\"a\":1 \"b\":2}",
+        " \t\r\n[ 1 , 2 ] \n",
+        "[1]x",
+        "[1]]",
+        "",
+        "   ",
+        "{\"a\":{\"b\":[null,true,{\"c\":\"d\"}]}}",
+        "{\"a\":1,\"a\":2}",
+        "\"\\/\"",
+        "[" + std::string(200, '[') + std::string(200, ']') + "]",
+        "/* c */ 1",
+        "NaN",
+        "Infinity",
+        "[1e400]",
+        "-1e400",
+        "\"unterminated",
+        "[\"a\",\"b\"",
+        "\x01",
     };
-    for (const std::string& text : cases) ExpectSameAsNlohmann(text);
+    for (const std::string& text : cases)
+        ExpectSameAsNlohmann(text);
 }
 
 // Random documents, written with random white space and then damaged at random, must get
 // the same verdict and value from both parsers.
 class RandomJson {
-public:
+  public:
     explicit RandomJson(uint32_t seed) : rng_(seed) {}
 
     std::string Document() {
@@ -111,18 +171,25 @@ public:
     }
 
     std::string Damage(std::string text) {
-        if (text.empty()) return text;
+        if (text.empty())
+            return text;
         size_t at = Pick(text.size());
         static const std::string kBytes = "{}[],:\"\\ -+.eE0123456789tfnulx\xff\xc3\x80\n";
         switch (Pick(3)) {
-            case 0: text.erase(at, 1); break;
-            case 1: text.insert(at, 1, kBytes[Pick(kBytes.size())]); break;
-            default: text[at] = kBytes[Pick(kBytes.size())]; break;
+            case 0:
+                text.erase(at, 1);
+                break;
+            case 1:
+                text.insert(at, 1, kBytes[Pick(kBytes.size())]);
+                break;
+            default:
+                text[at] = kBytes[Pick(kBytes.size())];
+                break;
         }
         return text;
     }
 
-private:
+  private:
     size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
 
     void Space(std::string& out) {
@@ -131,19 +198,32 @@ private:
     }
 
     void Text(std::string& out) {
-        static const char* kPieces[] = {"a", "Z", "key", "é", "世界", "😀", "\\n", "\\\"",
-                                        "\\\\", "\\u00e9", "\\ud83d\\ude00", "\\u0000", "/",
-                                        "\\/", " ", "\\t"};
+        static const char* kPieces[] = {
+            "a",   "Z",    "key",  "é",       "世界",           "😀",
+            "\\n", "\\\"", "\\\\", "\\u00e9", "\\ud83d\\ude00", "\\u0000",
+            "/",   "\\/",  " ",    "\\t"};
         out += '"';
-        for (size_t i = Pick(5); i > 0; --i) out += kPieces[Pick(16)];
+        for (size_t i = Pick(5); i > 0; --i)
+            out += kPieces[Pick(16)];
         out += '"';
     }
 
     void Number(std::string& out) {
-        static const char* kNumbers[] = {"0", "-0", "7", "-42", "1234567890123", "3.25",
-                                         "-0.001", "1e10", "2.5E-3", "9223372036854775807",
-                                         "-9223372036854775808", "18446744073709551615",
-                                         "1e300", "0.1", "123456789012345678901"};
+        static const char* kNumbers[] = {"0",
+                                         "-0",
+                                         "7",
+                                         "-42",
+                                         "1234567890123",
+                                         "3.25",
+                                         "-0.001",
+                                         "1e10",
+                                         "2.5E-3",
+                                         "9223372036854775807",
+                                         "-9223372036854775808",
+                                         "18446744073709551615",
+                                         "1e300",
+                                         "0.1",
+                                         "123456789012345678901"};
         out += kNumbers[Pick(15)];
     }
 
@@ -151,15 +231,24 @@ private:
         size_t kind = depth > 4 ? Pick(5) : Pick(7);
         Space(out);
         switch (kind) {
-            case 0: out += "null"; break;
-            case 1: out += Pick(2) ? "true" : "false"; break;
+            case 0:
+                out += "null";
+                break;
+            case 1:
+                out += Pick(2) ? "true" : "false";
+                break;
             case 2:
-            case 3: Number(out); break;
-            case 4: Text(out); break;
+            case 3:
+                Number(out);
+                break;
+            case 4:
+                Text(out);
+                break;
             case 5: {
                 out += '[';
                 for (size_t i = 0, n = Pick(4); i < n; ++i) {
-                    if (i) out += ',';
+                    if (i)
+                        out += ',';
                     Value(out, depth + 1);
                 }
                 Space(out);
@@ -169,7 +258,8 @@ private:
             default: {
                 out += '{';
                 for (size_t i = 0, n = Pick(4); i < n; ++i) {
-                    if (i) out += ',';
+                    if (i)
+                        out += ',';
                     Space(out);
                     Text(out);
                     Space(out);
@@ -192,8 +282,10 @@ TEST(JsonScanner, AgreesWithNlohmannOnRandomAndDamagedDocuments) {
     for (int i = 0; i < 3000; ++i) {
         std::string doc = random.Document();
         ExpectSameAsNlohmann(doc);
-        for (int k = 0; k < 3; ++k) ExpectSameAsNlohmann(random.Damage(doc));
-        if (::testing::Test::HasFatalFailure()) return;
+        for (int k = 0; k < 3; ++k)
+            ExpectSameAsNlohmann(random.Damage(doc));
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
 

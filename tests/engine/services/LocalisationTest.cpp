@@ -13,17 +13,18 @@ namespace {
 
 // Collects warnings and errors while it lives, without echoing them.
 class LogCapture {
-public:
+  public:
     LogCapture()
         : listener_([this](LogLevel level, std::string_view line) {
-              if (level >= LogLevel::Warning) lines.emplace_back(line);
+              if (level >= LogLevel::Warning)
+                  lines.emplace_back(line);
           }) {
         Log::SetConsoleEcho(false);
     }
     ~LogCapture() { Log::SetConsoleEcho(true); }
     std::vector<std::string> lines;
 
-private:
+  private:
     ScopedLogListener listener_;
 };
 

@@ -24,7 +24,7 @@ std::unique_ptr<SqlitePrefs> OpenOrFail(const std::filesystem::path& file) {
 // The contract every store keeps, run against both stores.
 template <class Store>
 class PrefsContract : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Prefs> MakeStore() {
         if constexpr (std::is_same_v<Store, MemoryPrefs>) {
             return std::make_unique<MemoryPrefs>();
@@ -91,7 +91,7 @@ TYPED_TEST(PrefsContract, KeepsTextsExactly) {
 }
 
 class SqlitePrefsFile : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path File() const { return folder_ / "prefs.db"; }
     testing::TempFolder folder_;
 };
@@ -139,14 +139,18 @@ TEST_F(SqlitePrefsFile, ValueSetBeforeSigkillIsKept) {
     if (child == 0) {
         close(ready[0]);
         auto opened = SqlitePrefs::Open(File());
-        if (!opened) _exit(2);
+        if (!opened)
+            _exit(2);
         SqlitePrefs& prefs = *opened.Value();
         bool ok = true;
-        for (int i = 0; i < 50; ++i) ok = ok && prefs.SetInt("count", i);
+        for (int i = 0; i < 50; ++i)
+            ok = ok && prefs.SetInt("count", i);
         ok = ok && prefs.SetString("last", "written just before the kill");
         char byte = ok ? 'y' : 'n';
-        if (write(ready[1], &byte, 1) != 1) _exit(3);
-        for (;;) pause();  // wait for the kill
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(3);
+        for (;;)
+            pause();  // wait for the kill
     }
     close(ready[1]);
     char byte = 0;
@@ -173,7 +177,8 @@ TEST_F(SqlitePrefsFile, DamagedFileIsSetAsideAndANewStoreStarts) {
     std::string logged;
     {
         ScopedLogListener listener([&](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::Error) logged += line;
+            if (level >= LogLevel::Error)
+                logged += line;
         });
         auto prefs = OpenOrFail(File());
         ASSERT_TRUE(prefs);

@@ -138,6 +138,19 @@ TEST_F(TextFixture, ThaiTextWrapsAtWordBoundaries) {
     ui.SetTermSource(nullptr);
 }
 
+TEST_F(TextFixture, ThaiWordsBeforeALineEndShareTheirLine) {
+    // The dictionary's breaks inside a paragraph are break chances, not the paragraph's end.
+    ui.SetTermSource(nullptr);
+    MemoryTerms terms;
+    terms.language = "th";
+    ui.SetTermSource(&terms);
+    Text& t = Label({1000, 400});
+    t.SetText("ภาษาไทยง่ายนิดเดียว\nภาษาไทย");
+    t.UpdateLayout();
+    EXPECT_EQ(LineTexts(t), (std::vector<std::string>{"ภาษาไทยง่ายนิดเดียว", "ภาษาไทย"}));
+    ui.SetTermSource(nullptr);
+}
+
 TEST(CjkLineBreaking, BreaksBetweenCharacters) {
     auto breaks = TextLayout::BreakOpportunities("你好世界", "zh-CN");
     EXPECT_EQ(breaks.size(), 5u);

@@ -86,12 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"IronSourceListener:SdkInitializationCompletedEvent"},
                      {},
                      {}},
-        ListenerCase{"VideoAvailable",
-                     [](L& l) { l.OnRewardedVideoAvailable(kInfo); },
-                     {"IronSourceListener:RewardedVideoOnAdAvailable With AdInfo " +
-                      kInfo.ToString()},
-                     {{GAAdAction::Loaded, kRv, "IronSource-net", {}}},
-                     {}},
+        ListenerCase{
+            "VideoAvailable",
+            [](L& l) { l.OnRewardedVideoAvailable(kInfo); },
+            {"IronSourceListener:RewardedVideoOnAdAvailable With AdInfo " + kInfo.ToString()},
+            {{GAAdAction::Loaded, kRv, "IronSource-net", {}}},
+            {}},
         ListenerCase{"VideoUnavailable",
                      [](L& l) { l.OnRewardedVideoUnavailable(); },
                      {"IronSourceListener:RewardedVideoOnAdUnavailable"},
@@ -200,8 +200,9 @@ TEST(IronSourceListenerPauseTest, PauseAndResumeAreLoggedAndPassedToTheSdk) {
     FakeAdFacade facade;
     engine::FakeClock clock;
     engine::Engine engine{clock};  // last: its scene lets go of the SDK first
-    engine.GetScene().CreateObject("Listener").AddComponent<IronSourceListener>(sdk, facade,
-                                                                               nullptr);
+    engine.GetScene()
+        .CreateObject("Listener")
+        .AddComponent<IronSourceListener>(sdk, facade, nullptr);
     ConsoleLines console;
     engine.SetApplicationPaused(true);
     engine.SetApplicationPaused(false);

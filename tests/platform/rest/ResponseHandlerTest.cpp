@@ -98,7 +98,7 @@ TEST_F(ResponseHandlerTest, ATransactionTakesEveryFieldItShows) {
     EXPECT_EQ(t.credits, 4000);
     EXPECT_EQ(t.creditConversionRate, 0.0001);
     EXPECT_EQ(t.creditsCashValue, 0.4);
-    EXPECT_EQ(t.creditsIOTAValue, 123.0);
+    EXPECT_EQ(t.creditsIOTAValue, 123);
     EXPECT_EQ(t.conversionType, 1);
     EXPECT_EQ(t.transactionUTCTime.ToIsoString(), "2024-07-04T15:05:09.000Z");
     EXPECT_EQ(t.transactionTime.ToIsoString(), "2024-07-04T17:05:09.000Z") << "local time";

@@ -5,9 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/streaks/Claim.h"
+#include "platform/streaks/Streaks.h"
 #include "platform/streaks/StreaksSettings.h"
 #include "platform/streaks/ViewOverall.h"
 #include "platform/streaks/ViewToday.h"
@@ -42,6 +45,8 @@ StreaksSettings Settings() {
     s.OverallMinGames = 3;
     s.OverallMinDays = 7;
     s.FillSpeed = 1000.0f;
+    s.ColorViewButtonDefault = engine::Color(1, 1, 1);
+    s.ColorViewButtonDark = engine::Color(0.4f, 0.4f, 0.4f);
     return s;
 }
 
@@ -190,6 +195,47 @@ TEST_F(StreakViewsTest, TheClaimWindowClaimsOnceAndAnimatesTheDay) {
     EXPECT_EQ(v.dayOutlines[1]->color(), settings.AppColor(1));
     EXPECT_EQ(v.rewards[1]->text(), "50");
     EXPECT_EQ(claim.FillHeight(), 200.0f);
+}
+
+// A point at the middle of an object, in the fixture's screen pixels.
+engine::Vector2 Middle(const engine::GameObject& o) {
+    const auto c = o.GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The panel's view, driven through the event system: shown with a reward waiting, the claim
+// offers itself; a quick double tap on its button sends one claim; the switch flips views.
+TEST_F(StreakViewsTest, TheStreaksViewOffersTheClaimAndAPlayerDoubleTapClaimsOnce) {
+    int claims = 0;
+    inventory.UpdateInventory({App(1, 3, false, 30), App(2, 2, true)});
+    Streaks& streaks = Streaks::Build(fixture.kit, *fixture.canvasRect, inventory, settings, "",
+                                      "app-1", [&] { ++claims; });
+    fixture.Frame();
+    const Streaks::View& v = streaks.GetView();
+    EXPECT_TRUE(v.viewToday->gameObject().activeSelf());
+    EXPECT_FALSE(v.viewOverall->gameObject().activeSelf());
+    EXPECT_FALSE(v.claim->IsOpen()) << "nothing offered before it is shown";
+
+    streaks.gameObject().SetActive(false);
+    streaks.gameObject().SetActive(true);
+    fixture.Frame();
+    ASSERT_TRUE(v.claim->IsOpen());
+    EXPECT_TRUE(v.claimBackground->activeSelf());
+    const engine::Vector2 button = Middle(v.claim->GetView().claim->gameObject());
+    fixture.ui.Events().Tap(button);
+    fixture.Frame();
+    fixture.ui.Events().Tap(button);
+    fixture.Frame(200);
+    EXPECT_EQ(claims, 1);
+    fixture.ui.Events().Tap(Middle(v.claim->GetView().close->gameObject()));
+    EXPECT_FALSE(v.claim->IsOpen());
+    EXPECT_FALSE(v.claimBackground->activeSelf());
+
+    fixture.ui.Events().Tap(Middle(v.toggle->gameObject()));
+    EXPECT_FALSE(streaks.IsViewToday());
+    EXPECT_TRUE(v.viewOverall->gameObject().activeSelf());
+    EXPECT_EQ(v.textOverall->color(), settings.ColorViewButtonDefault);
+    EXPECT_EQ(v.textToday->color(), settings.ColorViewButtonDark);
 }
 
 }  // namespace

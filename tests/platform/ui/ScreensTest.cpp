@@ -12,6 +12,9 @@
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
 #include "platform/ui/PopUpConfirmAddress.h"
+#include "platform/ui/PopUpDeleteAccount.h"
+#include "platform/ui/PopUpForgotPassword.h"
+#include "platform/ui/PopUpLogout.h"
 #include "platform/ui/widgets/IDisplayCutout.h"
 
 namespace kavo::testing {
@@ -111,14 +114,20 @@ TEST(PlatformScreens, EveryPopUpSampleOpensAndItsButtonClosesIt) {
             button = upd->GetView().update;
         else if (auto* addr = dynamic_cast<PopUpConfirmAddress*>(shown))
             button = addr->GetView().ok;
+        else if (auto* logout = dynamic_cast<PopUpLogout*>(shown))
+            button = logout->GetView().logout;
+        else if (auto* reset = dynamic_cast<PopUpForgotPassword*>(shown))
+            button = reset->GetView().close;  // sending needs an address
+        else if (auto* remove = dynamic_cast<PopUpDeleteAccount*>(shown))
+            button = remove->GetView().close;  // deleting needs the picture's code
         ASSERT_NE(button, nullptr);
         s.ui.Events().Tap(Centre(*button));
         EXPECT_FALSE(shown->IsOpen());
         EXPECT_TRUE(s.parts.popUpManager->OpenPopUps().empty());
     }
     std::string error;
-    EXPECT_FALSE(PlatformUISamples::ShowPopUp(s.parts, "Logout", error));
-    EXPECT_NE(error.find("not in this build"), std::string::npos);
+    EXPECT_FALSE(PlatformUISamples::ShowPopUp(s.parts, "NoSuchPopUp", error));
+    EXPECT_FALSE(error.empty());
     EXPECT_FALSE(PlatformUISamples::ShowPanel(s.parts, "Menu", error));
 }
 

@@ -22,7 +22,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/crosspromo/CrossPromoPrefab.h"
+#include "platform/crosspromo/CrossPromoSamples.h"
+#include "platform/crosspromo/CrossPromoUI.h"
+#include "platform/streaks/Streaks.h"
+#include "platform/streaks/StreaksInventory.h"
+#include "platform/streaks/StreaksSamples.h"
+#include "platform/streaks/StreaksSettings.h"
+#include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PlatformUISamples.h"
 #include "platform/ui/PopUpCatalogue.h"
@@ -71,12 +81,42 @@ class ScreensRig {
         c.assetFolder = kAssets;
         c.appVersion = "1.2.3";
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
+        // The after-game banner over the sample apps, on its own canvas.
+        engine::UIBuilder art(engine.GetScene(), theme, kAssets);
+        promoInventory.Initialize(*parts.panelManager);
+        CrossPromoSamples::Fill(promoInventory,
+                                [&art](const std::string& file) { return art.Art(file); });
+        CrossPromoContext promo;
+        promo.ui = &ui;
+        promo.theme = &theme;
+        promo.slideCurve = &settings.CurveEaseOut;
+        promo.inventory = &promoInventory;
+        promoUI = &BuildCrossPromo(engine.GetScene(), nullptr, promo);
+        // The streak views as the streaks panel's body holds them, on their own canvas.
+        streaksInventory.Initialize(*parts.panelManager);
+        StreaksSamples::Fill(streaksInventory,
+                             [&art](const std::string& file) { return art.Art(file); });
+        auto& streaksRt = engine::RectTransform::Create(engine.GetScene(), "StreaksCanvas");
+        streaksRt.gameObject().AddComponent<engine::Canvas>(ui);
+        auto& body = art.Fill("Body", streaksRt, 48, 48, 48, 160);
+        streaks = &Streaks::Build(art, body, streaksInventory, streaksSettings, kAssets,
+                                  StreaksSamples::kProduct, [] {});
     }
-    ~ScreensRig() { ui.SetTermSource(nullptr); }
+    ~ScreensRig() {
+        engine.GetScene().Destroy(promoUI->gameObject());
+        engine.GetScene().Destroy(*streaks->gameObject().Parent()->Parent());
+        engine.GetScene().FreeDestroyed();
+        ui.SetTermSource(nullptr);
+    }
 
-    // Every label below the platform's canvas, shown or not.
+    // Every label below the platform's canvas and the banner's, shown or not.
     std::vector<engine::Text*> Labels() const {
-        return parts.canvas->gameObject().GetComponentsInChildren<engine::Text>(true);
+        auto labels = parts.canvas->gameObject().GetComponentsInChildren<engine::Text>(true);
+        for (engine::Text* t : promoUI->gameObject().GetComponentsInChildren<engine::Text>(true))
+            labels.push_back(t);
+        for (engine::Text* t : streaks->gameObject().GetComponentsInChildren<engine::Text>(true))
+            labels.push_back(t);
+        return labels;
     }
 
     engine::Theme theme;
@@ -86,6 +126,12 @@ class ScreensRig {
     engine::FakeClock clock;
     engine::Engine engine{clock};
     PlatformUIParts parts;
+    CrossPromoInventory promoInventory{nullptr, nullptr};
+    CrossPromoUI* promoUI = nullptr;
+    StreaksSettings streaksSettings =
+        StreaksSettings::LoadFile(kAssets + "/" + std::string(StreaksSettings::kFileName), theme);
+    StreaksInventory streaksInventory{nullptr, nullptr};
+    Streaks* streaks = nullptr;
 };
 
 TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
@@ -97,11 +143,27 @@ TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
     }
     ASSERT_GT(used.size(), 40u);
     // Words that are the same in a language as in English, on purpose.
-    const std::set<std::pair<std::string, std::string>> same{
-        {"de-DE", "ok_btn"},      {"fr", "ok_btn"}, {"es", "ok_btn"},
-        {"it-IT", "ok_btn"},      {"pt", "ok_btn"}, {"ko", "ok_btn"},
-        {"th", "ok_btn"},         {"ja", "ok_btn"}, {"de-DE", "app_version_lbl"},
-        {"fr", "app_version_lbl"}};
+    const std::set<std::pair<std::string, std::string>> same{{"de-DE", "ok_btn"},
+                                                             {"fr", "ok_btn"},
+                                                             {"es", "ok_btn"},
+                                                             {"it-IT", "ok_btn"},
+                                                             {"pt", "ok_btn"},
+                                                             {"ko", "ok_btn"},
+                                                             {"th", "ok_btn"},
+                                                             {"ja", "ok_btn"},
+                                                             {"de-DE", "app_version_lbl"},
+                                                             {"fr", "app_version_lbl"},
+                                                             {"de-DE", "withdraw_max_btn"},
+                                                             {"fr", "withdraw_max_btn"},
+                                                             {"it-IT", "withdraw_max_btn"},
+                                                             {"de-DE", "receipt_tokens"},
+                                                             {"es", "receipt_tokens"},
+                                                             {"pt", "receipt_tokens"},
+                                                             {"fr", "receipt_date"},
+                                                             {"fr", "balance_transactions_title"},
+                                                             {"it-IT", "password_hint"}};
+    // A currency's name is the same in every language.
+    const std::set<std::string> names{"balance_currency_iota"};
     const Table en = LoadTable("en");
     for (std::string_view code : engine::Localisation::kLanguageCodes) {
         const Table table = LoadTable(code);
@@ -111,7 +173,8 @@ TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
                 << "term \"" << term << "\" is missing from " << code << ".json";
             if (code == "en")
                 continue;
-            EXPECT_TRUE(it->second != en.at(term) || same.count({std::string(code), term}) > 0)
+            EXPECT_TRUE(it->second != en.at(term) || same.count({std::string(code), term}) > 0 ||
+                        names.count(term) > 0)
                 << "term \"" << term << "\" in " << code << ".json is the English text";
             EXPECT_EQ(Placeholders(it->second), Placeholders(en.at(term)))
                 << "term \"" << term << "\" in " << code << ".json changes the placeholders";
@@ -183,6 +246,78 @@ TEST(PlatformLayout, EveryPanelAndPopUpFitsInEveryLanguageAtBothSizes) {
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Both forms of the after-game banner, each with its banner fully in.
+TEST(PlatformLayout, TheAfterGameBannerFitsInEveryLanguageAtBothSizes) {
+    engine::SdlSystem sdl({.video = true, .audio = false, .useOffscreen = true});
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    engine::FontLibrary fonts(engine::FontSettings::FromEnvironment());
+    ScreensRig rig;
+    rig.ui.SetTextMeasurer(&fonts);
+    PlatformUISamples::Clear(rig.parts);
+    int checked = 0;
+    for (Size size : kSizes) {
+        rig.ui.SetScreenSize({float(size.w), float(size.h)});
+        for (std::string_view code : engine::Localisation::kLanguageCodes) {
+            rig.terms.SetLanguage(code);
+            for (const char* form : {CrossPromoSamples::kMulti, CrossPromoSamples::kSingle}) {
+                ASSERT_TRUE(CrossPromoSamples::Show(*rig.promoUI, form)) << form;
+                for (int i = 0; i < 40; ++i)
+                    rig.engine.StepFrame(1.0 / 64.0);
+                rig.ui.Layout();
+                for (engine::Text* t :
+                     rig.promoUI->gameObject().GetComponentsInChildren<engine::Text>()) {
+                    if (t->DisplayedText().empty() || t->face() == engine::FontFace::Icons)
+                        continue;
+                    ++checked;
+                    EXPECT_EQ(Fault(*t, fonts, std::string(code)), "")
+                        << "term \"" << (t->term().empty() ? "(text)" : t->term())
+                        << "\", language " << code << ", box " << t->gameObject().Path() << " in "
+                        << form << " at " << size.w << "x" << size.h;
+                }
+                rig.promoUI->Close();
+                for (int i = 0; i < 40; ++i)
+                    rig.engine.StepFrame(1.0 / 64.0);
+                ASSERT_FALSE(rig.promoUI->IsOpen());
+            }
+        }
+    }
+    EXPECT_GT(checked, 150);
+}
+
+// The streak views and the claim window over the sample streaks.
+TEST(PlatformLayout, TheStreakViewsFitInEveryLanguageAtBothSizes) {
+    engine::SdlSystem sdl({.video = true, .audio = false, .useOffscreen = true});
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    engine::FontLibrary fonts(engine::FontSettings::FromEnvironment());
+    ScreensRig rig;
+    rig.ui.SetTextMeasurer(&fonts);
+    PlatformUISamples::Clear(rig.parts);
+    int checked = 0;
+    for (Size size : kSizes) {
+        rig.ui.SetScreenSize({float(size.w), float(size.h)});
+        for (std::string_view code : engine::Localisation::kLanguageCodes) {
+            rig.terms.SetLanguage(code);
+            for (const char* view :
+                 {StreaksSamples::kToday, StreaksSamples::kOverall, StreaksSamples::kClaim}) {
+                ASSERT_TRUE(StreaksSamples::Show(*rig.streaks, view)) << view;
+                rig.engine.StepFrame(1.0 / 64.0);
+                rig.ui.Layout();
+                for (engine::Text* t :
+                     rig.streaks->gameObject().GetComponentsInChildren<engine::Text>()) {
+                    if (t->DisplayedText().empty() || t->face() == engine::FontFace::Icons)
+                        continue;
+                    ++checked;
+                    EXPECT_EQ(Fault(*t, fonts, std::string(code)), "")
+                        << "term \"" << (t->term().empty() ? "(text)" : t->term())
+                        << "\", language " << code << ", box " << t->gameObject().Path() << " in "
+                        << view << " at " << size.w << "x" << size.h;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 TEST(PlatformLayout, EveryGalleryWidgetFitsInEveryLanguageAtBothSizes) {

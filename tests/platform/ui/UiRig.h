@@ -37,6 +37,9 @@ class RecordingAnalytics final : public IUIAnalytics {
     void RecordClosedPopUp(std::string_view n) override {
         events.push_back("close:" + std::string(n));
     }
+    void RecordInfoEvent(InfoEvent e) override {
+        events.push_back("info:" + std::to_string(static_cast<int>(e)));
+    }
     std::vector<std::string> events;
 };
 
