@@ -9,11 +9,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "platform/ui/ButtonOpenPlatform.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ViewHandles.h"
+#include "platform/ui/balance/ButtonRefresh.h"
 #include "platform/ui/widgets/ButtonBlueWithSpinner.h"
 #include "platform/ui/widgets/ButtonMenu.h"
 #include "platform/ui/widgets/ButtonTerms.h"
@@ -49,6 +51,8 @@ const KnownType kKnownTypes[] = {
     {typeid(engine::Image*), &As<engine::Image>},
     {typeid(engine::RectTransform*), &As<engine::RectTransform>},
     {typeid(kavo::ButtonBlueWithSpinner*), &As<kavo::ButtonBlueWithSpinner>},
+    {typeid(kavo::ButtonOpenPlatform*), &As<kavo::ButtonOpenPlatform>},
+    {typeid(kavo::ButtonRefresh*), &As<kavo::ButtonRefresh>},
     {typeid(kavo::ButtonMenu*), &As<kavo::ButtonMenu>},
     {typeid(kavo::ButtonTerms*), &As<kavo::ButtonTerms>},
     {typeid(kavo::InputFieldEmail*), &As<kavo::InputFieldEmail>},

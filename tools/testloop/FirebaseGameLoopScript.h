@@ -89,6 +89,9 @@ class FirebaseGameLoopScript {
         // A stand-in: it runs only when one of these panels is not built, and is neither run
         // nor skipped otherwise.
         std::vector<kavo::PanelTypes> insteadOf;
+        // When set, the section's screens are built but nothing the player can tap reaches
+        // them yet: its steps are skipped and counted, the section named, with this reason.
+        std::string notReached;
         // The steps, made when the section starts (lists such as the FAQ's questions come
         // from the screen as built).
         std::function<std::vector<Step>(const FirebaseGameLoopReferences&)> steps;

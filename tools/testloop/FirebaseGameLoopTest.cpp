@@ -81,6 +81,12 @@ std::string FirebaseGameLoopTest::Result::Summary() const {
             line += (i > 0 ? ", " : "") + skippedSections[i];
         line += ")";
     }
+    if (!unreachedSections.empty()) {
+        line += " (not walked: ";
+        for (size_t i = 0; i < unreachedSections.size(); ++i)
+            line += (i > 0 ? ", " : "") + unreachedSections[i];
+        line += ")";
+    }
     line +=
         "; saw " + std::to_string(panels) + " panels and " + std::to_string(popUps) + " pop-ups";
     return line;
@@ -164,6 +170,13 @@ engine::Routine FirebaseGameLoopTest::Run() {
             engine::Log::Info("test loop: skipped \"" + section.name + "\" (" +
                               std::to_string(_steps.size()) +
                               " steps): its screens are not in this build");
+            continue;
+        }
+        if (!section.notReached.empty()) {
+            _result.skipped += static_cast<int>(_steps.size());
+            _result.unreachedSections.push_back(section.name);
+            engine::Log::Info("test loop: skipped \"" + section.name + "\" (" +
+                              std::to_string(_steps.size()) + " steps): " + section.notReached);
             continue;
         }
         for (const Step& step : _steps) {

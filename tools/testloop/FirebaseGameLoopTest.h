@@ -55,6 +55,8 @@ class FirebaseGameLoopTest : public engine::Component {
         int panels = 0;
         int popUps = 0;
         std::vector<std::string> skippedSections;
+        // The sections skipped because, though built, nothing the player can tap opens them.
+        std::vector<std::string> unreachedSections;
         // "test loop: passed, 12 steps ran, 80 skipped (...), 2 panels and 4 pop-ups seen"
         std::string Summary() const;
     };

@@ -45,9 +45,9 @@ TEST(TestLoopProgram, TheCrawlSignsInWalksWhatIsBuiltAndEndsWithItsSummaryInEach
                   std::string::npos)
             << "the platform's screens are not in the language asked for\n"
             << out;
-        EXPECT_NE(out.find("signed in as tester@numbrawl.dev"), std::string::npos) << out;
-        EXPECT_NE(out.find("sign-in panels are not in this build"), std::string::npos)
-            << "the stand-in sign-in is said in the log\n"
+        // The sign-in panels are built: the test account signs in through them.
+        EXPECT_NE(out.find("step 12: Login: tap login"), std::string::npos) << out;
+        EXPECT_NE(out.find("WebRequester OnCallSucceed type = USER_LOGIN"), std::string::npos)
             << out;
         EXPECT_EQ(out.find("numbrawl-test"), std::string::npos) << "the password was written";
         // The back end saw the sign-in.

@@ -286,7 +286,7 @@ TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
     standInForMenu.insteadOf = {PanelTypes::MainMenu};
     const auto result = RunLoop({
         Only("Menu", {PanelTypes::MainMenu},
-             {TapStep("MainMenu: tap sound", PanelRef(PanelTypes::MainMenu, "sound"), {}),
+             {TapStep("MainMenu: tap sound", PanelRef(PanelTypes::MainMenu, "buttonSound"), {}),
               WaitForSound(), WaitForSound()}),
         std::move(standIn),
         std::move(standInForMenu),
