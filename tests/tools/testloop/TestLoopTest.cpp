@@ -15,6 +15,7 @@
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelSound.h"
+#include "platform/ui/PanelMainMenu.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ViewHandles.h"
@@ -271,6 +272,10 @@ TEST(TestLoopSteps, AStepStopsTheLoopAndIsNamedWhenItsButtonIsGoneCoveredOrLeads
 // Screens that are not built make their sections skipped and counted, never passed; a
 // stand-in runs only while the screens it stands in for are missing.
 TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
+    // A build without the menu: its slot is empty.
+    std::vector<kavo::Panel*> withoutMenu = parts.panels;
+    std::erase(withoutMenu, static_cast<kavo::Panel*>(parts.mainMenu));
+    parts.panelManager->SetPanels(withoutMenu);
     OpenSound();
     Frame(30);
     Step log;
@@ -308,6 +313,9 @@ TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
 
 // The crawl itself, on today's screens: whatever it cannot reach is skipped, not passed.
 TEST_F(TestLoop, TheCrawlSkipsWhatIsNotBuiltAndFailsOnlyOnWhatIs) {
+    // A build with only the backdrop and the sound panel (reached through the menu, which is
+    // missing): the crawl must skip what it cannot reach and still pass what it can.
+    parts.panelManager->SetPanels({parts.panels.front(), parts.sound});
     auto crawl = FirebaseGameLoopScript::PlatformCrawl();
     // Without a platform facade nobody can sign in here; that stand-in is left out.
     std::erase_if(crawl, [](const Section& s) { return !s.insteadOf.empty(); });
