@@ -44,6 +44,7 @@
 #include "platform/rest/WebRequestDataResponseHandler.h"
 #include "platform/rest/WebRequester.h"
 #include "platform/streaks/StreaksInventory.h"
+#include "platform/streaks/StreaksSettings.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PlatformEventResponseManager.h"
 #include "platform/ui/PlatformUIController.h"
@@ -68,6 +69,8 @@ struct DesktopPlatformManagers::Parts {
     // The look of the platform's screens and their words.
     engine::Theme theme;
     kavo::UISettings uiSettings;
+    // The streaks panel's look; absent without an asset folder.
+    std::optional<kavo::StreaksSettings> streaksSettings;
     std::optional<engine::Localisation> terms;
     std::unique_ptr<kavo::UIAnalyticsLink> uiAnalytics;
     std::unique_ptr<kavo::SignInAnalyticsLink> signInAnalytics;
@@ -142,6 +145,8 @@ engine::Result<std::unique_ptr<DesktopPlatformManagers>> DesktopPlatformManagers
             parts->uiSettings = kavo::UISettings::LoadFile(
                 assets + "/" + std::string(kavo::UISettings::kFileName), parts->theme);
             parts->terms.emplace(engine::Localisation::LoadFolder(assets + "/i18n"));
+            parts->streaksSettings = kavo::StreaksSettings::LoadFile(
+                assets + "/" + std::string(kavo::StreaksSettings::kFileName), parts->theme);
         } else {
             parts->uiSettings = kavo::UISettings::FromTheme(parts->theme);
         }
@@ -288,6 +293,12 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
         ui.captcha.uniqueID = p.options.uniqueID;
         ui.captcha.decode = p.options.decodePicture;
         ui.formatTokens = p.options.formatTokens;
+        ui.streaks = p.streaks.get();
+        ui.streaksSettings = p.streaksSettings ? &*p.streaksSettings : nullptr;
+        ui.claimStreak = [&p] {
+            if (p.tokens != nullptr)
+                p.tokens->ClaimStreakTokens();
+        };
         kavo::PlatformUIParts screens =
             kavo::BuildPlatformUI(platform.root->scene(), platform.root, ui);
         // The ends of the account requests reach the sign-in panel that waits for them, and

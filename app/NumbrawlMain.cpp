@@ -39,7 +39,6 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Culture.h"
 #include "engine/services/CurlHttpTransport.h"
-#include "engine/services/CurlLibrary.h"
 #include "engine/services/LaunchArguments.h"
 #include "engine/services/MemoryPrefs.h"
 #include "engine/services/SqlitePrefs.h"
@@ -429,11 +428,14 @@ void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& fronten
         [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
 }
 
-// Whether libcurl's background load was started (main waits for it before the exit).
-bool curlLoading = false;
+// Ends a run only once a background load of libcurl has finished, whichever way it ends.
+struct FinishLibraryLoads {
+    ~FinishLibraryLoads() { engine::CurlHttpTransport::FinishLibraryLoad(); }
+};
 
 int Run(int argc, char** argv) {
     using namespace engine;
+    const FinishLibraryLoads finishLibraryLoads;
     Setup setup;
     if (auto status = ReadSetup(argc, argv, setup))
         return *status;
@@ -441,10 +443,6 @@ int Run(int argc, char** argv) {
         return SavePanelPictures(setup);
     if (auto status = ChooseMode(setup))
         return *status;
-    // libcurl and its libraries load while the window opens. Not before the flags are read:
-    // a run that stops on a bad flag then never has a loader running into its exit.
-    CurlHttpTransport::LoadLibraryInBackground();
-    curlLoading = true;
 
     SdlSystem::Options systemOptions;
     systemOptions.useOffscreen = setup.offscreen;
@@ -577,16 +575,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = 1;
     try {
-        status = Run(argc, argv);
+        return Run(argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "numbrawl: %s\n", e.what());
+        return 1;
     }
-    // A run that ends early must not leave libcurl's background load running into the exit
-    // handlers: TLS's clean-up at exit would race the loader's set-up and crash the exit.
-    // Waiting costs only what is left of the load.
-    if (curlLoading)
-        engine::CurlLibrary::Get();
-    return status;
 }

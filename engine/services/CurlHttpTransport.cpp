@@ -128,6 +128,10 @@ void CurlHttpTransport::LoadLibraryInBackground() {
     CurlLibrary::LoadInBackground();
 }
 
+void CurlHttpTransport::FinishLibraryLoad() {
+    CurlLibrary::FinishBackgroundLoad();
+}
+
 CurlHttpTransport::~CurlHttpTransport() {
     for (auto& [transfer, active] : active_) {
         CurlLibrary::Get()->multi_remove_handle(static_cast<CURLM*>(multi_.get()),

@@ -38,6 +38,9 @@ class CurlHttpTransport final : public HttpTransport {
     // early at start-up, so that the first check of a URL does not wait for some thirty
     // libraries to load.
     static void LoadLibraryInBackground();
+    // Waits for a background load to finish, if one was started; call it before the program
+    // ends.
+    static void FinishLibraryLoad();
 
   private:
     struct Running;

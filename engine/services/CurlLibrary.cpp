@@ -16,6 +16,7 @@ std::string& Error() {
 }
 
 std::atomic<bool> loadedAlready{false};
+std::atomic<bool> backgroundLoadStarted{false};
 
 }  // namespace
 
@@ -36,7 +37,16 @@ bool CurlLibrary::Loaded() {
 
 void CurlLibrary::LoadInBackground() {
     static std::once_flag started;
-    std::call_once(started, [] { static std::jthread loader([] { Get(); }); });
+    std::call_once(started, [] {
+        backgroundLoadStarted.store(true, std::memory_order_release);
+        static std::jthread loader([] { Get(); });
+    });
+}
+
+void CurlLibrary::FinishBackgroundLoad() {
+    // Get waits for a load in progress on another thread.
+    if (backgroundLoadStarted.load(std::memory_order_acquire))
+        Get();
 }
 
 const std::string& CurlLibrary::LoadError() {

@@ -22,6 +22,10 @@ class CurlLibrary {
     // Starts loading on a thread of its own, which ends once the library is loaded: a caller
     // of Get then waits only for what is left. The thread is joined when the program ends.
     static void LoadInBackground();
+    // Waits until a load that LoadInBackground started has finished; returns at once when none
+    // was started. A program calls it before it ends, so that it never ends while the loader
+    // is inside libcurl's global set-up (which races the TLS library's exit clean-up).
+    static void FinishBackgroundLoad();
 
     CURL* (*easy_init)() = nullptr;
     void (*easy_cleanup)(CURL*) = nullptr;

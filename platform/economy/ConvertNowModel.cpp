@@ -231,18 +231,11 @@ void ConvertNowModel::OnConvertTokenFailed(std::string_view body) {
     }
     ResetInteractions();
     if (Contains(body, "code") && Contains(body, "message")) {
-        ConvertRequestFailed failed;
-        if (engine::Status s = engine::JsonRecordReader::Read(body, failed); !s) {
-            PlatformDebugConsole::PrintError("OnConvertTokenFailed:Error = " + s.Error());
-        } else if (!failed.error.code.empty() && !failed.error.message.empty()) {
-            std::string text;
-            const std::string language = _links.languageCode ? _links.languageCode() : "en";
-            if (DataHelper::ValidateAndTranslateSystemMessage(failed.error.message, text,
-                                                              language) &&
-                !text.empty()) {
-                PopUp({POPUP_TYPE::CONVERT_TOKEN_FAIL, {}, text, {}, "ok_btn"});
-                return;
-            }
+        const std::string language = _links.languageCode ? _links.languageCode() : "en";
+        if (auto own = MoneyPopUp::OfRefusal<ConvertRequestFailed>(
+                body, language, POPUP_TYPE::CONVERT_TOKEN_FAIL, "OnConvertTokenFailed")) {
+            PopUp(std::move(*own));
+            return;
         }
     }
     PopUp(MoneyPopUp::Of(POPUP_TYPE::CONVERT_TOKEN_FAIL));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/AsciiText.h"
 #include "engine/services/JsonRecordReader.h"
 #include "platform/account/PayoutResponseData.h"
 #include "platform/account/UserAccountData.h"
@@ -23,15 +24,6 @@ std::string Trim(std::string_view text) {
         return {};
     const auto last = text.find_last_not_of(" \t\r\n");
     return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -265,25 +257,18 @@ void WithdrawModel::OnPayoutRequestSuccess(std::string_view body) {
 void WithdrawModel::OnPayoutRequestFailed(std::string_view body) {
     _inFlight = false;
     if (!body.empty()) {
-        const std::string lower = Lower(body);
+        const std::string lower = engine::ToLowerAscii(body);
         if (Contains(lower, "auth/unverified-account")) {
             // Its pop-up shows when the progress bar ends.
             _payoutFailedUnVerifiedAttempt = true;
             return;
         }
         if (Contains(lower, "code") && Contains(lower, "message")) {
-            PayoutRequestFailed failed;
-            if (engine::Status s = engine::JsonRecordReader::Read(body, failed); !s) {
-                PlatformDebugConsole::PrintError("OnPayoutRequestFailed:Error = " + s.Error());
-            } else if (!failed.error.code.empty() && !failed.error.message.empty()) {
-                std::string text;
-                const std::string language = _links.languageCode ? _links.languageCode() : "en";
-                if (DataHelper::ValidateAndTranslateSystemMessage(failed.error.message, text,
-                                                                  language) &&
-                    !text.empty()) {
-                    PopUp({POPUP_TYPE::WITHDRAW_FAILED, {}, text, {}, "ok_btn"});
-                    return;
-                }
+            const std::string language = _links.languageCode ? _links.languageCode() : "en";
+            if (auto own = MoneyPopUp::OfRefusal<PayoutRequestFailed>(
+                    body, language, POPUP_TYPE::WITHDRAW_FAILED, "OnPayoutRequestFailed")) {
+                PopUp(std::move(*own));
+                return;
             }
         }
         if (_links.restAPI != nullptr && !HasNetwork() && body == "no_internet") {

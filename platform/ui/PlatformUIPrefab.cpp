@@ -174,7 +174,8 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     parts.acceptTerms = &PanelAcceptTerms::Build(kit);
     parts.terms = &PanelTerms::Build(kit);
     parts.balance = &PanelBalance::Build(kit, BalanceLinks(scene, c));
-    parts.streaks = &PanelStreaks::Build(kit);
+    parts.streaks =
+        &PanelStreaks::Build(kit, {c.streaks, c.streaksSettings, c.assetFolder, c.claimStreak});
     parts.mainMenu = &PanelMainMenu::Build(kit, *c.settings, c.userData);
     parts.language = &PanelLanguage::Build(kit, *c.settings, c.userData);
     parts.faq = &PanelFAQ::Build(kit, *c.settings);

@@ -43,6 +43,8 @@ class PanelReferral;
 class PanelReferralPlatformEvents;
 class PanelSound;
 class PanelStreaks;
+class StreaksInventory;
+class StreaksSettings;
 class PanelTerms;
 class PanelVerifyEmail;
 class PlatformEventResponseManager;
@@ -96,6 +98,11 @@ struct PlatformUIContext {
     // Formats the token counter of the front overlay ("n0" of the player's culture); empty:
     // plain digits.
     std::function<std::string(int64_t)> formatTokens;
+    // The play streaks the streaks panel shows and the claim it sends; the panel says the
+    // streaks are coming while either is missing.
+    StreaksInventory* streaks = nullptr;
+    const StreaksSettings* streaksSettings = nullptr;
+    std::function<void()> claimStreak;
     // Above the game's canvases; the front overlay's canvas is one below it.
     int sortingOrder = 100;
 };

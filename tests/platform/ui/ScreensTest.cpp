@@ -5,6 +5,9 @@
 #include "UiRig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/streaks/Streaks.h"
+#include "platform/streaks/StreaksInventory.h"
+#include "platform/streaks/StreaksSettings.h"
 #include "platform/ui/ISignInResponses.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PlatformEventResponseManager.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/PopUpDeleteAccount.h"
 #include "platform/ui/PopUpForgotPassword.h"
 #include "platform/ui/PopUpLogout.h"
+#include "platform/ui/balance/PanelStreaks.h"
 #include "platform/ui/widgets/IDisplayCutout.h"
 
 namespace kavo::testing {
@@ -34,7 +38,9 @@ class FakeCutout final : public IDisplayCutout {
 
 class Screens : public engine::testing::UiFixture {
   public:
-    explicit Screens(float cutoutPixels = 0) {
+    explicit Screens(float cutoutPixels = 0, StreaksInventory* streaks = nullptr,
+                     const StreaksSettings* streaksSettings = nullptr,
+                     std::function<void()> claimStreak = {}) {
         cutout.height = cutoutPixels;
         settings = UISettings::FromTheme(theme);
         ui.SetTermSource(&terms);
@@ -45,6 +51,9 @@ class Screens : public engine::testing::UiFixture {
         c.appVersion = "2.4.1";
         c.analytics = &analytics;
         c.cutout = &cutout;
+        c.streaks = streaks;
+        c.streaksSettings = streaksSettings;
+        c.claimStreak = std::move(claimStreak);
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         Frame();
     }
@@ -73,6 +82,23 @@ TEST(PlatformScreens, APanelsHeaderKeepsClearOfTheDisplayCutout) {
         EXPECT_GT(backTop, panelTop - notch - 200);
         EXPECT_FLOAT_EQ(panelTop, 1920);  // the backdrop runs under the notch
     }
+}
+
+// The streaks panel hosts the streaks view once it has the streaks; without them it says the
+// streaks are coming.
+TEST(PlatformScreens, TheStreaksPanelHostsTheStreaksViewWhenItHasTheStreaks) {
+    {
+        Screens s;
+        EXPECT_EQ(s.parts.streaks->gameObject().GetComponentInChildren<Streaks>(true), nullptr);
+    }
+    engine::Theme theme;
+    const StreaksSettings settings = StreaksSettings::LoadFile(
+        std::string(NUMBRAWL_ASSET_DIR) + "/" + std::string(StreaksSettings::kFileName), theme);
+    StreaksInventory inventory(nullptr, nullptr);
+    Screens s(0, &inventory, &settings, [] {});
+    Streaks* view = s.parts.streaks->gameObject().GetComponentInChildren<Streaks>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetView().claim, nullptr);
 }
 
 TEST(PlatformScreens, TheSoundPanelShowsTheRunningVersionAndItsBackButtonGoesBack) {
