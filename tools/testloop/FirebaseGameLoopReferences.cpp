@@ -133,7 +133,7 @@ int FirebaseGameLoopReferences::PanelCount() const {
 
 int FirebaseGameLoopReferences::PopUpCount() const {
     int count = 0;
-    for (int i = 0; i <= static_cast<int>(kavo::PopUpTypes::ConfirmAddress); ++i)
+    for (int i = 0; i < kavo::kPopUpClassCount; ++i)
         count += PopUpOf(static_cast<kavo::PopUpTypes>(i)) != nullptr ? 1 : 0;
     return count;
 }

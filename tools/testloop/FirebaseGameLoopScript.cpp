@@ -186,20 +186,25 @@ std::string FirebaseGameLoopScript::PanelName(PanelTypes type) {
 }
 
 std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
+    using PanelTypes::WhatIsIOTA;
     std::vector<Section> crawl;
     crawl.push_back(Make("Start", {}, {}, [](const FirebaseGameLoopReferences&) {
         return Steps{Log("CoroutinePlatformCrawl Start"), Wait(1.0f)};
     }));
     crawl.push_back(Make(
         "Front overlay", {}, {},
-        [](const FirebaseGameLoopReferences&) { return Steps{Tap(Front("buttonPlatform"))}; },
+        [](const FirebaseGameLoopReferences&) {
+            Step tap = Tap(Front("buttonPlatform"), Opens(HowItWorks));
+            tap.onlyWhilePlatformClosed = true;
+            return Steps{tap};
+        },
         true));
     crawl.push_back(
         Make("How it works", {HowItWorks, PanelTypes::Register}, {},
              [](const FirebaseGameLoopReferences&) {
                  return Steps{WaitPanel(HowItWorks),
-                              Drag(P(HowItWorks, "slideHorizontal"), {-1, 0}, 1, 0),
-                              Drag(P(HowItWorks, "slideHorizontal"), {-1, 0}, 1, 0),
+                              Drag(P(HowItWorks, "slideHorizontal"), {1, 0}, 1, 0),
+                              Drag(P(HowItWorks, "slideHorizontal"), {1, 0}, 1, 0),
                               Tap(P(HowItWorks, "buttonGetStarted"), Opens(PanelTypes::Register))};
              }));
     // Through the sign-in panels when they are built; otherwise the authentication manager
@@ -235,6 +240,21 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
                                  WaitPanel(PanelTypes::AcceptTerms),
                                  Tap(P(PanelTypes::AcceptTerms, "confirm"), Opens(Balance))};
                          }));
+    // The balance shows its transactions as a plain list, not in a drawer of their own.
+    Section transactions =
+        Make("Transactions drawer", {Balance}, {}, [](const FirebaseGameLoopReferences&) {
+            const Ref drawer = P(Balance, "transactionsDrawer");
+            return Steps{Tap(P(Balance, "transactionsHeader")),
+                         Tap(P(Balance, "refresh")),
+                         Tap(P(Balance, "transactionsHeader")),
+                         Drag(drawer, {1, 0}, 1, 0),
+                         Drag(drawer, {-1, 0}, 1, 0),
+                         Drag(drawer, {1, 0}, 3, 1),
+                         Drag(drawer, {-1, 0}, 3, 1)};
+        });
+    transactions.notInProduct =
+        "the balance lists its transactions in place; there is no drawer to drag";
+    crawl.push_back(std::move(transactions));
     crawl.push_back(
         Make("Balance", {Balance}, {PopUpTypes::OneButton}, [](const FirebaseGameLoopReferences&) {
             const Ref drawer = P(Balance, "drawer");
@@ -255,30 +275,36 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
         Make("Coming soon", {Balance, PanelTypes::ComingSoon}, {},
              [](const FirebaseGameLoopReferences&) {
                  using PanelTypes::ComingSoon;
-                 return Steps{Tap(P(Balance, "streaks"), Opens(ComingSoon)), WaitPanel(ComingSoon),
-                              Wait(5.0f), Tap(P(ComingSoon, "buttonBack"), Opens(Balance)),
-                              WaitPanel(Balance)};
+                 return Steps{Tap(P(Balance, "comingSoon"), Opens(ComingSoon)),
+                              WaitPanel(ComingSoon), Wait(5.0f),
+                              Tap(P(ComingSoon, "buttonBack"), Opens(Balance)), WaitPanel(Balance)};
              });
-    comingSoon.notReached = "the panel is built but no button opens it";
+    comingSoon.notInProduct =
+        "no button opens the coming-soon panel; the balance's streaks button, in that place, "
+        "opens the streaks panel";
     crawl.push_back(std::move(comingSoon));
+    crawl.push_back(
+        Make("Streaks", {Balance, PanelTypes::Streaks}, {}, [](const FirebaseGameLoopReferences&) {
+            using PanelTypes::Streaks;
+            return Steps{Tap(P(Balance, "streaks"), Opens(Streaks)), WaitPanel(Streaks), Wait(1.0f),
+                         Tap(P(Streaks, "back"), Opens(Balance)), WaitPanel(Balance)};
+        }));
     crawl.push_back(Make("Currencies", {Balance}, {}, [](const FirebaseGameLoopReferences&) {
         return Steps{Tap(P(Balance, "usd")), Tap(P(Balance, "iota"))};
     }));
+    // The balance's question sits in the IOTA withdrawal and opens the withdrawal guide; the
+    // IOTA explainer is reached from the menu.
     crawl.push_back(
-        Make("What is IOTA from the balance", {Balance, PanelTypes::WhatIsIOTA},
+        Make("The withdrawal question on the balance", {Balance, PanelTypes::HowToWithdrawIOTA},
              {PopUpTypes::OneButton}, [](const FirebaseGameLoopReferences&) {
-                 using PanelTypes::WhatIsIOTA;
-                 const Ref slider = P(WhatIsIOTA, "slideHorizontal");
-                 // The question sits in the drawer's IOTA withdrawal.
+                 using PanelTypes::HowToWithdrawIOTA;
                  return Steps{Tap(P(Balance, "withdraw"), Shows(PopUpTypes::OneButton)),
                               WaitPopUp(PopUpTypes::OneButton),
                               Tap(Q(PopUpTypes::OneButton, "button"), Hides(PopUpTypes::OneButton)),
-                              Tap(P(Balance, "questionIOTA"), Opens(WhatIsIOTA)),
-                              WaitPanel(WhatIsIOTA),
-                              Drag(slider, {-1, 0}, 1, 0),
-                              Drag(slider, {-1, 0}, 1, 0),
-                              Drag(slider, {-1, 0}, 1, 0),
-                              Tap(P(WhatIsIOTA, "buttonSkip"), Opens(Balance)),
+                              Tap(P(Balance, "questionIOTA"), Opens(HowToWithdrawIOTA)),
+                              WaitPanel(HowToWithdrawIOTA),
+                              Wait(1.0f),
+                              Tap(P(HowToWithdrawIOTA, "buttonSkip"), Opens(Balance)),
                               WaitPanel(Balance),
                               Tap(P(Balance, "drawerClose")),
                               Tap(P(Balance, "back"), Closes(Balance))};
@@ -290,16 +316,33 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
                          Tap(P(Balance, "menu"), Opens(Menu)), WaitPanel(Menu)};
         },
         true));
-    crawl.push_back(Make("FAQ", {Menu, PanelTypes::FAQ}, {}, [](const FirebaseGameLoopReferences&) {
-        using PanelTypes::FAQ;
-        Steps s{Tap(P(Menu, "buttonFAQ"), Opens(FAQ)), WaitPanel(FAQ)};
-        s.push_back(Wait(1.0f));
-        s.push_back(Scroll(P(FAQ, "scroll")));
-        s.push_back(Wait(0.5f));
-        s.push_back(Tap(P(FAQ, "back"), Opens(Menu)));
-        s.push_back(WaitPanel(Menu));
-        return s;
-    }));
+    Section verify =
+        Make("Verify e-mail", {Menu, PanelTypes::VerifyEmail}, {},
+             [](const FirebaseGameLoopReferences&) {
+                 using PanelTypes::VerifyEmail;
+                 return Steps{Tap(P(Menu, "buttonVerifyAccount"), Opens(VerifyEmail)),
+                              WaitPanel(VerifyEmail), Wait(1.0f),
+                              Tap(P(VerifyEmail, "close"), Opens(Menu)), WaitPanel(Menu)};
+             });
+    verify.onlyWhileShown = P(Menu, "buttonVerifyAccount");
+    crawl.push_back(std::move(verify));
+    crawl.push_back(
+        Make("FAQ", {Menu, PanelTypes::FAQ}, {}, [](const FirebaseGameLoopReferences& r) {
+            using PanelTypes::FAQ;
+            Steps s{Tap(P(Menu, "buttonFAQ"), Opens(FAQ)), WaitPanel(FAQ)};
+            // Rows below the window are dragged into view before their tap.
+            const int questions = r.CountOf(P(FAQ, "questions"));
+            for (int i = 0; i < questions; ++i) {
+                s.push_back(Tap(P(FAQ, "questions", i)));
+                s.push_back(Wait(1.0f));
+                s.push_back(Tap(P(FAQ, "answers", i)));
+            }
+            s.push_back(Scroll(P(FAQ, "scroll")));
+            s.push_back(Wait(0.5f));
+            s.push_back(Tap(P(FAQ, "back"), Opens(Menu)));
+            s.push_back(WaitPanel(Menu));
+            return s;
+        }));
     crawl.push_back(Make("How it works from the menu", {Menu, HowItWorks}, {},
                          [](const FirebaseGameLoopReferences&) {
                              const Ref slider = P(HowItWorks, "slideHorizontal");
@@ -312,9 +355,8 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
                                           Tap(P(HowItWorks, "buttonSkip"), Opens(Menu)),
                                           WaitPanel(Menu)};
                          }));
-    crawl.push_back(Make("What is IOTA from the menu", {Menu, PanelTypes::WhatIsIOTA}, {},
+    crawl.push_back(Make("What is IOTA from the menu", {Menu, WhatIsIOTA}, {},
                          [](const FirebaseGameLoopReferences&) {
-                             using PanelTypes::WhatIsIOTA;
                              const Ref slider = P(WhatIsIOTA, "slideHorizontal");
                              return Steps{Tap(P(Menu, "buttonWhatIsIOTA"), Opens(WhatIsIOTA)),
                                           WaitPanel(WhatIsIOTA),
@@ -341,7 +383,18 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
         }));
     crawl.push_back(
         MenuPopUp("Forgot password", PopUpTypes::ForgotPass, "buttonForgotPassword", false));
-    crawl.push_back(MenuVisit("Referral", PanelTypes::Referral, "buttonReferral", false));
+    crawl.push_back(
+        Make("Referral", {Menu, PanelTypes::Referral}, {}, [](const FirebaseGameLoopReferences&) {
+            using PanelTypes::Referral;
+            const Ref drawer = P(Referral, "drawer");
+            return Steps{Tap(P(Menu, "buttonReferral"), Opens(Referral)),
+                         WaitPanel(Referral),
+                         Wait(1.0f),
+                         Drag(drawer, {1, 0}, 1, 0),
+                         Drag(drawer, {-1, 0}, 1, 0),
+                         Tap(P(Referral, "back"), Opens(Menu)),
+                         WaitPanel(Menu)};
+        }));
     crawl.push_back(MenuPopUp("Logout", PopUpTypes::Logout, "buttonLogout", true, "cancel"));
     crawl.push_back(
         MenuPopUp("Delete account", PopUpTypes::DeleteAccount, "buttonDeleteAccount", true));
@@ -353,10 +406,6 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
                              const int languages = r.CountOf(P(Language, "languages"));
                              for (int i = 0; i < languages; ++i) {
                                  s.push_back(WaitPanel(Language));
-                                 if (i >= 6) {
-                                     s.push_back(Scroll(P(Language, "scroll")));
-                                     s.push_back(Wait(0.5f));
-                                 }
                                  s.push_back(Tap(P(Language, "languages", i)));
                                  s.push_back(Tap(P(Language, "back"), Opens(Menu)));
                                  s.push_back(WaitPanel(Menu));
@@ -383,14 +432,6 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     crawl.push_back(Make("Complete", {}, {}, [](const FirebaseGameLoopReferences&) {
         return Steps{Log("CoroutinePlatformCrawl Complete"), Wait(3.0f)};
     }));
-    // From the balance's question on, the steps are not yet matched to the built screens
-    // (the question opens the withdrawal guide): skipped and named until they are.
-    bool after = false;
-    for (Section& section : crawl) {
-        after = after || section.name == "What is IOTA from the balance";
-        if (after && section.name != "Complete")
-            section.notReached = "its steps are not yet matched to the built screens";
-    }
     return crawl;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,25 +16,29 @@ class FirebaseGameLoopReferences;
 // What the automated test loop does, as data: sections of steps, each step naming the View
 // handle it acts on by the screen and the field name the screen's View declares.
 //
-// A section lists the screens it needs. When one of them is not in this build, every step
-// of the section is skipped and counted as skipped (never as passed), and the section is
-// named in the summary; so a screen that lands later is walked as soon as it is built, with
-// no change here as long as its View uses the field names below.
+// A section lists the screens it needs. When one of them is not in this build (not in the
+// panel manager's or the pop-up manager's table), every step of the section is skipped and
+// counted as skipped (never as passed), and the section is named in the summary; so a screen that
+// lands later is walked as soon as it is built, with no change here as long as its View uses the
+// field names below.
 //
 // Field names the crawl asks for, per screen (a screen that is built with other names makes
 // the step that asks fail with the name it looked for):
-//   front overlay: platformButton
-//   HowItWorks: slider, slide, getStarted, skip     Register: showLogin
-//   Login: email, password, login                    AcceptTerms: confirm
-//   Balance: mainMenu, convert, withdraw, comingSoon, iota, usd, whatIsIota, back,
-//            convertWithdrawClose, transactionsRefresh, transactionsHeader,
-//            convertWithdrawHeader, transactionsDrawer, convertWithdrawDrawer
-//   ComingSoon: back     WhatIsIOTA: slider, slide, close     HowToWithdrawIOTA: back
-//   MainMenu: scroll, back, faq, howItWorks, whatIsIota, howToWithdraw, terms,
-//             forgotPassword, referral, logout, deleteAccount, language, sound
-//   FAQ: scroll, back, questions[], answers[]     Terms: back, termsOfUse, privacy
-//   Referral: back     Language: scroll, back, languages[]     Sound: back
-//   pop-ups Logout, DeleteAccount, ForgotPass: close
+//   front overlay: buttonPlatform
+//   HowItWorks: slideHorizontal, buttonGetStarted, buttonSkip
+//   Register: switchToLogin     Login: inputFieldEmail, inputFieldPassword, login
+//   AcceptTerms: confirm
+//   Balance: back, menu, streaks, refresh, convertNow, withdraw, drawer, drawerClose, usd,
+//            iota, questionIOTA
+//   ComingSoon: buttonBack     Streaks: back     HowToWithdrawIOTA: buttonSkip
+//   WhatIsIOTA: slideHorizontal, buttonSkip     VerifyEmail: close
+//   MainMenu: scroll, buttonClose, buttonFAQ, buttonHowItWorks, buttonWhatIsIOTA,
+//             buttonHowToWithdraw, buttonTerms, buttonForgotPassword, buttonReferral,
+//             buttonLogout, buttonDeleteAccount, buttonLanguage, buttonSound,
+//             buttonVerifyAccount
+//   FAQ: scroll, back, questions[], answers[]     Terms: back, tabTerms, tabPrivacy
+//   Referral: back, drawer     Language: scroll, back, languages[]     Sound: back
+//   pop-ups OneButton: button; Logout: cancel; DeleteAccount, ForgotPass: close
 class FirebaseGameLoopScript {
   public:
     // A handle of a screen's View.
@@ -80,6 +85,9 @@ class FirebaseGameLoopScript {
         // skipped) otherwise: the sign-up panel shows only for a player without a remembered
         // e-mail.
         kavo::PanelTypes onlyWhileOpen = kavo::PanelTypes::None;
+        // When set, the step is done only while no panel is open (the front overlay shows):
+        // on a first launch the platform opens by itself on the how-it-works panel.
+        bool onlyWhilePlatformClosed = false;
     };
     struct Section {
         std::string name;
@@ -89,9 +97,14 @@ class FirebaseGameLoopScript {
         // A stand-in: it runs only when one of these panels is not built, and is neither run
         // nor skipped otherwise.
         std::vector<kavo::PanelTypes> insteadOf;
-        // When set, the section's screens are built but nothing the player can tap reaches
-        // them yet: its steps are skipped and counted, the section named, with this reason.
-        std::string notReached;
+        // When set, what the section walks does not exist in this product (though its
+        // screens may): its steps are skipped and counted, the section named, with this
+        // reason.
+        std::string notInProduct;
+        // When it names a handle, the section runs only while that handle is shown; otherwise
+        // its steps are counted as not needed (the verification row shows only for an
+        // account whose e-mail is not verified).
+        std::optional<Ref> onlyWhileShown;
         // The steps, made when the section starts (lists such as the FAQ's questions come
         // from the screen as built).
         std::function<std::vector<Step>(const FirebaseGameLoopReferences&)> steps;

@@ -1,6 +1,7 @@
 #include "tools/testloop/FirebaseGameLoopTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "platform/auth/FirebaseManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PanelFront.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpManager.h"
@@ -58,6 +60,47 @@ std::string PopUpName(kavo::PopUpTypes type) {
     return std::string(kavo::PopUpTypesName(type));
 }
 
+// A rectangle on screen, in pixels.
+struct ScreenBox {
+    engine::Vector2 min;
+    engine::Vector2 max;
+};
+
+ScreenBox BoxOf(const engine::RectTransform& rt) {
+    const auto c = rt.GetWorldCorners();
+    const engine::Vector2 a = engine::RectTransform::WorldToScreen(c[0]);
+    const engine::Vector2 b = engine::RectTransform::WorldToScreen(c[2]);
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// The nearest scroll view above `object` (not the object itself), or null.
+engine::ScrollRect* ScrollAbove(const engine::GameObject& object) {
+    for (const engine::GameObject* o = object.Parent(); o != nullptr; o = o->Parent())
+        if (auto* scroll = o->GetComponent<engine::ScrollRect>())
+            return scroll;
+    return nullptr;
+}
+
+// The window a scroll view shows its content through: the content's parent.
+const engine::RectTransform* WindowOf(const engine::ScrollRect& scroll) {
+    const engine::RectTransform* content = scroll.content();
+    const engine::GameObject* parent =
+        content != nullptr ? content->gameObject().Parent() : nullptr;
+    return parent != nullptr ? parent->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// How far, in screen pixels along each axis, the content must move so that `inner` lies
+// wholly within `outer` (0 where it already does, or where it cannot fit).
+float Shortfall(float innerMin, float innerMax, float outerMin, float outerMax) {
+    if (innerMax - innerMin > outerMax - outerMin)
+        return 0.0f;
+    if (innerMin < outerMin)
+        return outerMin - innerMin;
+    if (innerMax > outerMax)
+        return outerMax - innerMax;
+    return 0.0f;
+}
+
 // Whether `object` is `ancestor` or lies below it.
 bool Within(const engine::GameObject* object, const engine::GameObject& ancestor) {
     for (; object != nullptr; object = object->Parent())
@@ -74,21 +117,31 @@ std::string FirebaseGameLoopTest::Result::Summary() const {
         line += "FAILED at step \"" + failedStep + "\" (" + why + "); ";
     else
         line += "passed; ";
-    line += std::to_string(ran) + " steps ran, " + std::to_string(skipped) + " skipped";
+    line += std::to_string(ran) + " steps ran, ";
+    if (notNeeded > 0)
+        line += std::to_string(notNeeded) + " not needed, ";
+    line += std::to_string(skipped) + " skipped";
     if (!skippedSections.empty()) {
         line += " (not in this build: ";
         for (size_t i = 0; i < skippedSections.size(); ++i)
             line += (i > 0 ? ", " : "") + skippedSections[i];
         line += ")";
     }
-    if (!unreachedSections.empty()) {
-        line += " (not walked: ";
-        for (size_t i = 0; i < unreachedSections.size(); ++i)
-            line += (i > 0 ? ", " : "") + unreachedSections[i];
+    if (!notInProductSections.empty()) {
+        line += " (not in this product: ";
+        for (size_t i = 0; i < notInProductSections.size(); ++i)
+            line += (i > 0 ? ", " : "") + notInProductSections[i];
         line += ")";
     }
-    line +=
-        "; saw " + std::to_string(panels) + " panels and " + std::to_string(popUps) + " pop-ups";
+    line += "; visited " + std::to_string(panelsVisited) + " of " + std::to_string(panels) +
+            " panels and " + std::to_string(popUpsVisited) + " of " + std::to_string(popUps) +
+            " pop-ups";
+    if (!notVisited.empty()) {
+        line += " (not visited: ";
+        for (size_t i = 0; i < notVisited.size(); ++i)
+            line += (i > 0 ? ", " : "") + notVisited[i];
+        line += ")";
+    }
     return line;
 }
 
@@ -146,6 +199,12 @@ engine::Routine FirebaseGameLoopTest::Run() {
         }
         co_await engine::NextFrame();
     }
+    if (_front == nullptr) {
+        if (const auto* front = scene().FindObjectOfType<kavo::PanelFront>(true)) {
+            _frontFound.Declare(front->GetView());
+            _front = &_frontFound;
+        }
+    }
     _references = std::make_unique<FirebaseGameLoopReferences>(
         *panels, scene().FindObjectOfType<kavo::PopUpManager>(true), _front);
     _result.panels = _references->PanelCount();
@@ -172,20 +231,27 @@ engine::Routine FirebaseGameLoopTest::Run() {
                               " steps): its screens are not in this build");
             continue;
         }
-        if (!section.notReached.empty()) {
+        if (!section.notInProduct.empty()) {
             _result.skipped += static_cast<int>(_steps.size());
-            _result.unreachedSections.push_back(section.name);
+            _result.notInProductSections.push_back(section.name);
             engine::Log::Info("test loop: skipped \"" + section.name + "\" (" +
-                              std::to_string(_steps.size()) + " steps): " + section.notReached);
+                              std::to_string(_steps.size()) + " steps): " + section.notInProduct);
             continue;
         }
+        if (section.onlyWhileShown) {
+            const engine::Component* shown = _references->Find(*section.onlyWhileShown);
+            if (shown == nullptr || !shown->gameObject().activeInHierarchy()) {
+                _result.notNeeded += static_cast<int>(_steps.size());
+                engine::Log::Info("test loop: not needed \"" + section.name + "\" (" +
+                                  std::to_string(_steps.size()) +
+                                  " steps): " + section.onlyWhileShown->field + " is not shown");
+                continue;
+            }
+        }
         for (const Step& step : _steps) {
-            if (step.onlyWhileOpen != kavo::PanelTypes::None &&
-                !_references->Panels().IsPanelOpen(step.onlyWhileOpen)) {
-                ++_result.skipped;
-                engine::Log::Info("test loop: skipped \"" + step.name +
-                                  "\": " + FirebaseGameLoopScript::PanelName(step.onlyWhileOpen) +
-                                  " is not open");
+            if (const std::string reason = NotNeeded(step); !reason.empty()) {
+                ++_result.notNeeded;
+                engine::Log::Info("test loop: not needed \"" + step.name + "\": " + reason);
                 continue;
             }
             ++index;
@@ -201,6 +267,16 @@ engine::Routine FirebaseGameLoopTest::Run() {
         }
     }
     Finish();
+}
+
+std::string FirebaseGameLoopTest::NotNeeded(const Step& step) const {
+    if (step.onlyWhileOpen != kavo::PanelTypes::None &&
+        !_references->Panels().IsPanelOpen(step.onlyWhileOpen))
+        return FirebaseGameLoopScript::PanelName(step.onlyWhileOpen) + " is not open";
+    if (step.onlyWhilePlatformClosed && !_references->Panels().OpenPanels().empty())
+        return "the platform is already open on " +
+               FirebaseGameLoopScript::PanelName(_references->Panels().CurrentPanelType());
+    return "";
 }
 
 engine::Routine FirebaseGameLoopTest::Shot(int index, const std::string& stepName) {
@@ -238,18 +314,9 @@ engine::Routine FirebaseGameLoopTest::RunStep(const Step& step) {
         case Step::Action::SignIn:
             co_await SignIn(step);
             break;
-        case Step::Action::ScrollToBottom: {
-            engine::Component* handle = _references->Find(step.ref);
-            auto* scroll = handle != nullptr
-                               ? handle->gameObject().GetComponent<engine::ScrollRect>()
-                               : nullptr;
-            if (scroll == nullptr) {
-                Fail(step, "no scroll view \"" + step.ref.field + "\" on the screen");
-                break;
-            }
-            scroll->SetVerticalNormalizedPosition(0.0f);
+        case Step::Action::ScrollToBottom:
+            co_await ScrollToBottom(step);
             break;
-        }
         case Step::Action::Type: {
             engine::Component* handle = _references->Find(step.ref);
             auto* field = handle != nullptr
@@ -288,6 +355,11 @@ engine::Routine FirebaseGameLoopTest::Tap(const Step& step) {
     if (handle == nullptr) {
         Fail(step, "its button \"" + step.ref.field + "\" is missing");
         co_return;
+    }
+    if (handle->gameObject().activeInHierarchy()) {
+        co_await ScrollIntoView(step, *handle);
+        if (_result.failed)
+            co_return;
     }
     // The button must be there, its panel taking taps, and nothing on top of it.
     const double since = Time().time;
@@ -348,6 +420,104 @@ engine::Routine FirebaseGameLoopTest::Tap(const Step& step) {
         }
         co_await engine::NextFrame();
     }
+}
+
+engine::Routine FirebaseGameLoopTest::DragList(engine::Vector2 from, engine::Vector2 to) {
+    constexpr int kPointer = engine::PointerEventData::kSynthetic;
+    constexpr float kMoveSeconds = 0.4f;
+    // The list measures its fling speed while dragged; a pointer held still this long
+    // leaves it next to none.
+    constexpr float kHoldSeconds = 0.35f;
+    _ui.Events().PointerDown(kPointer, from);
+    if (_feedback != nullptr)
+        _feedback->ShowAt(from);
+    const double start = Time().time;
+    for (;;) {
+        co_await engine::NextFrame();
+        const float p =
+            std::clamp(static_cast<float>((Time().time - start) / kMoveSeconds), 0.0f, 1.0f);
+        const engine::Vector2 at{from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p};
+        _ui.Events().PointerMove(kPointer, at);
+        if (_feedback != nullptr)
+            _feedback->ShowAt(at);
+        if (p >= 1.0f)
+            break;
+    }
+    const double still = Time().time;
+    while (Time().time - still < kHoldSeconds) {
+        co_await engine::NextFrame();
+        _ui.Events().PointerMove(kPointer, to);
+    }
+    _ui.Events().PointerUp(kPointer, to);
+    // The list springs back from past its ends within its elasticity.
+    co_await engine::WaitSeconds(0.25f);
+}
+
+engine::Routine FirebaseGameLoopTest::ScrollIntoView(const Step& step,
+                                                     const engine::Component& handle) {
+    engine::ScrollRect* scroll = ScrollAbove(handle.gameObject());
+    const auto* rt = handle.gameObject().GetComponent<engine::RectTransform>();
+    const engine::RectTransform* window = scroll != nullptr ? WindowOf(*scroll) : nullptr;
+    if (window == nullptr || rt == nullptr)
+        co_return;
+    // A list that ends before the button can be brought in takes a few drags at most; more
+    // than this means the list does not move under a finger.
+    constexpr int kMaxDrags = 12;
+    // Each drag starts and ends inside the window, so that it lands on the list.
+    constexpr float kReach = 0.6f;
+    constexpr float kMargin = 2.0f;
+    for (int drag = 0;; ++drag) {
+        const ScreenBox box = BoxOf(*rt);
+        const ScreenBox win = BoxOf(*window);
+        engine::Vector2 need{Shortfall(box.min.x, box.max.x, win.min.x, win.max.x),
+                             Shortfall(box.min.y, box.max.y, win.min.y, win.max.y)};
+        if (need.x == 0.0f && need.y == 0.0f)
+            co_return;
+        if (drag == kMaxDrags) {
+            Fail(step, "its button \"" + step.ref.field +
+                           "\" stayed outside its list's visible window after " +
+                           std::to_string(kMaxDrags) + " drags");
+            co_return;
+        }
+        const engine::Vector2 size = win.max - win.min;
+        auto towards = [&](float v, float extent) {
+            const float push = v + (v > 0 ? kMargin : v < 0 ? -kMargin : 0.0f);
+            return std::clamp(push, -extent * kReach, extent * kReach);
+        };
+        const engine::Vector2 move{towards(need.x, size.x), towards(need.y, size.y)};
+        const engine::Vector2 centre = (win.min + win.max) * 0.5f;
+        const engine::Vector2 from = centre - move * 0.5f;
+        engine::Log::Info("test loop: dragging the list by " +
+                          std::to_string(static_cast<int>(move.y)) + " px to show " +
+                          step.ref.field);
+        co_await DragList(from, from + move);
+    }
+}
+
+engine::Routine FirebaseGameLoopTest::ScrollToBottom(const Step& step) {
+    engine::Component* handle = _references->Find(step.ref);
+    auto* scroll =
+        handle != nullptr ? handle->gameObject().GetComponent<engine::ScrollRect>() : nullptr;
+    const engine::RectTransform* window = scroll != nullptr ? WindowOf(*scroll) : nullptr;
+    if (window == nullptr || !handle->gameObject().activeInHierarchy()) {
+        Fail(step, "no scroll view \"" + step.ref.field + "\" on the screen");
+        co_return;
+    }
+    constexpr int kMaxDrags = 12;
+    for (int drag = 0; drag < kMaxDrags; ++drag) {
+        const float before = scroll->verticalNormalizedPosition();
+        if (before <= 0.001f)
+            co_return;
+        const ScreenBox win = BoxOf(*window);
+        const engine::Vector2 centre = (win.min + win.max) * 0.5f;
+        const float reach = (win.max.y - win.min.y) * 0.3f;
+        // Content moves up to show its bottom: the finger goes up the screen.
+        co_await DragList({centre.x, centre.y - reach}, {centre.x, centre.y + reach});
+        if (std::abs(scroll->verticalNormalizedPosition() - before) < 0.0005f)
+            co_return;  // the content fits its window, or is at its end
+    }
+    Fail(step, "the scroll view \"" + step.ref.field + "\" did not reach its bottom after " +
+                   std::to_string(kMaxDrags) + " drags");
 }
 
 engine::Vector2 FirebaseGameLoopTest::DragVector(const Step& step,
@@ -502,6 +672,26 @@ void FirebaseGameLoopTest::RestoreSignInPanels() {
     _signInPanels.reset();
 }
 
+void FirebaseGameLoopTest::LateUpdate() {
+    if (!_references || _finished)
+        return;
+    _panelSeen.resize(kavo::kPanelTypeCount);
+    _popUpSeen.resize(kavo::kPopUpClassCount);
+    const bool platformOpen = !_references->Panels().OpenPanels().empty();
+    for (int i = 0; i < kavo::kPanelTypeCount; ++i) {
+        const kavo::Panel* panel = _references->PanelOf(static_cast<kavo::PanelTypes>(i));
+        // The backdrop is never in the open list: it is seen with any open panel.
+        const bool backdrop = static_cast<kavo::PanelTypes>(i) == kavo::PanelTypes::Background;
+        if (panel != nullptr && (backdrop ? platformOpen : panel->IsOpen()))
+            _panelSeen[static_cast<size_t>(i)] = true;
+    }
+    for (int i = 0; i < kavo::kPopUpClassCount; ++i) {
+        const kavo::PopUp* popUp = _references->PopUpOf(static_cast<kavo::PopUpTypes>(i));
+        if (popUp != nullptr && popUp->IsOpen())
+            _popUpSeen[static_cast<size_t>(i)] = true;
+    }
+}
+
 void FirebaseGameLoopTest::OnDestroy() {
     RestoreSignInPanels();
 }
@@ -515,6 +705,27 @@ void FirebaseGameLoopTest::Fail(const Step& step, std::string why) {
 void FirebaseGameLoopTest::Finish() {
     if (_finished)
         return;
+    LateUpdate();
+    if (_references) {
+        for (int i = 0; i < kavo::kPanelTypeCount; ++i) {
+            const auto type = static_cast<kavo::PanelTypes>(i);
+            if (_references->PanelOf(type) == nullptr)
+                continue;
+            if (i < static_cast<int>(_panelSeen.size()) && _panelSeen[static_cast<size_t>(i)])
+                ++_result.panelsVisited;
+            else
+                _result.notVisited.push_back(FirebaseGameLoopScript::PanelName(type));
+        }
+        for (int i = 0; i < kavo::kPopUpClassCount; ++i) {
+            const auto type = static_cast<kavo::PopUpTypes>(i);
+            if (_references->PopUpOf(type) == nullptr)
+                continue;
+            if (i < static_cast<int>(_popUpSeen.size()) && _popUpSeen[static_cast<size_t>(i)])
+                ++_result.popUpsVisited;
+            else
+                _result.notVisited.push_back("pop-up " + PopUpName(type));
+        }
+    }
     _finished = _result;
     if (_result.failed)
         engine::Log::Error(_result.Summary());

@@ -9,16 +9,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "platform/ui/ViewHandles.h"
 #include "tools/testloop/FirebaseGameLoopScript.h"
 #include "tools/testloop/FirebaseGameLoopSettings.h"
 
 namespace engine {
+class ScrollRect;
 class UIRoot;
-}
+}  // namespace engine
 
 namespace kavo {
 class Panel;
-class ViewHandles;
 }  // namespace kavo
 
 namespace devtools {
@@ -33,14 +34,18 @@ class FirebaseGameLoopReferences;
 // How it acts: every tap is a press and release at the centre of the button's rectangle on
 // screen, through the engine's event system and its hit test, exactly as a finger; every drag
 // is a pointer moved frame by frame along one of the two drag curves. The tap marker shows
-// where each lands. Nothing calls a button's handler directly.
+// where each lands. Nothing calls a button's handler directly. A button inside a scroll
+// view that lies outside the view's visible window is first brought fully into it by
+// dragging the list, as a player would, before it is tapped.
 //
 // Verdicts: a step stops the loop, and the loop ends failed naming the step, when its button
 // is not there (no such handle, or its object is inactive), stays blocked or covered longer
 // than the blocked limit, or does not lead to the screen it should within the arrival limit.
 // A section whose screens are not in this build is skipped step by step, counted and named;
-// skipped steps never count as passed. The summary line names what ran, was skipped and was
-// seen. `onFinished` hears the result once, after the last step or the failure.
+// skipped steps never count as passed. A step that is only needed in some states (the
+// sign-up panel shows only for a new player) and is not needed now is counted apart. The summary
+// line names what ran, was skipped and was seen. `onFinished` hears the result once, after the last
+// step or the failure.
 //
 // The references are found on the scene's platform screens when they exist (the platform is
 // built when the game loads it). The UI root must outlive the component. Main thread only.
@@ -52,12 +57,21 @@ class FirebaseGameLoopTest : public engine::Component {
         std::string why;
         int ran = 0;
         int skipped = 0;
+        // Steps only needed in another state of the app (logged with the reason).
+        int notNeeded = 0;
+        // How many panels (the backdrop included) and pop-ups this build has, and how many
+        // of them were seen open during the walk.
         int panels = 0;
         int popUps = 0;
+        int panelsVisited = 0;
+        int popUpsVisited = 0;
+        // The screens of this build the walk never saw open.
+        std::vector<std::string> notVisited;
         std::vector<std::string> skippedSections;
-        // The sections skipped because, though built, nothing the player can tap opens them.
-        std::vector<std::string> unreachedSections;
-        // "test loop: passed, 12 steps ran, 80 skipped (...), 2 panels and 4 pop-ups seen"
+        // The sections skipped because what they walk does not exist in this product.
+        std::vector<std::string> notInProductSections;
+        // "test loop: passed; 12 steps ran, 1 not needed, 8 skipped (...); visited 17 of 17
+        // panels and 5 of 7 pop-ups (not visited: ...)"
         std::string Summary() const;
     };
 
@@ -78,13 +92,16 @@ class FirebaseGameLoopTest : public engine::Component {
         _shotFolder = std::move(folder);
         _saveShot = std::move(save);
     }
-    // The front overlay's View handles, when the scene has one (borrowed).
+    // The front overlay's View handles (borrowed); without them the loop finds the scene's
+    // front overlay itself when it starts.
     void SetFrontHandles(const kavo::ViewHandles* front) { _front = front; }
 
     const std::optional<Result>& Finished() const { return _finished; }
 
   protected:
     void Start() override;
+    // Notes which panels and pop-ups are open this frame.
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -96,6 +113,16 @@ class FirebaseGameLoopTest : public engine::Component {
     engine::Routine WaitPopUp(const FirebaseGameLoopScript::Step& step);
     engine::Routine SignIn(const FirebaseGameLoopScript::Step& step);
     engine::Routine Shot(int index, const std::string& stepName);
+    // Drags the scroll view that holds `handle` until the handle lies wholly in its window.
+    engine::Routine ScrollIntoView(const FirebaseGameLoopScript::Step& step,
+                                   const engine::Component& handle);
+    // Drags the scroll view `step.ref` until its content's bottom end shows.
+    engine::Routine ScrollToBottom(const FirebaseGameLoopScript::Step& step);
+    // One drag of a list from `from` to `to` (screen pixels), held still before the release
+    // so that the list does not fling on.
+    engine::Routine DragList(engine::Vector2 from, engine::Vector2 to);
+    // Why a step is not needed now, or "" when it is.
+    std::string NotNeeded(const FirebaseGameLoopScript::Step& step) const;
     // Whether the section's screens are all built.
     bool Available(const FirebaseGameLoopScript::Section& section) const;
     bool Holds(const FirebaseGameLoopScript::Expect& expect) const;
@@ -116,11 +143,14 @@ class FirebaseGameLoopTest : public engine::Component {
     std::unique_ptr<FirebaseGameLoopReferences> _references;
     std::unique_ptr<FirebaseGameLoopSignInPanels> _signInPanels;
     const kavo::ViewHandles* _front = nullptr;
+    kavo::ViewHandles _frontFound;
     FirebaseGameLoopFeedback* _feedback = nullptr;
     std::function<void(const Result&)> _onFinished;
     std::string _shotFolder;
     std::function<bool(const std::string&)> _saveShot;
     Result _result;
+    std::vector<bool> _panelSeen;
+    std::vector<bool> _popUpSeen;
     std::optional<Result> _finished;
     // The steps of the section that runs, kept while its routines refer to them.
     std::vector<FirebaseGameLoopScript::Step> _steps;
