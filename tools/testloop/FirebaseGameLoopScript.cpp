@@ -258,19 +258,22 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     crawl.push_back(
         Make("Balance", {Balance}, {PopUpTypes::OneButton}, [](const FirebaseGameLoopReferences&) {
             const Ref drawer = P(Balance, "drawer");
-            return Steps{WaitPanel(Balance),
-                         Tap(P(Balance, "refresh")),
-                         Tap(P(Balance, "convertNow")),
-                         Tap(P(Balance, "drawerClose")),
-                         Tap(P(Balance, "convertNow")),
-                         Drag(drawer, {0, -0.8f}, 1, 0),
-                         Tap(P(Balance, "drawerClose")),
+            return Steps{WaitPanel(Balance), Tap(P(Balance, "refresh")),
+                         Tap(P(Balance, "convertNow")), Tap(P(Balance, "drawerClose")),
+                         Tap(P(Balance, "convertNow")), Drag(drawer, {0, -0.8f}, 1, 0),
+                         // IOTA is the default currency: its withdrawal first says, in a
+                         // pop-up, that the old wallet's addresses no longer receive payouts.
                          Tap(P(Balance, "withdraw"), Shows(PopUpTypes::OneButton)),
                          WaitPopUp(PopUpTypes::OneButton),
                          Tap(Q(PopUpTypes::OneButton, "button"), Hides(PopUpTypes::OneButton)),
-                         Drag(drawer, {0, -0.8f}, 3, 1),
-                         Tap(P(Balance, "drawerClose"))};
+                         Drag(drawer, {0, -0.8f}, 3, 1)};
         }));
+    Section header = Make("Drawer header", {Balance}, {}, [](const FirebaseGameLoopReferences&) {
+        return Steps{Tap(P(Balance, "drawerHeader"))};
+    });
+    header.notInProduct =
+        "the balance's drawer has no header; it opens from its convert and withdraw buttons";
+    crawl.push_back(std::move(header));
     Section comingSoon =
         Make("Coming soon", {Balance, PanelTypes::ComingSoon}, {},
              [](const FirebaseGameLoopReferences&) {

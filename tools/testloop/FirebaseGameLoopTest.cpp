@@ -24,6 +24,7 @@
 #include "platform/ui/PopUp.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/widgets/Slide.h"
+#include "platform/ui/widgets/SlideHorizontal.h"
 #include "tools/testloop/FirebaseGameLoopFeedback.h"
 #include "tools/testloop/FirebaseGameLoopReferences.h"
 #include "tools/testloop/FirebaseGameLoopSignInPanels.h"
@@ -569,11 +570,30 @@ engine::Routine FirebaseGameLoopTest::Drag(const Step& step) {
         Fail(step, "its slider \"" + step.ref.field + "\" is missing");
         co_return;
     }
-    const engine::Vector2 from = ScreenCentre(*handle);
+    // From the middle of what shows: a strip of pages moves inside its window, whose middle
+    // always shows a page; a drawer reaches past the screen's edge.
+    engine::Vector2 from = ScreenCentre(*handle);
+    const engine::GameObject* window = handle->gameObject().Parent();
+    const engine::GameObject& origin =
+        dynamic_cast<const kavo::SlideHorizontal*>(handle) != nullptr && window != nullptr
+            ? *window
+            : handle->gameObject();
+    if (const auto* rt = origin.GetComponent<engine::RectTransform>()) {
+        const ScreenBox box = BoxOf(*rt);
+        const engine::Vector2 size = _ui.ScreenSize();
+        const engine::Vector2 lo{std::max(box.min.x, 0.0f), std::max(box.min.y, 0.0f)};
+        const engine::Vector2 hi{std::min(box.max.x, size.x - 1), std::min(box.max.y, size.y - 1)};
+        if (lo.x < hi.x && lo.y < hi.y)
+            from = (lo + hi) * 0.5f;
+    }
     const engine::Vector2 to = from + DragVector(step, *handle);
     const engine::AnimationCurve& curve =
         step.curve == 0 ? _settings._curveDragVertical0 : _settings._curveDragVertical1;
     constexpr int kPointer = engine::PointerEventData::kSynthetic;
+    // A slider the finger's drag never reaches does not move for a player either.
+    const auto* slide = dynamic_cast<const kavo::Slide*>(handle);
+    bool reached = false;
+    const engine::GameObject* pressed = _ui.Events().ObjectAt(from);
     _ui.Events().PointerDown(kPointer, from);
     const double start = Time().time;
     for (;;) {
@@ -586,11 +606,17 @@ engine::Routine FirebaseGameLoopTest::Drag(const Step& step) {
         _ui.Events().PointerMove(kPointer, at);
         if (_feedback != nullptr)
             _feedback->ShowAt(at);
+        reached = reached || (slide != nullptr && slide->IsDragging());
         co_await engine::NextFrame();
         if (p >= 1.0f)
             break;
     }
     _ui.Events().PointerUp(kPointer, to);
+    if (slide != nullptr && !reached) {
+        Fail(step, "the drag never reached its slider \"" + step.ref.field + "\" (it began on \"" +
+                       (pressed != nullptr ? pressed->Path() : std::string("nothing")) + "\")");
+        co_return;
+    }
     co_await engine::WaitSeconds(_settings._delay);
 }
 
