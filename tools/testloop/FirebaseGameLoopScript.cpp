@@ -192,7 +192,7 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
         return Steps{Log("CoroutinePlatformCrawl Start"), Wait(1.0f)};
     }));
     crawl.push_back(Make(
-        "Front overlay", {}, {},
+        "Front overlay", {HowItWorks}, {},
         [](const FirebaseGameLoopReferences&) {
             Step tap = Tap(Front("buttonPlatform"), Opens(HowItWorks));
             tap.onlyWhilePlatformClosed = true;

@@ -188,8 +188,9 @@ bool FirebaseGameLoopTest::Available(const Section& section) const {
 engine::Routine FirebaseGameLoopTest::Run() {
     engine::Log::Info("test loop: waiting for the platform's screens");
     const double since = Time().time;
-    kavo::PanelManager* panels = nullptr;
-    while ((panels = scene().FindObjectOfType<kavo::PanelManager>(true)) == nullptr) {
+    kavo::PanelManager* panels = _panels;
+    while (panels == nullptr &&
+           (panels = scene().FindObjectOfType<kavo::PanelManager>(true)) == nullptr) {
         if (Time().time - since > _settings.startLimit) {
             _result.failed = true;
             _result.failedStep = "start";

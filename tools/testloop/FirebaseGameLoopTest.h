@@ -20,6 +20,7 @@ class UIRoot;
 
 namespace kavo {
 class Panel;
+class PanelManager;
 }  // namespace kavo
 
 namespace devtools {
@@ -96,6 +97,10 @@ class FirebaseGameLoopTest : public engine::Component {
     // front overlay itself when it starts.
     void SetFrontHandles(const kavo::ViewHandles* front) { _front = front; }
 
+    // The panel manager whose table says which panels this build has (borrowed); without
+    // it the loop waits for the scene's own.
+    void SetPanelManager(kavo::PanelManager* panels) { _panels = panels; }
+
     const std::optional<Result>& Finished() const { return _finished; }
 
   protected:
@@ -143,6 +148,7 @@ class FirebaseGameLoopTest : public engine::Component {
     std::unique_ptr<FirebaseGameLoopReferences> _references;
     std::unique_ptr<FirebaseGameLoopSignInPanels> _signInPanels;
     const kavo::ViewHandles* _front = nullptr;
+    kavo::PanelManager* _panels = nullptr;
     kavo::ViewHandles _frontFound;
     FirebaseGameLoopFeedback* _feedback = nullptr;
     std::function<void(const Result&)> _onFinished;

@@ -11,11 +11,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "platform/ui/PanelFAQ.h"
 #include "platform/ui/PanelKit.h"
+#include "platform/ui/PanelMainMenu.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PanelSound.h"
-#include "platform/ui/PanelMainMenu.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ViewHandles.h"
@@ -159,10 +162,26 @@ class TestLoopScene : public engine::testing::UiFixture {
     }
     ~TestLoopScene() { ui.SetTermSource(nullptr); }
 
+    // A build whose manager's table holds only `panels`, though every screen still stands in
+    // the scene with its View: the panels are filed with a manager of their own, which the
+    // loop is then given.
+    void OnlyInTheTable(std::vector<kavo::Panel*> panels) {
+        auto& managers = engine.GetScene().CreateObject("ManagersOfThisBuild");
+        table = &managers.AddComponent<kavo::PanelManager>();
+        table->SetSettings(&settings);
+        table->SetPopUpManager(parts.popUpManager);
+        table->SetPanels(std::move(panels));
+        table->StartManager();
+    }
+    kavo::PanelManager& Manager() { return table != nullptr ? *table : *parts.panelManager; }
+
     // The sound panel open, with somewhere to go back to.
     void OpenSound() {
+        Manager().SetPreviousPanelType(PanelTypes::Background);
+        Manager().OpenPanel(PanelTypes::Sound, kavo::TransitionTypes::Left);
+        // The panel's back button goes through the manager it was built with.
         parts.panelManager->SetPreviousPanelType(PanelTypes::Background);
-        parts.panelManager->OpenPanel(PanelTypes::Sound, kavo::TransitionTypes::Left);
+        parts.panelManager->SetCurrentPanelType(PanelTypes::Sound);
     }
 
     FirebaseGameLoopTest::Result RunLoop(std::vector<Section> script) {
@@ -174,7 +193,9 @@ class TestLoopScene : public engine::testing::UiFixture {
         s.startLimit = 1.0f;
         loop = &engine.GetScene().CreateObject("Loop").AddComponent<FirebaseGameLoopTest>(
             ui, s, std::move(script));
-        for (int i = 0; i < 64 * 30 && !loop->Finished(); ++i)
+        if (table != nullptr)
+            loop->SetPanelManager(table);
+        for (int i = 0; i < 64 * 60 && !loop->Finished(); ++i)
             Frame();
         EXPECT_TRUE(loop->Finished().has_value()) << "the loop never ended";
         return loop->Finished().value_or(FirebaseGameLoopTest::Result{});
@@ -184,6 +205,7 @@ class TestLoopScene : public engine::testing::UiFixture {
     kavo::UISettings settings;
     engine::testing::MemoryTerms terms;
     kavo::PlatformUIParts parts;
+    kavo::PanelManager* table = nullptr;
     FirebaseGameLoopTest* loop = nullptr;
 };
 
@@ -200,12 +222,16 @@ Step TapStep(std::string name, Ref ref, Expect expect) {
     return s;
 }
 
-Step WaitForSound() {
+Step WaitFor(PanelTypes panel) {
     Step s;
-    s.name = "Sound: wait for the panel";
+    s.name = FirebaseGameLoopScript::PanelName(panel) + ": wait for the panel";
     s.action = Step::Action::WaitPanel;
-    s.ref = PanelRef(PanelTypes::Sound, "");
+    s.ref = PanelRef(panel, "");
     return s;
+}
+
+Step WaitForSound() {
+    return WaitFor(PanelTypes::Sound);
 }
 
 Section Only(std::string name, std::vector<PanelTypes> panels, std::vector<Step> steps) {
@@ -269,15 +295,18 @@ TEST(TestLoopSteps, AStepStopsTheLoopAndIsNamedWhenItsButtonIsGoneCoveredOrLeads
     }
 }
 
-// Screens that are not built make their sections skipped and counted, never passed; a
-// stand-in runs only while the screens it stands in for are missing.
-TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
-    // A build without the menu: its slot is empty.
+// What is built is what the panel manager's table holds: a screen that stands in the scene
+// with its View but is not in the table is skipped, counted and named, never walked; a
+// stand-in runs only while a screen it stands in for is missing; a section whose target does
+// not exist in the product is skipped with its reason; a step or section needed only in
+// another state is counted apart.
+TEST_F(TestLoop, SectionsForScreensNotInTheManagersTableAreSkippedCountedAndNamed) {
     std::vector<kavo::Panel*> withoutMenu = parts.panels;
     std::erase(withoutMenu, static_cast<kavo::Panel*>(parts.mainMenu));
-    parts.panelManager->SetPanels(withoutMenu);
+    OnlyInTheTable(withoutMenu);
     OpenSound();
     Frame(30);
+    ASSERT_TRUE(parts.mainMenu->Handles().Declared()) << "the menu keeps its View";
     Step log;
     log.name = "log";
     log.action = Step::Action::Log;
@@ -285,37 +314,53 @@ TEST_F(TestLoop, SectionsForScreensNotBuiltAreSkippedCountedAndNamed) {
     Section standIn = Only("Stand-in for the sound panel", {}, {log});
     standIn.insteadOf = {PanelTypes::Sound};
     Section standInForMenu = Only("Stand-in for the menu", {}, {log, log});
-    // A step for a panel that shows only sometimes: skipped while that panel is not open.
+    standInForMenu.insteadOf = {PanelTypes::MainMenu};
+    Section absent = Only("Absent", {PanelTypes::Sound}, {log, log, log});
+    absent.notInProduct = "nothing opens it";
+    // The verification row shows only for an unverified account; here it is hidden.
+    Section whileShown = Only("While shown", {PanelTypes::Sound}, {log, log});
+    whileShown.onlyWhileShown = PanelRef(PanelTypes::Sound, "effects");
+    parts.sound->GetView().effects->gameObject().SetActive(false);
+    // A step for a panel that shows only sometimes: not needed while that panel is closed.
     Step whileBalance = log;
     whileBalance.onlyWhileOpen = PanelTypes::Balance;
-    standInForMenu.insteadOf = {PanelTypes::MainMenu};
     const auto result = RunLoop({
         Only("Menu", {PanelTypes::MainMenu},
              {TapStep("MainMenu: tap sound", PanelRef(PanelTypes::MainMenu, "buttonSound"), {}),
               WaitForSound(), WaitForSound()}),
         std::move(standIn),
         std::move(standInForMenu),
+        std::move(absent),
+        std::move(whileShown),
         Only("Sound", {PanelTypes::Sound},
              {whileBalance, WaitForSound(),
               TapStep("Sound: tap back", PanelRef(PanelTypes::Sound, "back"), kSoundCloses)}),
     });
     EXPECT_FALSE(result.failed) << result.Summary();
-    EXPECT_EQ(result.ran, 4);
-    EXPECT_EQ(result.skipped, 4);
+    EXPECT_EQ(result.ran, 4) << "the menu's stand-in and the sound panel";
+    EXPECT_EQ(result.skipped, 6) << "the menu's 3 steps and the absent section's 3";
+    EXPECT_EQ(result.notNeeded, 3);
     EXPECT_EQ(result.skippedSections, std::vector<std::string>{"Menu"});
-    // The backdrop and the sound panel; the one-, two-button, address and update pop-ups.
-    EXPECT_EQ(result.panels, 2);
-    EXPECT_EQ(result.popUps, 4);
-    EXPECT_NE(result.Summary().find("passed; 4 steps ran, 4 skipped (not in this build: Menu)"),
+    EXPECT_EQ(result.notInProductSections, std::vector<std::string>{"Absent"});
+    EXPECT_FALSE(parts.sound->IsOpen()) << "the tap did not reach the back button";
+    // The table's screens: every panel but the menu, the backdrop included; the pop-ups.
+    EXPECT_EQ(result.panels, static_cast<int>(withoutMenu.size()));
+    EXPECT_EQ(result.popUps, 7);
+    // Seen open: the sound panel and the backdrop behind it.
+    EXPECT_EQ(result.panelsVisited, 2);
+    EXPECT_EQ(std::count(result.notVisited.begin(), result.notVisited.end(), "MainMenu"), 0)
+        << "the menu is not in this build, so it is not owed a visit";
+    EXPECT_EQ(std::count(result.notVisited.begin(), result.notVisited.end(), "Balance"), 1);
+    EXPECT_NE(result.Summary().find("passed; 4 steps ran, 3 not needed, 6 skipped (not in this "
+                                    "build: Menu) (not in this product: Absent); visited 2 of"),
               std::string::npos)
         << result.Summary();
 }
 
-// The crawl itself, on today's screens: whatever it cannot reach is skipped, not passed.
+// The crawl itself, on a build of only the backdrop and the sound panel: whatever it cannot
+// reach is skipped, not passed, and what is left passes.
 TEST_F(TestLoop, TheCrawlSkipsWhatIsNotBuiltAndFailsOnlyOnWhatIs) {
-    // A build with only the backdrop and the sound panel (reached through the menu, which is
-    // missing): the crawl must skip what it cannot reach and still pass what it can.
-    parts.panelManager->SetPanels({parts.panels.front(), parts.sound});
+    OnlyInTheTable({parts.panels.front(), parts.sound});
     auto crawl = FirebaseGameLoopScript::PlatformCrawl();
     // Without a platform facade nobody can sign in here; that stand-in is left out.
     std::erase_if(crawl, [](const Section& s) { return !s.insteadOf.empty(); });
@@ -323,10 +368,35 @@ TEST_F(TestLoop, TheCrawlSkipsWhatIsNotBuiltAndFailsOnlyOnWhatIs) {
     EXPECT_FALSE(result.failed) << result.Summary();
     EXPECT_GT(result.skipped, 100);
     EXPECT_EQ(result.ran, 4) << "the start and completion steps";
-    for (const char* section : {"Sound", "Front overlay", "FAQ", "Logout"})
+    for (const char* section : {"Sound", "Front overlay", "FAQ", "Logout", "Language"})
         EXPECT_NE(std::find(result.skippedSections.begin(), result.skippedSections.end(), section),
                   result.skippedSections.end())
             << section;
+}
+
+// A row below its list's window is dragged into view through the pointer, then tapped: each
+// tap lands on its own row (a tap at a row outside the window reaches nothing, and a drag
+// that clicked would open the row it started on out of turn).
+TEST_F(TestLoop, ARowBelowItsListsWindowIsDraggedIntoViewThenTapped) {
+    Manager().SetPreviousPanelType(PanelTypes::Background);
+    Manager().OpenPanel(PanelTypes::FAQ, kavo::TransitionTypes::Immediate);
+    Frame(30);
+    const auto& view = parts.faq->GetView();
+    ASSERT_GE(view.questions.size(), 4u);
+    // Every question opened in turn: the open answers push the later rows out of the window.
+    std::vector<Step> steps{WaitFor(PanelTypes::FAQ)};
+    for (size_t i = 0; i < view.questions.size(); ++i) {
+        Step tap = TapStep("FAQ: tap questions[" + std::to_string(i) + "]",
+                           PanelRef(PanelTypes::FAQ, "questions"), {});
+        tap.ref.index = static_cast<int>(i);
+        steps.push_back(tap);
+    }
+    const float before = view.scroll->verticalNormalizedPosition();
+    const auto result = RunLoop({Only("FAQ", {PanelTypes::FAQ}, steps)});
+    EXPECT_FALSE(result.failed) << result.Summary();
+    EXPECT_LT(view.scroll->verticalNormalizedPosition(), before) << "the list never moved";
+    for (size_t i = 0; i < view.answerRows.size(); ++i)
+        EXPECT_TRUE(view.answerRows[i]->activeSelf()) << "question " << i << " was not opened";
 }
 
 // The marker appears where a tap lands and fades along its curve.
