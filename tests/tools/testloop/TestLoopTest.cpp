@@ -18,10 +18,13 @@
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/PanelMainMenu.h"
 #include "platform/ui/PanelManager.h"
+#include "platform/ui/PanelReferral.h"
 #include "platform/ui/PanelSound.h"
 #include "platform/ui/PlatformUIPrefab.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ViewHandles.h"
+#include "platform/ui/widgets/SlideDrag.h"
+#include "platform/ui/widgets/SlideVertical.h"
 #include "platform/ui/widgets/UISettings.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tools/testloop/FirebaseGameLoopFeedback.h"
@@ -291,6 +294,44 @@ TEST(TestLoopSteps, AStepStopsTheLoopAndIsNamedWhenItsButtonIsGoneCoveredOrLeads
             EXPECT_NE(result.Summary().find("FAILED at step \"Sound: tap back\""),
                       std::string::npos)
                 << result.Summary();
+        }
+    }
+}
+
+// A drag goes through the pointer to the slider under it: it moves the referral drawer open,
+// and a drawer that takes no drag from a finger stops the loop at that step.
+TEST(TestLoopDrags, ADragOpensTheDrawerAndFailsNamedWhenItNeverReachesTheSlider) {
+    struct Case {
+        const char* name;
+        bool takesDrags;
+    };
+    for (const Case& c : {Case{"as built", true}, Case{"the drawer takes no drag", false}}) {
+        SCOPED_TRACE(c.name);
+        TestLoopScene t;
+        t.parts.panelManager->SetPreviousPanelType(PanelTypes::Background);
+        t.parts.panelManager->OpenPanel(PanelTypes::Referral, kavo::TransitionTypes::Immediate);
+        auto* drawer = t.parts.referral->GetView().drawer;
+        if (!c.takesDrags)
+            t.engine.GetScene().Destroy(*drawer->gameObject().GetComponent<kavo::SlideDrag>());
+        t.Frame(30);
+        Step drag;
+        drag.name = "Referral: drag drawer";
+        drag.action = Step::Action::Drag;
+        drag.ref = PanelRef(PanelTypes::Referral, "drawer");
+        drag.distance = {1, 0};
+        drag.seconds = 0.5f;
+        const auto result = t.RunLoop(
+            {Only("Referral", {PanelTypes::Referral}, {WaitFor(PanelTypes::Referral), drag})});
+        if (c.takesDrags) {
+            EXPECT_FALSE(result.failed) << result.Summary();
+            EXPECT_TRUE(drawer->IsOpenTarget()) << "one drawer distance up opens it";
+        } else {
+            EXPECT_TRUE(result.failed);
+            EXPECT_EQ(result.failedStep, "Referral: drag drawer");
+            EXPECT_NE(result.why.find("the drag never reached its slider \"drawer\""),
+                      std::string::npos)
+                << result.why;
+            EXPECT_FALSE(drawer->IsOpenTarget());
         }
     }
 }
