@@ -399,8 +399,28 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
                          WaitPanel(Menu)};
         }));
     crawl.push_back(MenuPopUp("Logout", PopUpTypes::Logout, "buttonLogout", true, "cancel"));
-    crawl.push_back(
-        MenuPopUp("Delete account", PopUpTypes::DeleteAccount, "buttonDeleteAccount", true));
+    // The deletion asks again in a two-button pop-up; its "no" is tapped, never its "yes".
+    crawl.push_back(Make("Delete account", {Menu},
+                         {PopUpTypes::DeleteAccount, PopUpTypes::TwoButton},
+                         [](const FirebaseGameLoopReferences&) {
+                             using PopUpTypes::DeleteAccount;
+                             using PopUpTypes::TwoButton;
+                             Step code;
+                             code.ref = Q(DeleteAccount, "inputCode");
+                             code.name = Label(code.ref, "type a code into");
+                             code.action = A::TypeText;
+                             code.text = "000000";
+                             return Steps{Scroll(P(Menu, "scroll")),
+                                          Wait(-1),
+                                          Tap(P(Menu, "buttonDeleteAccount"), Shows(DeleteAccount)),
+                                          WaitPopUp(DeleteAccount),
+                                          Wait(1.0f),
+                                          code,
+                                          Tap(Q(DeleteAccount, "buttonDelete"), Shows(TwoButton)),
+                                          WaitPopUp(TwoButton),
+                                          Tap(Q(TwoButton, "close"), Hides(TwoButton)),
+                                          Tap(Q(DeleteAccount, "close"), Hides(DeleteAccount))};
+                         }));
     crawl.push_back(Make("Language", {Menu, PanelTypes::Language, Balance}, {},
                          [](const FirebaseGameLoopReferences& r) {
                              using PanelTypes::Language;

@@ -38,7 +38,8 @@ class FirebaseGameLoopReferences;
 //             buttonVerifyAccount
 //   FAQ: scroll, back, questions[], answers[]     Terms: back, tabTerms, tabPrivacy
 //   Referral: back, drawer     Language: scroll, back, languages[]     Sound: back
-//   pop-ups OneButton: button; Logout: cancel; DeleteAccount, ForgotPass: close
+//   pop-ups OneButton: button; TwoButton: close; Logout: cancel; ForgotPass: close;
+//            DeleteAccount: inputCode, buttonDelete, close
 class FirebaseGameLoopScript {
   public:
     // A handle of a screen's View.
@@ -67,6 +68,7 @@ class FirebaseGameLoopScript {
             Drag,            // a pointer drag on `ref` by `distance` over `seconds`
             ScrollToBottom,  // the scroll view `ref` at its bottom
             Type,            // `text` ("email" or "password": the test account's) into `ref`
+            TypeText,        // `text` as it is into `ref`
             SignIn,          // the test account through the authentication manager
         };
         std::string name;

@@ -319,6 +319,7 @@ engine::Routine FirebaseGameLoopTest::RunStep(const Step& step) {
         case Step::Action::ScrollToBottom:
             co_await ScrollToBottom(step);
             break;
+        case Step::Action::TypeText:
         case Step::Action::Type: {
             engine::Component* handle = _references->Find(step.ref);
             auto* field = handle != nullptr
@@ -328,8 +329,11 @@ engine::Routine FirebaseGameLoopTest::RunStep(const Step& step) {
                 Fail(step, "no input field \"" + step.ref.field + "\" on the screen");
                 break;
             }
-            field->SetTextWithoutNotify(step.text == "password" ? _settings.password
-                                                                : _settings.email);
+            if (step.action == Step::Action::TypeText)
+                field->SetTextWithoutNotify(step.text);
+            else
+                field->SetTextWithoutNotify(step.text == "password" ? _settings.password
+                                                                    : _settings.email);
             co_await engine::WaitSeconds(_settings._delay);
             break;
         }
