@@ -191,39 +191,51 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     crawl.push_back(Make("Start", {}, {}, [](const FirebaseGameLoopReferences&) {
         return Steps{Log("CoroutinePlatformCrawl Start"), Wait(1.0f)};
     }));
+    // The account's state decides where the platform opens: how it works on a first launch,
+    // then sign-up or login, the terms, the balance. On a later launch (a remembered account,
+    // terms already accepted on the back end) the steps of the screens it skips are not
+    // needed, and are counted as such.
     crawl.push_back(Make(
         "Front overlay", {HowItWorks}, {},
         [](const FirebaseGameLoopReferences&) {
-            Step tap = Tap(Front("buttonPlatform"), Opens(HowItWorks));
+            Step tap = Tap(Front("buttonPlatform"), {Expect::Kind::AnyPanelOpen});
             tap.onlyWhilePlatformClosed = true;
             return Steps{tap};
         },
         true));
-    crawl.push_back(
-        Make("How it works", {HowItWorks, PanelTypes::Register}, {},
-             [](const FirebaseGameLoopReferences&) {
-                 return Steps{WaitPanel(HowItWorks),
-                              Drag(P(HowItWorks, "slideHorizontal"), {1, 0}, 1, 0),
-                              Drag(P(HowItWorks, "slideHorizontal"), {1, 0}, 1, 0),
-                              Tap(P(HowItWorks, "buttonGetStarted"), Opens(PanelTypes::Register))};
-             }));
+    crawl.push_back(Make("How it works", {HowItWorks, PanelTypes::Register}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             Expect signIn = Opens(PanelTypes::Register);
+                             signIn.orPanel = PanelTypes::Login;
+                             Steps s{WaitPanel(HowItWorks),
+                                     Drag(P(HowItWorks, "slideHorizontal"), {1, 0}, 1, 0),
+                                     Drag(P(HowItWorks, "slideHorizontal"), {1, 0}, 1, 0),
+                                     Tap(P(HowItWorks, "buttonGetStarted"), signIn)};
+                             for (Step& step : s)
+                                 step.onlyWhileOpen = HowItWorks;
+                             return s;
+                         }));
     // Through the sign-in panels when they are built; otherwise the authentication manager
     // signs the test account in as the start-up does, so the screens behind it are reached.
-    crawl.push_back(Make("Sign-in", {PanelTypes::Register, PanelTypes::Login}, {},
-                         [](const FirebaseGameLoopReferences&) {
-                             using PanelTypes::Login;
-                             Step waitRegister = WaitPanel(PanelTypes::Register);
-                             waitRegister.onlyWhileOpen = PanelTypes::Register;
-                             Step showLogin =
-                                 Tap(P(PanelTypes::Register, "switchToLogin"), Opens(Login));
-                             showLogin.onlyWhileOpen = PanelTypes::Register;
-                             return Steps{waitRegister,
-                                          showLogin,
-                                          WaitPanel(Login),
-                                          Type(P(Login, "inputFieldEmail"), "email"),
-                                          Type(P(Login, "inputFieldPassword"), "password"),
-                                          Tap(P(Login, "login"))};
-                         }));
+    crawl.push_back(
+        Make("Sign-in", {PanelTypes::Register, PanelTypes::Login}, {},
+             [](const FirebaseGameLoopReferences&) {
+                 using PanelTypes::Login;
+                 Step waitRegister = WaitPanel(PanelTypes::Register);
+                 waitRegister.onlyWhileOpen = PanelTypes::Register;
+                 Step showLogin = Tap(P(PanelTypes::Register, "switchToLogin"), Opens(Login));
+                 showLogin.onlyWhileOpen = PanelTypes::Register;
+                 Expect signedIn = Opens(PanelTypes::AcceptTerms);
+                 signedIn.orPanel = Balance;
+                 Steps login{WaitPanel(Login), Type(P(Login, "inputFieldEmail"), "email"),
+                             Type(P(Login, "inputFieldPassword"), "password"),
+                             Tap(P(Login, "login"), signedIn)};
+                 for (Step& step : login)
+                     step.onlyWhileOpen = Login;
+                 Steps s{waitRegister, showLogin};
+                 s.insert(s.end(), login.begin(), login.end());
+                 return s;
+             }));
     Section signIn = Make("Sign-in through the authentication manager", {}, {},
                           [](const FirebaseGameLoopReferences&) {
                               Step s;
@@ -236,9 +248,11 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     crawl.push_back(std::move(signIn));
     crawl.push_back(Make("Terms acceptance", {PanelTypes::AcceptTerms, Balance}, {},
                          [](const FirebaseGameLoopReferences&) {
-                             return Steps{
-                                 WaitPanel(PanelTypes::AcceptTerms),
-                                 Tap(P(PanelTypes::AcceptTerms, "confirm"), Opens(Balance))};
+                             Steps s{WaitPanel(PanelTypes::AcceptTerms),
+                                     Tap(P(PanelTypes::AcceptTerms, "confirm"), Opens(Balance))};
+                             for (Step& step : s)
+                                 step.onlyWhileOpen = PanelTypes::AcceptTerms;
+                             return s;
                          }));
     // The balance shows its transactions as a plain list, not in a drawer of their own.
     Section transactions =

@@ -53,10 +53,13 @@ class FirebaseGameLoopScript {
     };
     // What must hold once a tap has done its work; a step fails when it does not in time.
     struct Expect {
-        enum class Kind { Nothing, PanelOpen, PanelClosed, PopUpOpen, PopUpClosed };
+        // AnyPanelOpen: the platform is open, on whichever panel the account's state leads to.
+        enum class Kind { Nothing, PanelOpen, PanelClosed, PopUpOpen, PopUpClosed, AnyPanelOpen };
         Kind kind = Kind::Nothing;
         kavo::PanelTypes panel = kavo::PanelTypes::None;
         kavo::PopUpTypes popUp = kavo::PopUpTypes::OneButton;
+        // PanelOpen: this panel instead also does (None: only `panel`).
+        kavo::PanelTypes orPanel = kavo::PanelTypes::None;
     };
     struct Step {
         enum class Action {

@@ -405,6 +405,11 @@ engine::Routine FirebaseGameLoopTest::Tap(const Step& step) {
             switch (step.expect.kind) {
                 case Expect::Kind::PanelOpen:
                     wanted = "open " + FirebaseGameLoopScript::PanelName(step.expect.panel);
+                    if (step.expect.orPanel != kavo::PanelTypes::None)
+                        wanted += " or " + FirebaseGameLoopScript::PanelName(step.expect.orPanel);
+                    break;
+                case Expect::Kind::AnyPanelOpen:
+                    wanted = "open the platform";
                     break;
                 case Expect::Kind::PanelClosed:
                     wanted = "close " + FirebaseGameLoopScript::PanelName(step.expect.panel);
@@ -556,9 +561,16 @@ bool FirebaseGameLoopTest::Holds(const Expect& expect) const {
         case Expect::Kind::PanelOpen:
         case Expect::Kind::PanelClosed: {
             const kavo::Panel* panel = _references->PanelOf(expect.panel);
-            const bool open = panel != nullptr && panel->IsOpen();
+            bool open = panel != nullptr && panel->IsOpen();
+            if (expect.kind == Expect::Kind::PanelOpen &&
+                expect.orPanel != kavo::PanelTypes::None) {
+                const kavo::Panel* other = _references->PanelOf(expect.orPanel);
+                open = open || (other != nullptr && other->IsOpen());
+            }
             return open == (expect.kind == Expect::Kind::PanelOpen);
         }
+        case Expect::Kind::AnyPanelOpen:
+            return !_references->Panels().OpenPanels().empty();
         case Expect::Kind::PopUpOpen:
         case Expect::Kind::PopUpClosed: {
             const kavo::PopUp* popUp = _references->PopUpOf(expect.popUp);
