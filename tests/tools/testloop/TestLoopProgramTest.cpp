@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,16 @@ std::string ListAfter(const std::string& out, const std::string& label) {
     return out.substr(at + label.size(), end - at - label.size());
 }
 
-class TestLoopProgram : public ::testing::TestWithParam<const char*> {};
+struct CrawlRun {
+    std::optional<int> status;
+    std::string out;
+};
 
-// The game as a device-testing service launches it: headless, against the devserver on a
-// data folder of its own, walking the platform in a language and ending with its verdict.
-TEST_P(TestLoopProgram, TheCrawlSignsInWalksEveryScreenAndEndsWithItsSummary) {
-    const std::string language = GetParam();
-    testsupport::TempFolder folder("testloop-" + language);
-    testsupport::DevServerProcess server(folder.Path() + "/devserver");
-    ASSERT_TRUE(server.Start()) << "the devserver did not start";
+// The game as a device-testing service launches it: headless, against `server`, on the data
+// folder `data`, walking the platform in `language`; `shots` (may be empty) gets a picture
+// after each step.
+CrawlRun Crawl(const testsupport::DevServerProcess& server, const std::string& data,
+               const std::string& language, const std::string& shots, const std::string& output) {
     const std::map<std::string, std::string> env = {
         {"SDL_VIDEODRIVER", "dummy"},
         {"SDL_AUDIODRIVER", "dummy"},
@@ -37,20 +39,36 @@ TEST_P(TestLoopProgram, TheCrawlSignsInWalksEveryScreenAndEndsWithItsSummary) {
         {"KAVO_AUTH_URL", server.Origin()},
         {"KAVO_PROBE_URL", server.Origin() + "/health"},
     };
-    const std::string shots = folder.Path() + "/shots";
-    std::vector<std::string> argv = {
-        NUMBRAWL_PROGRAM, "--test-loop-scenario",  "1",      "--lang",        language,
-        "--data-dir",     folder.Path() + "/data", "--mute", "--platform-log"};
-    const bool withShots = language == "en";
-    if (withShots) {
+    std::vector<std::string> argv = {NUMBRAWL_PROGRAM, "--test-loop-scenario", "1",  "--lang",
+                                     language,         "--data-dir",           data, "--mute",
+                                     "--platform-log"};
+    if (!shots.empty()) {
         argv.push_back("--test-loop-shots");
         argv.push_back(shots);
     }
-    e2e::ChildProgram game(argv, env, folder.Path() + "/game.out");
-    const auto status = game.Wait(480);
-    const std::string out = game.Output();
-    ASSERT_TRUE(status.has_value()) << "the loop did not end the app\n" << out;
-    EXPECT_EQ(*status, 0) << out;
+    e2e::ChildProgram game(argv, env, output);
+    CrawlRun run;
+    run.status = game.Wait(480);
+    run.out = game.Output();
+    return run;
+}
+
+class TestLoopProgram : public ::testing::TestWithParam<const char*> {};
+
+// On a first launch, on a data folder and a devserver of its own: the crawl signs up, signs in
+// and accepts the terms through the panels, then walks every screen it can reach.
+TEST_P(TestLoopProgram, TheCrawlSignsInWalksEveryScreenAndEndsWithItsSummary) {
+    const std::string language = GetParam();
+    testsupport::TempFolder folder("testloop-" + language);
+    testsupport::DevServerProcess server(folder.Path() + "/devserver");
+    ASSERT_TRUE(server.Start()) << "the devserver did not start";
+    const std::string shots = folder.Path() + "/shots";
+    const bool withShots = language == "en";
+    const CrawlRun run = Crawl(server, folder.Path() + "/data", language, withShots ? shots : "",
+                               folder.Path() + "/game.out");
+    const std::string& out = run.out;
+    ASSERT_TRUE(run.status.has_value()) << "the loop did not end the app\n" << out;
+    EXPECT_EQ(*run.status, 0) << out;
     EXPECT_NE(out.find("test loop: passed; "), std::string::npos) << out;
     EXPECT_NE(out.find("pop-ups in this build, in language " + language), std::string::npos)
         << "the platform's screens are not in the language asked for\n"
@@ -84,6 +102,28 @@ TEST_P(TestLoopProgram, TheCrawlSignsInWalksEveryScreenAndEndsWithItsSummary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TestLoopProgram, ::testing::Values("en", "th", "ja"));
+
+// A later launch on the same data folder and devserver: the account is remembered and signed
+// in again at start-up, so the platform opens on the balance and the sign-in and terms steps
+// are not needed; the rest is walked as before.
+TEST(TestLoopProgramAgain, ASecondRunOnTheSameDataWalksFromTheBalance) {
+    testsupport::TempFolder folder("testloop-again");
+    testsupport::DevServerProcess server(folder.Path() + "/devserver");
+    ASSERT_TRUE(server.Start()) << "the devserver did not start";
+    const std::string data = folder.Path() + "/data";
+    const CrawlRun first = Crawl(server, data, "en", "", folder.Path() + "/first.out");
+    ASSERT_EQ(first.status, std::optional<int>(0)) << first.out;
+    const CrawlRun second = Crawl(server, data, "en", "", folder.Path() + "/second.out");
+    ASSERT_TRUE(second.status.has_value()) << second.out;
+    EXPECT_EQ(*second.status, 0) << second.out;
+    EXPECT_NE(second.out.find("not needed \"Login: tap login\": Login is not open"),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(ListAfter(second.out, "not visited: "),
+              "Register, Login, VerifyEmail, AcceptTerms, ComingSoon, pop-up UpdateApp, pop-up "
+              "ConfirmAddress")
+        << second.out;
+}
 
 TEST(TestLoopProgramFlags, AnUnknownLanguageIsRefusedWithAMessage) {
     testsupport::TempFolder folder("testloop-lang");
