@@ -41,7 +41,8 @@ class FirebaseGameLoopReferences;
 //
 // Verdicts: a step stops the loop, and the loop ends failed naming the step, when its button
 // is not there (no such handle, or its object is inactive), stays blocked or covered longer
-// than the blocked limit, or does not lead to the screen it should within the arrival limit.
+// than the blocked limit, cannot be dragged into its list's window, or does not lead to the
+// screen it should within the arrival limit, or when a drag never reaches its slider.
 // A section whose screens are not in this build is skipped step by step, counted and named;
 // skipped steps never count as passed. A step that is only needed in some states (the
 // sign-up panel shows only for a new player) and is not needed now is counted apart. The summary
