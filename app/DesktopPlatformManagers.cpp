@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/services/Culture.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Device.h"
 #include "engine/services/Localisation.h"
@@ -81,6 +82,8 @@ struct DesktopPlatformManagers::Parts {
     std::unique_ptr<kavo::ImageDatabase> images;
     std::unique_ptr<kavo::StreaksInventory> streaks;
     std::unique_ptr<kavo::CrossPromoInventory> crossPromo;
+    // The device's culture: the short time of the transaction times.
+    std::optional<engine::Culture> deviceCulture;
 };
 
 namespace {
@@ -223,10 +226,18 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     p.crossPromo->InventoryUpdatedEventHandler.Subscribe(
         [&sdk](const kavo::CrossPromoInventory::Items& items) { sdk.SetAds(HouseAdsOf(items)); });
 
+    // Transaction times read from the back end, and the pending automatic conversion, show
+    // their time of day in the device's culture; without one their texts stay empty.
+    p.deviceCulture.emplace(p.options.device != nullptr ? p.options.device->SystemLanguage()
+                                                        : std::string("en"));
+    if (platform.responseHandler != nullptr)
+        platform.responseHandler->SetCulture(&*p.deviceCulture);
+
     kavo::BalanceDataManager& balance = kavo::BalanceDataManager::Instance(platform.root->scene());
     balance.SetUserData(&user);
     balance.SetRestAPI(platform.restAPI);
     balance.SetClock(p.options.clock);
+    balance.SetCulture(&*p.deviceCulture);
     balance.SetPotTimes({[facade] { return facade->PotStartDateTime(); },
                          [facade] { return facade->PotEndDateTime(); },
                          [facade] { return facade->ErrorWithPotTime(); }});

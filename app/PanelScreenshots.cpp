@@ -8,6 +8,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontSettings.h"
 #include "engine/sdl/SdlFrontend.h"
@@ -62,9 +64,19 @@ class ShotRig {
         c.settings = &settings_;
         c.assetFolder = assets;
         c.appVersion = std::string(kAppVersion);
+        // The sample streaks, ready before the screens are built, so that the streaks panel
+        // shows its views (not the card that says they are coming).
+        engine::UIBuilder art(engine_.GetScene(), theme_, assets);
+        auto& samples =
+            engine_.GetScene().CreateObject("Samples").AddComponent<engine::Component>();
+        streaksInventory_.Initialize(samples);
+        kavo::StreaksSamples::Fill(streaksInventory_,
+                                   [&art](const std::string& file) { return art.Art(file); });
+        c.streaks = &streaksInventory_;
+        c.streaksSettings = &streaksSettings_;
+        c.claimStreak = [] {};
         parts_ = kavo::BuildPlatformUI(engine_.GetScene(), nullptr, c);
         // The after-game banner over sample apps with icons of our own art.
-        engine::UIBuilder art(engine_.GetScene(), theme_, assets);
         promoInventory_.Initialize(*parts_.controller);
         kavo::CrossPromoSamples::Fill(promoInventory_,
                                       [&art](const std::string& file) { return art.Art(file); });
@@ -76,11 +88,9 @@ class ShotRig {
         promo.inventory = &promoInventory_;
         promo_ = &kavo::BuildCrossPromo(engine_.GetScene(), nullptr, promo);
         // The streak views on the panels' ground, as the streaks panel's body holds them.
-        streaksInventory_.Initialize(*parts_.controller);
-        kavo::StreaksSamples::Fill(streaksInventory_,
-                                   [&art](const std::string& file) { return art.Art(file); });
         auto& streaksRt = engine::RectTransform::Create(engine_.GetScene(), "StreaksCanvas");
-        streaksRt.gameObject().AddComponent<engine::Canvas>(ui_).SetSortingOrder(98);
+        // Over the front overlay, as the streaks panel that holds them is.
+        streaksRt.gameObject().AddComponent<engine::Canvas>(ui_).SetSortingOrder(101);
         art.PictureOn(art.Fill("Ground", streaksRt), nullptr, theme_.colors.groundBottom);
         auto& body = art.Fill("Body", streaksRt, 48, 48, 48, 160);
         streaks_ = &kavo::Streaks::Build(art, body, streaksInventory_, streaksSettings_, assets,
@@ -104,9 +114,9 @@ class ShotRig {
     kavo::PlatformUIParts& Parts() { return parts_; }
     // The pictures beside the panels and pop-ups: the two forms of the after-game banner.
     static std::vector<std::string> OverlayNames() {
-        return {kavo::CrossPromoSamples::kMulti, kavo::CrossPromoSamples::kSingle,
-                kavo::StreaksSamples::kToday, kavo::StreaksSamples::kOverall,
-                kavo::StreaksSamples::kClaim};
+        return {kavo::CrossPromoSamples::kMulti,  kavo::CrossPromoSamples::kMultiExpanded,
+                kavo::CrossPromoSamples::kSingle, kavo::StreaksSamples::kToday,
+                kavo::StreaksSamples::kOverall,   kavo::StreaksSamples::kClaim};
     }
 
     // Shows a sample and saves it; false with a message on stderr.

@@ -50,6 +50,7 @@ void DevControls::Register(Router& router) {
     router.Post("/dev/token-lifetime", A::Dev, bind(&DevControls::TokenLifetime));
     router.Post("/dev/device-binding", A::Dev, bind(&DevControls::DeviceBinding));
     router.Post("/dev/iota/fail-next", A::Dev, bind(&DevControls::FailIota));
+    router.Post("/dev/streak/hold-next-claim", A::Dev, bind(&DevControls::HoldNextClaim));
     router.Post("/dev/users", A::Dev, bind(&DevControls::Users));
     router.Get("/dev/outbox", A::Dev, bind(&DevControls::Outbox));
     router.Get("/dev/deletion-code", A::Dev, bind(&DevControls::DeletionCode));
@@ -72,6 +73,8 @@ std::string DevControls::StateJson(int64_t nowMillis) const {
     w.Field("tokenLifetimeSeconds", p_.state.TokenLifetimeSeconds());
     w.Field("deviceBinding", p_.state.DeviceBinding());
     w.Field("iotaFailuresPending", p_.state.IotaFailures());
+    static const char* const kHolds[] = {"none", "before_commit", "after_commit"};
+    w.Field("claimHold", kHolds[static_cast<int>(p_.state.PendingClaimHold())]);
     w.EndObject();
     return w.Take();
 }
@@ -175,6 +178,22 @@ void DevControls::FailIota(RequestContext& ctx) {
     p_.state.SetIotaFailures(JsonInput::Has(body, "count")
                                  ? static_cast<int>(JsonInput::Integer(body, "count", 0, 1000))
                                  : 1);
+    ctx.Reply(StateJson(ctx.nowMillis));
+}
+
+void DevControls::HoldNextClaim(RequestContext& ctx) {
+    const auto& body = Body(ctx);
+    const std::string stage =
+        JsonInput::Has(body, "stage") ? JsonInput::Text(body, "stage", 32) : "before_commit";
+    static const std::map<std::string, DevState::ClaimHold> kStages = {
+        {"none", DevState::ClaimHold::None},
+        {"before_commit", DevState::ClaimHold::BeforeCommit},
+        {"after_commit", DevState::ClaimHold::AfterCommit},
+    };
+    const auto found = kStages.find(stage);
+    if (found == kStages.end())
+        JsonInput::Fail("stage is none, before_commit or after_commit.");
+    p_.state.SetClaimHold(found->second);
     ctx.Reply(StateJson(ctx.nowMillis));
 }
 

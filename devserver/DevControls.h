@@ -18,7 +18,8 @@ struct RequestContext;
 
 // The developer's control surface under /dev: loopback callers only, unsigned, never
 // called by the client. Sets up users, the system status, the business clock, the pot,
-// the rates, the token lifetime, device binding and ledger failures, and shows the outbox.
+// the rates, the token lifetime, device binding, ledger failures and a claim that stops
+// half-way, and shows the outbox.
 class DevControls {
   public:
     struct Parts {
@@ -46,6 +47,9 @@ class DevControls {
     void TokenLifetime(RequestContext& ctx);
     void DeviceBinding(RequestContext& ctx);
     void FailIota(RequestContext& ctx);
+    // The next streak claim stops before or after its commit and answers nothing, until the
+    // server is killed or the hold runs out.
+    void HoldNextClaim(RequestContext& ctx);
     void Users(RequestContext& ctx);
     void Outbox(RequestContext& ctx);
     // The user's current deletion picture code, for the automated test loop.

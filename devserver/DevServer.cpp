@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -237,6 +238,17 @@ DevServer::DevServer(DevServerSettings settings, const DevServerSettings::EnvLoo
     p.pot.emplace(db, *p.users, *p.conversions, *p.rates, s.potPeriodSeconds * 1000,
                   p.clock.NowMillis());
     p.streaks.emplace(db, *p.users, *p.products, p.seed.streakRewards, iconBase);
+    p.streaks->SetClaimStop([&p](bool committed) {
+        using Hold = DevState::ClaimHold;
+        if (!p.state->TakeClaimHold(committed ? Hold::AfterCommit : Hold::BeforeCommit)) {
+            return;
+        }
+        // The note tells a test that the claim has arrived and where it stands; the test kills
+        // the server now. Left alone, the claim goes on once the hold has run out.
+        p.log.Note(DevClock::RealNowMillis(), committed ? "streak claim held after its commit"
+                                                        : "streak claim held before its commit");
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+    });
     p.referrals.emplace(db, *p.users, p.seed.userWasReferred, p.seed.userReferredOthers);
     p.credits.emplace(db, *p.users, *p.streaks, *p.referrals, *p.state, p.messages,
                       p.seed.userWasReferred, p.seed.userReferredOthers);

@@ -48,6 +48,14 @@ bool DevState::TakeIotaFailure() {
     return true;
 }
 
+bool DevState::TakeClaimHold(ClaimHold stage) {
+    if (claimHold_ != stage || stage == ClaimHold::None) {
+        return false;
+    }
+    claimHold_ = ClaimHold::None;
+    return true;
+}
+
 void DevState::SetClockOffsetMillis(int64_t offset) {
     clock_.SetOffsetMillis(offset);
     Save("clock_offset_ms", std::to_string(offset));

@@ -47,6 +47,15 @@ class DevState {
     int IotaFailures() const { return iotaFailures_; }
     bool TakeIotaFailure();
 
+    // Where the next streak claim stops without answering, so that a test can kill the server
+    // in the middle of a claim: before anything is written, or after its transaction is
+    // committed.
+    enum class ClaimHold { None, BeforeCommit, AfterCommit };
+    void SetClaimHold(ClaimHold hold) { claimHold_ = hold; }
+    ClaimHold PendingClaimHold() const { return claimHold_; }
+    // True once, when the next claim is to stop at `stage`.
+    bool TakeClaimHold(ClaimHold stage);
+
     void SetClockOffsetMillis(int64_t offset);
 
   private:
@@ -61,6 +70,7 @@ class DevState {
     int64_t tokenLifetime_;
     bool deviceBinding_;
     int iotaFailures_ = 0;
+    ClaimHold claimHold_ = ClaimHold::None;
 };
 
 }  // namespace devserver

@@ -121,6 +121,8 @@ void StreakService::Claim(RequestContext& ctx) {
     UserRow& user = ctx.User();
     // Outside the claim's transaction: a refused claim rolls back, the table stays.
     EnsureClaimTable();
+    if (claimStop_)
+        claimStop_(false);
     SqliteTransaction tx(db_);
     if (!claimId.empty() &&
         db_.Prepare("SELECT amount FROM streak_claims WHERE user_id = ?1 AND claim_id = ?2")
@@ -148,6 +150,8 @@ void StreakService::Claim(RequestContext& ctx) {
     user.currentCredit += pending;
     users_.Save(user);
     tx.Commit();
+    if (claimStop_)
+        claimStop_(true);
     ctx.Reply(UserStore::RecordJson(user));
 }
 

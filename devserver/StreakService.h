@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ class StreakService {
 
     void Register(Router& router);
 
+    // Where a claim may be stopped half-way (the dev controls' hold); `committed` tells
+    // whether its transaction has been committed. Called with the database lock held.
+    using ClaimStop = std::function<void(bool committed)>;
+    void SetClaimStop(ClaimStop stop) { claimStop_ = std::move(stop); }
+
     // Marks today as a play day of the product, inside the caller's transaction.
     void MarkPlayDay(int64_t userId, int64_t productId, int64_t nowMillis);
     // The reward of streak day `day` (1-based); the last one repeats.
@@ -51,6 +57,7 @@ class StreakService {
     std::vector<int> rewards_;
     std::string iconBaseUrl_;
     bool claimTableReady_ = false;
+    ClaimStop claimStop_;
 };
 
 }  // namespace devserver

@@ -109,8 +109,10 @@ void BuildMenuGameOver(engine::UIBuilder& kit, const GameSceneContext& context, 
     auto& menu = kit.Fill("MenuGameOver", root);
     // The play screen is gone behind this menu: the background stays bright, and the
     // operator symbols fountain up from behind the card's top edge under the title.
-    auto& card = Card(kit, p, menu, {880, 1020}, {0, -150}, 0.3f);
-    auto [title, shadow] = Title(kit, p, menu, "GAME OVER", 640, 150);
+    // The title starts below the platform's counter pill in the top-left corner, and the card
+    // ends above the band the cross-promotion banner slides into after a game.
+    auto& card = Card(kit, p, menu, {880, 1020}, {0, -70}, 0.3f);
+    auto [title, shadow] = Title(kit, p, menu, "GAME OVER", 570, 150);
 
     Caption(kit.TextOn(kit.Centre("ScoreCaption", card, {600, 60}, {0, 385}), "SCORE", 44,
                        FontFace::Bold, p.mutedText));

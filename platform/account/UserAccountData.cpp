@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/AsciiText.h"
+
 #include "platform/core/PlatformConstants.h"
 #include "platform/core/PlatformDebugConsole.h"
 
@@ -42,11 +44,39 @@ void UserAccountData::LoadLastUserValues() {
 void UserAccountData::LoadLanguageChoice() {
     int index = _prefs->ReadInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, -1);
     const int count = static_cast<int>(PC::LanguagesAvailable.size());
-    // No choice yet (-1), or an index this build does not know: English, stored back so the
-    // next start reads a valid choice.
-    if (index < 0 || index >= count)
-        index = PC::ENGLISH_LANGUAGE_INDEX;
+    // No choice yet (-1), or an index this build does not know: the device's language when
+    // the platform speaks it, else English; stored back so the next start reads a valid
+    // choice and a later change of the device's language leaves the player's as it is.
+    if (index < 0 || index >= count) {
+        index = _links.systemLanguage ? LanguageIndexForLocale(_links.systemLanguage()) : -1;
+        if (index < 0)
+            index = PC::ENGLISH_LANGUAGE_INDEX;
+    }
     SetNewLanguageChoice(index, PC::LanguagesAvailable[static_cast<size_t>(index)]);
+}
+
+int UserAccountData::LanguageIndexForLocale(std::string_view locale) {
+    std::string code = engine::ToLowerAscii(locale);
+    for (char& c : code)
+        if (c == '_')
+            c = '-';
+    const std::string_view lang = std::string_view(code).substr(0, code.find('-'));
+    if (lang == "zh") {
+        // Traditional characters are written in Taiwan, Hong Kong and Macau.
+        const bool traditional =
+            code.find("hant") != std::string::npos || code.find("-tw") != std::string::npos ||
+            code.find("-hk") != std::string::npos || code.find("-mo") != std::string::npos;
+        return traditional ? 1 : 0;
+    }
+    int sameLanguage = -1;
+    for (size_t i = 0; i < PC::LanguagesAvailable.size(); ++i) {
+        const std::string known = engine::ToLowerAscii(PC::LanguagesAvailable[i]);
+        if (known == code)
+            return static_cast<int>(i);
+        if (sameLanguage < 0 && std::string_view(known).substr(0, known.find('-')) == lang)
+            sameLanguage = static_cast<int>(i);
+    }
+    return sameLanguage;
 }
 
 void UserAccountData::SetNewLanguageChoice(

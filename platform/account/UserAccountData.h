@@ -39,6 +39,9 @@ class UserAccountData {
         std::function<void()> recordVerified;
         // Makes a language code the localisation's current language.
         std::function<void(std::string_view languageCode)> setLanguage;
+        // The device's system language (BCP 47, "pt-BR"; "de_DE" is read alike). Empty:
+        // unknown.
+        std::function<std::string()> systemLanguage;
     };
 
     explicit UserAccountData(ProtectedPreferences& prefs, Links links = {});
@@ -55,9 +58,12 @@ class UserAccountData {
     // Loads the last user's token, e-mail, refresh token and last payout entries, then the
     // language choice.
     void LoadLastUserValues();
-    // Selects the stored language (English when none or an unknown index is stored) and
-    // stores the choice back.
+    // Selects the stored language and stores the choice back. With no valid choice stored (a
+    // first launch) it is the system language when that is one of the twelve, else English.
     void LoadLanguageChoice();
+    // The index in LanguagesAvailable of a locale's language ("th-TH", "pt_BR", "zh-Hant-TW"):
+    // the exact code, else the table of the same language; -1 when none fits.
+    static int LanguageIndexForLocale(std::string_view locale);
     // Sets and stores the language choice, makes it the current language, then calls
     // onLocalizationLanguageChange when given.
     void SetNewLanguageChoice(int index, std::string_view languageCodeStr,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -28,6 +30,15 @@ using engine::Vector2;
 constexpr int32_t kNoFill = 509;
 constexpr int32_t kInternalError = 510;
 constexpr int32_t kNotReady = 1036;
+
+// The ad's own words follow the player's language; where no term tables are loaded the
+// English text stands in.
+void ShowTerm(engine::Text& label, const char* term, const char* english,
+              std::vector<std::string> args) {
+    label.SetText(english);
+    label.SetTerm(term);
+    label.SetArguments(std::move(args));
+}
 
 }  // namespace
 
@@ -168,7 +179,7 @@ void HouseAdSdk::Open(Shown kind) {
         label.SetWrap(true);
         return label;
     };
-    line("Sponsored", "AD", 36, {0, 860});
+    ShowTerm(line("Sponsored", "", 36, {0, 860}), "ad_label", "AD", {});
     _icon = nullptr;
     if (ad.icon != nullptr) {
         _icon = &kit.PictureOn(kit.Centre("Icon", root, {360, 360}, {0, 560}), ad.icon,
@@ -226,10 +237,11 @@ void HouseAdSdk::Tick(double seconds) {
         _showing == Shown::Interstitial ? kInterstitialCloseAfterSeconds : kRewardAfterSeconds;
     double left = closeAfter - _shownSeconds;
     if (left > 0.0) {
-        int whole = static_cast<int>(std::ceil(left));
-        _countdown->SetText(_showing == Shown::Interstitial
-                                ? "You can close this ad in " + std::to_string(whole)
-                                : "Reward in " + std::to_string(whole));
+        const std::string whole = std::to_string(static_cast<int>(std::ceil(left)));
+        if (_showing == Shown::Interstitial)
+            ShowTerm(*_countdown, "ad_close_in", "You can close this ad in {0}", {whole});
+        else
+            ShowTerm(*_countdown, "ad_reward_in", "Reward in {0}", {whole});
         return;
     }
     if (_showing == Shown::RewardedVideo && !_rewarded) {
@@ -238,7 +250,10 @@ void HouseAdSdk::Tick(double seconds) {
             l.OnRewardedVideoRewarded({"DefaultRewardedVideo", "Reward", 1}, Info());
         });
     }
-    _countdown->SetText(_showing == Shown::RewardedVideo ? "Reward earned!" : "");
+    if (_showing == Shown::RewardedVideo)
+        ShowTerm(*_countdown, "ad_reward_earned", "Reward earned!", {});
+    else
+        _countdown->SetText("");
     _closeButton->gameObject().SetActive(true);
 }
 

@@ -224,12 +224,15 @@ void AuthenticationManager::OnFirebaseAutoLoginSuccess() {
 }
 
 void AuthenticationManager::OnAutoLoginCallFailed(const CallFailure& failure) {
-    // A call refused before it was sent has no error body; nothing more happens then.
     if (!_userRecordErrorHeld)
         return;
     _userRecordErrorHeld = false;
     const std::string body = std::move(_userRecordError);
     _userRecordError.clear();
+    // A call refused before it was sent judged nothing, and asking again would be refused the
+    // same way: nothing more happens then.
+    if (failure.refused)
+        return;
     if (failure.BackEndAnswered()) {
         OnAutoLoginFailed(body);
         return;

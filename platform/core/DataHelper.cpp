@@ -16,6 +16,7 @@
 #include "engine/services/JsonRecordReader.h"
 #include "platform/core/EmailAddressMatcher.h"
 #include "platform/core/PlatformDebugConsole.h"
+#include "platform/core/PluralForms.h"
 #include "platform/core/SystemDBMessage.h"
 #include "platform/core/TextUnits.h"
 
@@ -30,7 +31,7 @@ using engine::Mathf::SaturatingToInt64;
 
 std::string CountText(int64_t count, const engine::ITermSource& terms, std::string_view one,
                       std::string_view many) {
-    return std::to_string(count) + " " + terms.TermText(count == 1 ? one : many);
+    return std::to_string(count) + " " + PluralForms::Word(terms, count, one, many);
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -190,7 +191,7 @@ std::string DataHelper::GetPotEndTimeText(double totalSecondsToEndTime,
     const double s = totalSecondsToEndTime;
     // An undefined count (NaN) reads as nothing left rather than as a garbage number.
     if (!(s > 0.0))
-        return "0 " + terms.TermText("seconds");
+        return "0 " + PluralForms::Word(terms, 0, "", "seconds");
     // The divisions are made in single precision on purpose: the texts shown at the unit
     // boundaries depend on it.
     const float seconds = static_cast<float>(s);
@@ -204,7 +205,8 @@ std::string DataHelper::GetPotEndTimeText(double totalSecondsToEndTime,
     if (s >= 60.0) {
         return CountText(SaturatingToInt64(std::ceil(seconds / 60.0f)), terms, "minute", "minutes");
     }
-    return std::to_string(SaturatingToInt64(std::ceil(seconds))) + " " + terms.TermText("seconds");
+    // "seconds" is also the word for one second; a language with more forms adds its own.
+    return CountText(SaturatingToInt64(std::ceil(seconds)), terms, "", "seconds");
 }
 
 double DataHelper::getTimeDifferenceInSeconds(engine::DateTime t1, engine::DateTime t2) {

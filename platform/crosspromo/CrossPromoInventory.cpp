@@ -9,7 +9,7 @@ namespace kavo {
 
 CrossPromoInventory::CrossPromoInventory(ImageDatabase* imageDatabase,
                                          engine::SpritePtr defaultIcon)
-    : _imageDatabase(imageDatabase), _defaultIcon(std::move(defaultIcon)) {}
+    : _icons(imageDatabase, std::move(defaultIcon)) {}
 
 void CrossPromoInventory::Initialize(engine::Component& owner) {
     if (_initialized)
@@ -19,14 +19,9 @@ void CrossPromoInventory::Initialize(engine::Component& owner) {
     _initialized = true;
     InventoryUpdatedEventHandler.Clear();
     _items.clear();
-    _images.clear();
-    if (_imageDatabase != nullptr) {
-        _imageDatabase->Initialize(owner);
-        _imageDatabase->ImagesUpdatedHandler.Subscribe(
-            [this](const ImageDatabase::ImageMap& images) { UpdateImages(images); });
-        _images = _imageDatabase->Images();
+    // Without a database there is nothing to show yet: the first update refreshes.
+    if (_icons.Attach(owner, [this] { RefreshSprites(); }))
         RefreshSprites();
-    }
 }
 
 void CrossPromoInventory::UpdateInventory(const std::vector<ICrossPromoInventory::Item>& items) {
@@ -38,15 +33,13 @@ void CrossPromoInventory::UpdateInventory(const std::vector<ICrossPromoInventory
         static_cast<ICrossPromoInventory::Item&>(made) = item;
         _items.push_back(std::move(made));
     }
-    if (_imageDatabase != nullptr) {
-        for (const Item& item : _items)
-            _imageDatabase->RequestDownload(item.IconUrl);
-    }
+    for (const Item& item : _items)
+        _icons.Request(item.IconUrl);
     RefreshSprites();
 }
 
 void CrossPromoInventory::UpdateImages(const ImageDatabase::ImageMap& images) {
-    _images = images;
+    _icons.SetImages(images);
     RefreshSprites();
 }
 
@@ -55,8 +48,7 @@ void CrossPromoInventory::RefreshSprites() {
         // Without an icon URL an app shows no picture at all.
         if (item.IconUrl.empty())
             continue;
-        auto found = _images.find(ExtractFileNameFromURL(item.IconUrl));
-        item.Sprite = found != _images.end() ? found->second : _defaultIcon;
+        item.Sprite = _icons.For(item.IconUrl);
     }
     InventoryUpdatedEventHandler.Invoke(_items);
 }

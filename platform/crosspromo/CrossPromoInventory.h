@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Sprite.h"
 #include "platform/facade/ICrossPromoInventory.h"
+#include "platform/imagecache/IconSet.h"
 #include "platform/imagecache/ImageDatabase.h"
 
 namespace kavo {
@@ -42,10 +43,8 @@ class CrossPromoInventory final : public ICrossPromoInventory {
     engine::Event<const Items&> InventoryUpdatedEventHandler;
 
   private:
-    ImageDatabase* _imageDatabase;
-    engine::SpritePtr _defaultIcon;
+    IconSet _icons;
     Items _items;
-    ImageDatabase::ImageMap _images;
     bool _initialized = false;
 };
 

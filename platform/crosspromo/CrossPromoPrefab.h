@@ -26,8 +26,10 @@ struct CrossPromoContext {
     std::string assetFolder;
     CrossPromoInventory* inventory = nullptr;
     CrossPromoLinks links;
-    // Above the game, below the platform's panels (which mute it while they show).
-    int sortingOrder = 99;
+    // Above the game, below the platform's panels (which mute it while they show) and below
+    // the platform's front overlay (99), whose button must take a tap over the banner's
+    // underlay.
+    int sortingOrder = 98;
 };
 
 // Builds the cross-promotion on a canvas of its own under `parent` (a root when null); it

@@ -45,7 +45,7 @@ void CrossPromoSamples::Fill(CrossPromoInventory& inventory,
 
 bool CrossPromoSamples::Show(CrossPromoUI& ui, const std::string& name) {
     CrossPromoWindow* window = nullptr;
-    if (name == kMulti)
+    if (name == kMulti || name == kMultiExpanded)
         window = &ui.Multi();
     else if (name == kSingle)
         window = &ui.Single();
@@ -53,6 +53,9 @@ bool CrossPromoSamples::Show(CrossPromoUI& ui, const std::string& name) {
         return false;
     ui.ViewObject().SetActive(true);
     window->Open([] {});
+    // As the expand button leaves it, without the animation.
+    if (name == kMultiExpanded)
+        ui.Multi().Expand(true);
     return true;
 }
 

@@ -15,8 +15,10 @@ class CrossPromoUI;
 // so the cross-promotion can be looked at without a back end.
 class CrossPromoSamples {
   public:
-    // The two forms the screenshots show, by the names they are asked for.
+    // The forms the screenshots show, by the names they are asked for: the multi window
+    // collapsed and expanded, and the single window.
     static constexpr const char* kMulti = "CrossPromoMulti";
+    static constexpr const char* kMultiExpanded = "CrossPromoMultiExpanded";
     static constexpr const char* kSingle = "CrossPromoSingle";
 
     // Fills `inventory` (initialised) with six sample apps; `art` gives a picture of the art

@@ -191,8 +191,16 @@ void BalanceDataManager::ClearDataOnUserLogout() {
         LocalNow().Utc() +
         std::chrono::milliseconds(static_cast<int64_t>(kFallbackExpirySeconds * 1000.0)));
     _needNewConversionRates = false;
-    _curSelectedCurrency = CurrencyType::IOTA;
+    _curSelectedCurrency = CurrencyType::NONE;
     _nextTransactionRequestStartIndex = 0;
+}
+
+CurrencyType BalanceDataManager::CurrrentSelectedCurrency() const {
+    if (_curSelectedCurrency != CurrencyType::NONE)
+        return _curSelectedCurrency;
+    if (_userData != nullptr && _userData->UserCurrencyType() != CurrencyType::NONE)
+        return _userData->UserCurrencyType();
+    return CurrencyType::IOTA;
 }
 
 void BalanceDataManager::ClearCurrentConversionData() {

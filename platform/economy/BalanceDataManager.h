@@ -91,7 +91,10 @@ class BalanceDataManager : public engine::Component, public IPlatformBalanceData
     engine::DateTime ConversionDataExpireTime() const { return _conversionDataExpireTime; }
 
     // --- Currency and paging ---
-    CurrencyType CurrrentSelectedCurrency() const { return _curSelectedCurrency; }
+    // The currency chosen on the balance panel; until the player chooses one (since the start
+    // or the last sign-out) the account's default currency, so that leaving the panel never
+    // changes the account's choice by itself.
+    CurrencyType CurrrentSelectedCurrency() const;
     void SwitchCurrentSelectedCurrency(CurrencyType currency) { _curSelectedCurrency = currency; }
     int32_t NextTransactionRequestStartIndex() const { return _nextTransactionRequestStartIndex; }
 
@@ -156,7 +159,7 @@ class BalanceDataManager : public engine::Component, public IPlatformBalanceData
     double _currentPossibleUSDConvertValue = 0.0;
     engine::DateTime _conversionDataExpireTime;  // local time
     bool _needNewConversionRates = false;
-    CurrencyType _curSelectedCurrency = CurrencyType::IOTA;
+    CurrencyType _curSelectedCurrency = CurrencyType::NONE;  // NONE: not chosen yet
     int32_t _nextTransactionRequestStartIndex = 0;
     bool _showingPendingAutoConversion = false;
     UserAccountData* _userData = nullptr;

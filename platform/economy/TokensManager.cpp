@@ -376,8 +376,11 @@ void TokensManager::SpendTokens(int32_t itemIndex) {
                           GamePlayTracker::GenerateRandomGamePlayID(),
                           0,
                           1};
-    if (_restAPI == nullptr)
+    // The game waits for the outcome: a spend with nobody to send it has failed.
+    if (_restAPI == nullptr) {
+        OnSpendTokensFailed({});
         return;
+    }
     _restAPI->SpendKavoTokens(
         spend, [this](std::string_view body) { OnSpendTokensSuccess(body); },
         [this](std::string_view body) { OnSpendTokensFailed(body); });
@@ -444,9 +447,14 @@ void TokensManager::SendClaim(const PendingClaim& claim) {
             const CreditOutcome outcome = ClassifyFailure(failure);
             SettleClaim(id, outcome);
             OnClaimStreakTokensFailed(failure.body);
-            // Already claimed (or nothing left to claim): the streaks as they now stand.
-            if (outcome == CreditOutcome::Answered && _restAPI != nullptr)
+            // Already claimed (or nothing left to claim): the streaks as they now stand. A
+            // copy of a claim that was credited before its answer was lost carries no balance,
+            // so the account is read again for the one the back end holds.
+            if (outcome == CreditOutcome::Answered && _restAPI != nullptr) {
+                if (failure.status == 409)
+                    _restAPI->GetUserData();
                 _restAPI->GetUserStreaks();
+            }
         });
 }
 

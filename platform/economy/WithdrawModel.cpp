@@ -154,6 +154,11 @@ void WithdrawModel::StoreAddressThenPay() {
     if (_inFlight || _pendingAddress.empty() || _links.restAPI == nullptr)
         return;
     _inFlight = true;
+    // What is asked for is known now: the screen shows it while the address is stored.
+    _requestedAmount = _pendingAmount;
+    _requestedCurrency = CurrencyType::IOTA;
+    _requestedAddress = _pendingAddress;
+    _requestedCashEmail.clear();
     UpdateUserIOTAAddressBody body;
     body.iota_address = _pendingAddress;
     std::weak_ptr<WithdrawModel*> weak = _self;
@@ -279,27 +284,31 @@ void WithdrawModel::OnPayoutRequestFailed(std::string_view body) {
     PopUp(MoneyPopUp::Of(POPUP_TYPE::WITHDRAW_FAILED));
 }
 
+TransactionData WithdrawModel::RequestedPayout() const {
+    TransactionData t;
+    t.currencyType = static_cast<int32_t>(_requestedCurrency);
+    if (_requestedCurrency == CurrencyType::CASH) {
+        t.cashAmnt = _requestedAmount;
+        t.cashEmail = _requestedCashEmail;
+    } else {
+        t.iotaAmnt = _requestedAmount;
+        t.iotaAddress = _requestedAddress;
+    }
+    t.transactionType = "payout";
+    const engine::SystemClock systemClock;
+    const engine::IClock& clock = _links.clock != nullptr ? *_links.clock : systemClock;
+    t.transactionUTCTime = engine::DateTime::FromUtcTime(clock.UtcNow());
+    t.transactionTime = engine::DateTime::FromUtcTime(clock.LocalNow());
+    if (_links.culture != nullptr)
+        t.transactionTimeStr =
+            DataHelper::GetTransactionTimeString(t.transactionTime, *_links.culture);
+    return t;
+}
+
 std::optional<TransactionData> WithdrawModel::ProgressBarComplete() {
     std::optional<TransactionData> receipt;
     if (_payoutRequestSuccessfullyCompleted) {
-        TransactionData t;
-        t.currencyType = static_cast<int32_t>(_requestedCurrency);
-        if (_requestedCurrency == CurrencyType::CASH) {
-            t.cashAmnt = _requestedAmount;
-            t.cashEmail = _requestedCashEmail;
-        } else {
-            t.iotaAmnt = _requestedAmount;
-            t.iotaAddress = _requestedAddress;
-        }
-        t.transactionType = "payout";
-        const engine::SystemClock systemClock;
-        const engine::IClock& clock = _links.clock != nullptr ? *_links.clock : systemClock;
-        t.transactionUTCTime = engine::DateTime::FromUtcTime(clock.UtcNow());
-        t.transactionTime = engine::DateTime::FromUtcTime(clock.LocalNow());
-        if (_links.culture != nullptr)
-            t.transactionTimeStr =
-                DataHelper::GetTransactionTimeString(t.transactionTime, *_links.culture);
-        receipt = std::move(t);
+        receipt = RequestedPayout();
         // A receipt is shown once.
         _payoutRequestSuccessfullyCompleted = false;
     }

@@ -83,6 +83,10 @@ class WithdrawModel {
     // An unverified account gets its pop-up here.
     std::optional<TransactionData> ProgressBarComplete();
 
+    // The payout last asked for as a transaction (currency, amount, destination, now), for
+    // what the screen shows while it is on its way and for its receipt.
+    TransactionData RequestedPayout() const;
+
     // --- State for the view ---
     bool InFlight() const { return _inFlight; }
     bool PayoutSucceeded() const { return _payoutRequestSuccessfullyCompleted; }

@@ -23,6 +23,7 @@ KAVOPlatformHost::KAVOPlatformHost(Options options) : _options(std::move(options
     _prefs = std::make_unique<ProtectedPreferences>(*_options.prefs, _options.storageKeys);
     UserAccountData::Links links;
     links.setLanguage = _options.setLanguage;
+    links.systemLanguage = _options.systemLanguage;
     // The analytics arrive with the platform's managers, after the record is made.
     links.recordVerified = [this] {
         if (_parts.facade != nullptr && _parts.facade->Analytics() != nullptr)

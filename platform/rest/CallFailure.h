@@ -14,6 +14,9 @@ struct CallFailure {
     // The reply's body, or the reason a call was refused before sending. Valid only during
     // the callback that receives it.
     std::string_view body;
+    // The call never left the device (the app version is held back, no account record, no
+    // requester); a retry would be refused the same way.
+    bool refused = false;
 
     // A reply came and it was not a server fault (5xx).
     bool BackEndAnswered() const { return status >= 1 && status <= 499; }

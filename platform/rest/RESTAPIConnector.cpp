@@ -44,10 +44,20 @@ bool RESTAPIConnector::HasANetworkConnection() const {
     return _networkStatus == nullptr || _networkStatus->isConnected;
 }
 
+void RESTAPIConnector::Unsent(const Callback& onError, const FailureCallback& onFailure) {
+    // Nothing is sent; a caller waiting for the outcome hears that it failed unsent.
+    if (onError)
+        onError(kNoRequester);
+    if (onFailure)
+        onFailure(CallFailure{0, kNoRequester, true});
+}
+
 void RESTAPIConnector::Get(REST restType, std::string url, Callback onSuccess, Callback onError,
                            FailureCallback onFailure) {
-    if (_webRequester == nullptr)
+    if (_webRequester == nullptr) {
+        Unsent(onError, onFailure);
         return;
+    }
     _webRequester->SendGetRequest(restType, std::move(url), {}, std::move(onSuccess),
                                   std::move(onError), std::move(onFailure));
 }
@@ -55,9 +65,7 @@ void RESTAPIConnector::Get(REST restType, std::string url, Callback onSuccess, C
 void RESTAPIConnector::Post(REST restType, std::string bodyJson, Callback onSuccess,
                             Callback onError, FailureCallback onFailure) {
     if (_webRequester == nullptr) {
-        // Nothing is sent; a caller waiting for the outcome hears that it failed unsent.
-        if (onFailure)
-            onFailure(CallFailure{0, "no requester to send the request"});
+        Unsent(onError, onFailure);
         return;
     }
     _webRequester->SendPostRequest(restType, _restURL.GetURL(restType), std::move(bodyJson),
@@ -104,8 +112,12 @@ void RESTAPIConnector::GetCurrentTokenValue(bool, Callback onSuccess, Callback o
 
 void RESTAPIConnector::GetListOfTransactions(int32_t limit, int32_t startIndex, Callback onSuccess,
                                              Callback onError) {
-    if (!CanRequestConversionAndPayoutList || _webRequester == nullptr)
+    if (!CanRequestConversionAndPayoutList)
         return;
+    if (_webRequester == nullptr) {
+        Unsent(onError, {});
+        return;
+    }
     const WebRequestQueryParam params[] = {{"limit", std::to_string(limit)},
                                            {"offset", std::to_string(startIndex)}};
     _webRequester->SendGetRequest(REST::GET_TRANSACTIONS_LIST,
@@ -233,8 +245,10 @@ void RESTAPIConnector::SendInFriendsReferralCode(const SendFriendReferralBody& b
 
 void RESTAPIConnector::DeleteAccountRequest(std::string_view userInput, Callback onSuccess,
                                             Callback onError) {
-    if (_webRequester == nullptr)
+    if (_webRequester == nullptr) {
+        Unsent(onError, {});
         return;
+    }
     _webRequester->SendDeleteRequest(
         REST::DELETE_ACCT, _restURL.GetURL(REST::DELETE_ACCT, engine::PercentEncode(userInput)),
         std::move(onSuccess), std::move(onError));

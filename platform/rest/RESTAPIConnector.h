@@ -37,10 +37,12 @@ class WebRequester;
 // call; the shared response handling has run before either. The credit calls take, instead of
 // the error body, the failure with its status (0 when no reply came or the call was refused
 // before sending), so that a credit without an answer can be told from a refusal; they hear
-// of every failure, also when no requester is attached. Otherwise an operation does nothing
-// when no requester is attached. Request bodies
-// are JSON records written by the one record writer (fields in order, no white space, empty
-// texts as "").
+// of every failure. A call that cannot be sent (no requester attached, or refused by the
+// requester's checks) still ends for its caller: the error callback gets the reason, once.
+// Only the skips named at their operations (no product name, paging stopped, no credit
+// records) send nothing and call nothing.
+// Request bodies are JSON records written by the one record writer (fields in order, no white
+// space, empty texts as "").
 //
 // The collaborators are not owned; they must outlive the connector or be unset first.
 // Main thread only.
@@ -139,7 +141,12 @@ class RESTAPIConnector : public engine::Component {
     // "usd" for CASH, "iota" for IOTA, "" otherwise: the currency as requests carry it.
     static std::string_view CurrencyText(CurrencyType currency);
 
+    // The reason a caller hears when no requester is attached.
+    static constexpr std::string_view kNoRequester = "no requester to send the request";
+
   private:
+    // Ends a call that cannot go out for lack of a requester.
+    static void Unsent(const Callback& onError, const FailureCallback& onFailure);
     void Get(REST restType, std::string url, Callback onSuccess, Callback onError,
              FailureCallback onFailure = {});
     void Post(REST restType, std::string bodyJson, Callback onSuccess, Callback onError,

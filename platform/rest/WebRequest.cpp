@@ -77,7 +77,7 @@ void WebRequest::ReportFailure() {
     if (OnErrorResponse)
         OnErrorResponse(_responseData);
     if (OnFailure)
-        OnFailure(CallFailure{_statusCode, _responseData});
+        OnFailure(CallFailure{_statusCode, _responseData, false});
 }
 
 void WebRequest::ReportNoInternet() {
@@ -92,7 +92,7 @@ void WebRequest::ReportNoInternet() {
     if (OnErrorResponse)
         OnErrorResponse(_responseData);
     if (OnFailure)
-        OnFailure(CallFailure{0, _responseData});
+        OnFailure(CallFailure{0, _responseData, false});
 }
 
 engine::Routine WebRequest::WaitForRequest(std::unique_ptr<WebRequest> request, engine::Http& http,

@@ -35,19 +35,29 @@ void WebRequester::RecordEvent(std::string_view prefix, REST restType) {
 }
 
 void WebRequester::Refuse(REST restType, std::string_view reason,
-                          const FailureCallback& onFailure) {
+                          const ResponseCallback& onRequestError, const FailureCallback& onFailure,
+                          bool outdatedApp) {
     OnCallFailed(restType, reason);
+    // A caller that waits for the outcome (a panel behind a busy sign) hears that the call
+    // ended, or it would wait for an answer that can never come.
+    if (onRequestError)
+        onRequestError(reason);
     if (onFailure)
-        onFailure(CallFailure{0, reason});
+        onFailure(CallFailure{0, reason, true});
+    // An outdated app cannot do what the player asked for until it is updated: the player
+    // sees why, as the platform button on the game front shows it.
+    if (outdatedApp && onRequestError && _systemManager != nullptr)
+        _systemManager->VersionCheck(true);
 }
 
-bool WebRequester::CanSend(REST restType, const FailureCallback& onFailure) {
+bool WebRequester::CanSend(REST restType, const ResponseCallback& onRequestError,
+                           const FailureCallback& onFailure) {
     if (!AppVersionOK()) {
-        Refuse(restType, "app version is not okay", onFailure);
+        Refuse(restType, kRefusedAppVersion, onRequestError, onFailure, true);
         return false;
     }
     if (_userData == nullptr) {
-        Refuse(restType, "no user data", onFailure);
+        Refuse(restType, kRefusedNoUserData, onRequestError, onFailure);
         return false;
     }
     return true;
@@ -55,6 +65,12 @@ bool WebRequester::CanSend(REST restType, const FailureCallback& onFailure) {
 
 void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback onRequestSuccesss,
                           ResponseCallback onRequestError, FailureCallback onFailure) {
+    TimeManager& host = _timeManager != nullptr ? *_timeManager : TimeManager::Instance(scene());
+    if (!host.gameObject().activeInHierarchy()) {
+        // Nothing could wait for the transfer: refuse the call as the other checks do.
+        Refuse(request->restType(), kRefusedNoTimer, onRequestError, onFailure);
+        return;
+    }
     request->Start(_userData->UserToken(), _uniqueID ? _uniqueID() : std::string(), _networkHelper);
     std::weak_ptr<WebRequester*> self = _self;
     request->OnCallSuccess = [self](REST restType, std::string_view data) {
@@ -67,15 +83,8 @@ void WebRequester::Launch(std::unique_ptr<WebRequest> request, ResponseCallback 
     };
     request->OnSuccessfulResponse = std::move(onRequestSuccesss);
     request->OnErrorResponse = std::move(onRequestError);
-    request->ActivityIndicator = _activityIndicator;
-
-    TimeManager& host = _timeManager != nullptr ? *_timeManager : TimeManager::Instance(scene());
-    if (!host.gameObject().activeInHierarchy()) {
-        // Nothing could wait for the transfer: refuse the call as the other checks do.
-        Refuse(request->restType(), "no timer manager to run the request", onFailure);
-        return;
-    }
     request->OnFailure = std::move(onFailure);
+    request->ActivityIndicator = _activityIndicator;
     const engine::GameTime& time = host.Time();
     host.AddTimer(WebRequest::WaitForRequest(std::move(request), _http, time));
 }
@@ -85,7 +94,7 @@ void WebRequester::SendGetRequest(REST restType, std::string url,
                                   ResponseCallback onRequestSuccesss,
                                   ResponseCallback onRequestError, FailureCallback onFailure) {
     PlatformDebugConsole::Print("WebRequester.SendGetRequest()");
-    if (!CanSend(restType, onFailure))
+    if (!CanSend(restType, onRequestError, onFailure))
         return;
     auto request = std::make_unique<GetWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);
@@ -98,7 +107,7 @@ void WebRequester::SendGetRequest(REST restType, std::string url,
 void WebRequester::SendPostRequest(REST restType, std::string url, std::string bodyJson,
                                    ResponseCallback onRequestSuccesss,
                                    ResponseCallback onRequestError, FailureCallback onFailure) {
-    if (!CanSend(restType, onFailure))
+    if (!CanSend(restType, onRequestError, onFailure))
         return;
     auto request = std::make_unique<PostWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);
@@ -111,7 +120,7 @@ void WebRequester::SendPostRequest(REST restType, std::string url, std::string b
 void WebRequester::SendDeleteRequest(REST restType, std::string url,
                                      ResponseCallback onRequestSuccesss,
                                      ResponseCallback onRequestError) {
-    if (!CanSend(restType))
+    if (!CanSend(restType, onRequestError))
         return;
     auto request = std::make_unique<DeleteWebRequest>(restType, std::move(url));
     RecordEvent("rest_", restType);

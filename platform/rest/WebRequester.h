@@ -33,10 +33,10 @@ class WebRequestDataResponseHandler;
 //     onRequestError(body).
 // A call refused before sending (app version too old, no account record, no timer host) goes
 // through the failure routing with the texts "app version is not okay" / "no user data" /
-// "no timer manager to run the request" and calls neither of the caller's body callbacks;
-// nothing is sent. A caller that gave a failure callback (onFailure) hears of every failure,
-// the refusal included (status 0 and its text), so it never waits for an outcome that cannot
-// come. No call is ever repeated.
+// "no timer manager to run the request", and then ends for the caller as a failure with that
+// text: onRequestError(reason) and onFailure (status 0, marked refused), each once. Nothing
+// is sent. A caller that waits on a call refused for the app version also gets the update
+// pop-up shown (the system manager's version check with pop-up). No call is ever repeated.
 //
 // The HTTP service and the header builder must outlive every request in flight. The other
 // collaborators may be missing and must outlive the requester or be unset first. A request
@@ -44,6 +44,11 @@ class WebRequestDataResponseHandler;
 // Main thread only.
 class WebRequester : public engine::Component {
   public:
+    // The reasons of a call refused before sending, as the caller's callbacks receive them.
+    static constexpr std::string_view kRefusedAppVersion = "app version is not okay";
+    static constexpr std::string_view kRefusedNoUserData = "no user data";
+    static constexpr std::string_view kRefusedNoTimer = "no timer manager to run the request";
+
     // `uniqueID` gives the device's unique identifier.
     WebRequester(engine::Http& http, const NetworkHelper& networkHelper,
                  std::function<std::string()> uniqueID);
@@ -90,10 +95,13 @@ class WebRequester : public engine::Component {
     const NetworkHelper& GetNetworkHelper() const { return _networkHelper; }
 
   private:
-    // The checks before sending; false (and the failure routed) when the call is refused.
-    bool CanSend(REST restType, const FailureCallback& onFailure = {});
-    // The failure routing of a call refused before sending, then onFailure with status 0.
-    void Refuse(REST restType, std::string_view reason, const FailureCallback& onFailure);
+    // The checks before sending; false (and the refusal reported) when the call is refused.
+    bool CanSend(REST restType, const ResponseCallback& onRequestError,
+                 const FailureCallback& onFailure = {});
+    // The failure routing of a call refused before sending, then the caller's callbacks with
+    // the reason; `outdatedApp` also shows the update pop-up to a caller that waits.
+    void Refuse(REST restType, std::string_view reason, const ResponseCallback& onRequestError,
+                const FailureCallback& onFailure, bool outdatedApp = false);
     // Signs, wires and starts the request.
     void Launch(std::unique_ptr<WebRequest> request, ResponseCallback onRequestSuccesss,
                 ResponseCallback onRequestError, FailureCallback onFailure = {});

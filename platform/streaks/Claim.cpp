@@ -110,6 +110,13 @@ void Claim::OnInventoryUpdated(const StreaksInventory::Items& items) {
         SetItem(_item);
 }
 
+void Claim::SetProductID(std::string productID) {
+    if (productID == _productID)
+        return;
+    _productID = std::move(productID);
+    OnInventoryUpdated(_inventory.GetItems());
+}
+
 void Claim::Open() {
     if (!_item.HasPendingReward)
         return;

@@ -62,7 +62,8 @@ class Claim final : public engine::Component {
     void ClaimReward();
     bool HasPendingReward() const { return _item.HasPendingReward; }
     bool IsOpen() const;
-    void SetProductID(std::string productID) { _productID = std::move(productID); }
+    // Follows that product's streak from now on (any app's for an empty ID).
+    void SetProductID(std::string productID);
     void SetItem(const StreaksInventory::Item& item);
     void OnInventoryUpdated(const StreaksInventory::Items& items);
     float FillHeight() const { return _fillHeight; }

@@ -104,8 +104,11 @@ void Streaks::OnEnable() {
 }
 
 void Streaks::OfferClaim() {
-    if (_view.claim != nullptr && !_view.claim->IsOpen())
-        _view.claim->Open();
+    if (_view.claim == nullptr || _view.claim->IsOpen())
+        return;
+    if (_productSource)
+        _view.claim->SetProductID(_productSource());
+    _view.claim->Open();
 }
 
 }  // namespace kavo

@@ -53,6 +53,11 @@ class Streaks final : public engine::Component {
 
     Streaks(StreaksInventory& inventory, const StreaksSettings& settings);
 
+    // Where the claim learns the product whose day it offers, each time it is offered: the
+    // product may become known only after the view was built. Unset: the built product.
+    void SetProductSource(std::function<std::string()> source) {
+        _productSource = std::move(source);
+    }
     void SetView(bool isViewToday);
     void ButtonPressedToggleView() { SetView(!_isViewToday); }
     void OnInventoryUpdated(const StreaksInventory::Items& items);
@@ -73,6 +78,7 @@ class Streaks final : public engine::Component {
     engine::EventToken _listening = 0;
     engine::EventToken _listeningClaim = 0;
     bool _isViewToday = true;
+    std::function<std::string()> _productSource;
 };
 
 }  // namespace kavo

@@ -10,7 +10,7 @@
 namespace kavo {
 
 StreaksInventory::StreaksInventory(ImageDatabase* imageDatabase, engine::SpritePtr defaultIcon)
-    : _imageDatabase(imageDatabase), _defaultIcon(std::move(defaultIcon)) {}
+    : _icons(imageDatabase, std::move(defaultIcon)) {}
 
 void StreaksInventory::Initialize(engine::Component& owner) {
     if (_initialized)
@@ -21,13 +21,8 @@ void StreaksInventory::Initialize(engine::Component& owner) {
     InventoryUpdatedEventHandler.Clear();
     ClaimToggledHandler.Clear();
     _items.clear();
-    _images.clear();
-    if (_imageDatabase != nullptr) {
-        _imageDatabase->Initialize(owner);
-        _imageDatabase->ImagesUpdatedHandler.Subscribe(
-            [this](const ImageDatabase::ImageMap& images) { UpdateImages(images); });
-        _images = _imageDatabase->Images();
-    }
+    // Refreshed with or without a database: the views hear of the (empty) items either way.
+    _icons.Attach(owner, [this] { RefreshSprites(); });
     RefreshSprites();
 }
 
@@ -40,22 +35,20 @@ void StreaksInventory::UpdateInventory(const std::vector<IStreaksInventory::Item
         static_cast<IStreaksInventory::Item&>(made) = item;
         _items.push_back(std::move(made));
     }
-    if (_imageDatabase != nullptr) {
-        for (const Item& item : _items)
-            _imageDatabase->RequestDownload(item.IconUrl);
-    }
+    for (const Item& item : _items)
+        _icons.Request(item.IconUrl);
     RefreshSprites();
 }
 
 void StreaksInventory::UpdateImages(const ImageDatabase::ImageMap& images) {
-    _images = images;
+    _icons.SetImages(images);
     RefreshSprites();
 }
 
 void StreaksInventory::RefreshSprites() {
     for (Item& item : _items) {
-        auto found = _images.find(ExtractFileNameFromURL(item.IconUrl));
-        item.Sprite = found != _images.end() ? found->second : _defaultIcon;
+        // An app without an icon URL shows the default icon.
+        item.Sprite = _icons.For(item.IconUrl);
         item.AppIndex = ExtractAppIndexFromName(item.Name);
         item.IsEmpty = item.AppIndex <= 0;
         item.IsClaimed = !(item.NextRewardAvailable || item.HasPendingReward) && item.Length > 0;

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Sprite.h"
 #include "platform/economy/IPendingStreakAward.h"
+#include "platform/imagecache/IconSet.h"
 #include "platform/imagecache/ImageDatabase.h"
 #include "platform/rest/IStreaksInventory.h"
 
@@ -55,10 +56,8 @@ class StreaksInventory final : public IStreaksInventory, public IPendingStreakAw
   private:
     const Item* Find(std::string_view productName) const;
 
-    ImageDatabase* _imageDatabase;
-    engine::SpritePtr _defaultIcon;
+    IconSet _icons;
     Items _items;
-    ImageDatabase::ImageMap _images;
     bool _initialized = false;
 };
 

@@ -20,6 +20,7 @@ void PanelInfoPlatformEvents::Start() {
     if (_iota != nullptr) {
         const PanelWhatIsIOTA::View& v = _iota->GetView();
         _iota->Bind(*v.buttonSkip, [this] { ButtonPressedBack(); });
+        _iota->Bind(*v.buttonMoon, [this] { ButtonPressedBack(); });
         _iota->Bind(*v.buttonLearnMore, [this] { OpenPage(_links.iotaVideo); });
     }
     if (_withdraw != nullptr) {

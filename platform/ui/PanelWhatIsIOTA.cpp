@@ -6,11 +6,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/UIBuilder.h"
 #include "platform/ui/PanelKit.h"
 #include "platform/ui/TutorialPages.h"
 #include "platform/ui/widgets/Dot.h"
+#include "platform/ui/widgets/InfoParticles.h"
+#include "platform/ui/widgets/Move.h"
 #include "platform/ui/widgets/SlideHorizontal.h"
 #include "platform/ui/widgets/UISettings.h"
 
@@ -43,6 +46,7 @@ constexpr std::array<std::pair<int, int>, 14> kLinks{{{0, 1},
                                                       {7, 8},
                                                       {8, 3}}};
 constexpr float kDot = 44;
+constexpr float kMoon = 150;  // the touch target of the moon, and its art
 }  // namespace
 
 PanelWhatIsIOTA& PanelWhatIsIOTA::Build(PanelKit& k, uint64_t seed) {
@@ -71,6 +75,20 @@ PanelWhatIsIOTA& PanelWhatIsIOTA::Build(PanelKit& k, uint64_t seed) {
     }
     for (size_t i = 0; i < v.dots.size(); ++i)
         v.dots[i]->SetConnectedDots(neighbours[i]);
+    // The moon rises over the network's quiet top right corner and bobs a little.
+    auto& moonHolder =
+        k.ui().Place("Moon", picture, {1, 1}, {kMoon, kMoon}, {-kMoon * 0.55f, -kMoon * 0.55f});
+    moonHolder.gameObject().AddComponent<engine::LayoutElement>().SetIgnoreLayout(true);
+    v.buttonMoon = &k.ui().Button(
+        moonHolder,
+        {.name = "ButtonMoon", .kind = engine::ButtonKind::Plain, .size = {kMoon, kMoon}});
+    auto& moonArt = k.ui().Fill("MoonArt", engine::RectTransform::Of(v.buttonMoon->gameObject()));
+    k.ui().PictureOn(moonArt, k.ui().Art("moon.svg"), engine::Color::White());
+    // The button bobs in its fixed holder, where it rests at the holder's centre whatever the
+    // layout does to the page.
+    v.buttonMoon->gameObject().AddComponent<Move>(engine::Vector2{0, 3.2f}, engine::Vector2{0, 12});
+    v.particles = &InfoParticles::Build(
+        k.ui(), body, {InfoParticles::Symbol::Cross, InfoParticles::Symbol::Ring}, seed);
     v.buttonLearnMore = &k.ui().Button(body, {.term = "learn_more_btn"});
     return panel;
 }
@@ -85,6 +103,14 @@ void PanelWhatIsIOTA::Initialize(PanelManager* panelManager, const UISettings* s
     }
     _view.slideHorizontal->OnIsDraggingToggled().Subscribe(
         [this](bool dragging) { SetIsDragging(dragging); });
+    if (settings != nullptr) {
+        settings->SetInstanceMaterialsForRoot(gameObject());
+        _view.particles->UseMaterials(settings->InstanceMaterials());
+        // The network fades with the panel through its own material.
+        for (Dot* d : _view.dots)
+            if (auto* image = d->gameObject().GetComponent<engine::Image>())
+                image->SetMaterial(settings->InstanceMaterials().Stencil);
+    }
 }
 
 void PanelWhatIsIOTA::Open(TransitionTypes type) {
@@ -94,6 +120,22 @@ void PanelWhatIsIOTA::Open(TransitionTypes type) {
         d->Reset();
     _pulseIndex = 0;
     _view.slideHorizontal->Reset();
+    _view.particles->Play();
+}
+
+void PanelWhatIsIOTA::Close(TransitionTypes type) {
+    Panel::Close(type);
+    _view.particles->Stop();
+}
+
+void PanelWhatIsIOTA::SetFade(float alpha) {
+    Panel::SetFade(alpha);
+    if (_settings == nullptr)
+        return;
+    const UISettings::Materials& m = _settings->InstanceMaterials();
+    for (const auto& material : {m.Stencil, m.ParticleCross, m.ParticleO})
+        if (material)
+            material->SetAlpha(alpha);
 }
 
 void PanelWhatIsIOTA::OpenComplete() {

@@ -13,20 +13,24 @@ class Button;
 namespace kavo {
 
 class Dot;
+class InfoParticles;
 class PanelKit;
 class SlideHorizontal;
 
-// The IOTA explainer: pages on the network, its coins and what the player does with them.
-// The first page's network is a set of connected dots; while the panel is active, a random
-// dot pulses every LimitsPulseInterval seconds and passes the pulse on to its neighbours.
+// The IOTA explainer: pages on the network, its coins and what the player does with them,
+// over drifting crosses and rings. The first page's network is a set of connected dots; while
+// the panel is active, a random dot pulses every LimitsPulseInterval seconds and passes the
+// pulse on to its neighbours. The moon that bobs over the network leads back as skip does.
 class PanelWhatIsIOTA : public Panel {
   public:
     // The handles the panel, its handler and the test loop share.
     struct View {
         engine::Button* buttonSkip = nullptr;
         engine::Button* buttonLearnMore = nullptr;
+        engine::Button* buttonMoon = nullptr;
         SlideHorizontal* slideHorizontal = nullptr;
         std::vector<Dot*> dots;
+        InfoParticles* particles = nullptr;
     };
 
     explicit PanelWhatIsIOTA(uint64_t seed) : _random(seed) {}
@@ -40,6 +44,9 @@ class PanelWhatIsIOTA : public Panel {
                     PopUpManager* popUpManager) override;
     void Open(TransitionTypes type) override;
     void OpenComplete() override;
+    void Close(TransitionTypes type) override;
+    // The panel's alpha, and that of the network's and the symbols' per-run materials.
+    void SetFade(float alpha) override;
     void UpdateBlockInteractions() override;
 
   protected:

@@ -62,6 +62,7 @@
 #include "platform/ui/balance/PanelBalance.h"
 #include "platform/ui/balance/PanelBalancePlatformEvents.h"
 #include "platform/ui/balance/PanelStreaks.h"
+#include "platform/ui/widgets/TextInputKeyboard.h"
 
 namespace kavo {
 
@@ -169,13 +170,19 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
     PanelBackground& background = PanelBackground::Build(kit);
     parts.sound = &PanelSound::Build(kit, c.appVersion, c.soundSettings);
     parts.signUp = &PanelRegister::Build(kit, *c.settings);
-    parts.login = &PanelLogin::Build(kit, *c.settings, c.userData);
+    // The keyboard shows while the engine's text input is on, as the system's does.
+    auto& keyboard =
+        canvasRt.gameObject().AddComponent<TextInputKeyboard>(c.ui->Events(), c.keyboardShare);
+    parts.login = &PanelLogin::Build(kit, *c.settings, c.userData, &keyboard);
     parts.verifyEmail = &PanelVerifyEmail::Build(kit, c.userData);
     parts.acceptTerms = &PanelAcceptTerms::Build(kit);
     parts.terms = &PanelTerms::Build(kit);
     parts.balance = &PanelBalance::Build(kit, BalanceLinks(scene, c));
-    parts.streaks =
-        &PanelStreaks::Build(kit, {c.streaks, c.streaksSettings, c.assetFolder, c.claimStreak});
+    std::function<std::string()> streakProduct;
+    if (c.facade != nullptr)
+        streakProduct = [facade = c.facade] { return facade->GetAppProductName(); };
+    parts.streaks = &PanelStreaks::Build(
+        kit, {c.streaks, c.streaksSettings, c.assetFolder, c.claimStreak, streakProduct});
     parts.mainMenu = &PanelMainMenu::Build(kit, *c.settings, c.userData);
     parts.language = &PanelLanguage::Build(kit, *c.settings, c.userData);
     parts.faq = &PanelFAQ::Build(kit, *c.settings);
@@ -189,7 +196,7 @@ PlatformUIParts BuildPlatformUI(engine::Scene& scene, engine::GameObject* parent
          .referredTokens =
              [amounts] { return amounts != nullptr ? amounts->GetUserReferredTokenAmount() : 0; },
          .productName = c.productName});
-    parts.howItWorks = &PanelHowItWorks::Build(kit);
+    parts.howItWorks = &PanelHowItWorks::Build(kit, c.seed);
     parts.whatIsIOTA = &PanelWhatIsIOTA::Build(kit, c.seed);
     parts.howToWithdraw = &PanelHowToWithdrawIOTA::Build(kit);
     parts.comingSoon = &PanelComingSoon::Build(

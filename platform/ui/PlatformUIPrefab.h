@@ -87,6 +87,10 @@ struct PlatformUIContext {
     SoundSettings* soundSettings = nullptr;
     // The display cutout the panels keep clear of; null: none.
     const IDisplayCutout* cutout = nullptr;
+    // The share of the screen's height the on-screen keyboard covers while a text field
+    // takes typing, 0 to 1; empty or 0: there is none (a desktop). The sign-in panel lifts
+    // its fields above it.
+    std::function<float()> keyboardShare;
     // The sign-in panels' account operations go to it; null: they start nothing.
     FirebaseManager* firebase = nullptr;
     // Takes the place of the firebase manager's operations when set (tests, tools).

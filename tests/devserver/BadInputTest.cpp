@@ -232,6 +232,9 @@ TEST_F(BadInputTest, DevControlsRefuseBadValues) {
               400);  // needs a password
     EXPECT_EQ(server_.Dev("POST", "/dev/users", {{"email", account_.email}, {"status", 9}}).status,
               400);
+    EXPECT_EQ(server_.Dev("POST", "/dev/streak/hold-next-claim", {{"stage", "halfway"}}).status,
+              400);
+    EXPECT_EQ(Json(server_.Dev("GET", "/dev/state"))["claimHold"], "none");
     ExpectIntact();
 }
 

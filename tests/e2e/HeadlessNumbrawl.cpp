@@ -1,5 +1,6 @@
 #include "HeadlessNumbrawl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ButtonAnswer.h"
 #include "game/GameManager.h"
 #include "game/MenuGameOver.h"
@@ -42,7 +44,8 @@ std::function<const char*(const char*)> HeadlessNumbrawl::Environment::Lookup() 
 }
 
 HeadlessNumbrawl::HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir,
-                                   bool tutorialSeen) {
+                                   bool tutorialSeen, const std::string& systemLocale) {
+    device_.locales = {systemLocale};
     const Environment environment(server, dataDir);
     kavo::PlatformSettings::Sources sources;
     sources.defaultFile = kavo::PlatformSettings::DefaultFile(Numbrawl::testing::AssetFolder());
@@ -167,6 +170,53 @@ void HeadlessNumbrawl::Type(const engine::Component& field, const std::string& t
     Tap(field);
     ui_.Events().SendText(text);
     Frame();
+}
+
+namespace {
+
+// The screen rectangle of an object's rectangle.
+engine::Rect ScreenRect(const engine::Component& onObject) {
+    const auto corners = engine::RectTransform::Of(onObject.gameObject()).GetWorldCorners();
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (const engine::Vector3& c : corners) {
+        xMin = std::min(xMin, c.x);
+        xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+    }
+    return engine::Rect::MinMax(xMin, yMin, xMax, yMax);
+}
+
+}  // namespace
+
+bool HeadlessNumbrawl::ScrollIntoView(const engine::ScrollRect& list,
+                                      const engine::Component& row) {
+    constexpr int kMostDrags = 12;
+    for (int drag = 0;; ++drag) {
+        ui_.Layout();
+        const engine::Rect view = ScreenRect(list);
+        const engine::Vector2 at = engine::RectTransform::Of(row.gameObject()).position().xy();
+        // Inside by a margin, so a tap at the middle lands on the row and not beside it.
+        const float margin = view.height * 0.1f;
+        if (at.y >= view.yMin() + margin && at.y <= view.yMax() - margin)
+            return true;
+        if (drag == kMostDrags)
+            return false;
+        // The content follows the finger: drag by the row's distance from the middle, at
+        // most a third of the list at a time, from the middle of the list.
+        const engine::Vector2 middle = view.center();
+        const float most = view.height / 3.0f;
+        const float dy = std::clamp(middle.y - at.y, -most, most);
+        ui_.Events().Drag(middle, {middle.x, middle.y + dy}, 12);
+        RunUntil([&] { return std::abs(list.velocity().y) < 1.0f && !list.isDragging(); }, 3.0);
+    }
+}
+
+bool HeadlessNumbrawl::TapInList(const engine::ScrollRect& list, const engine::Component& row) {
+    if (!ScrollIntoView(list, row))
+        return false;
+    Tap(row);
+    return true;
 }
 
 bool HeadlessNumbrawl::PlayGameTo(int score, const std::function<void()>& midway) {

@@ -19,6 +19,10 @@
 #include "platform/core/PlatformSettings.h"
 #include "tests/game/GameSceneFixture.h"
 
+namespace engine {
+class ScrollRect;
+}  // namespace engine
+
 namespace kavo {
 class AuthenticationManager;
 class CrossPromoInventory;
@@ -50,8 +54,9 @@ class HeadlessNumbrawl {
 
     // `tutorialSeen`: the player has been through the tutorial that opens over the game on the
     // first launch (a fresh data folder), so the game is playable at once.
+    // `systemLocale`: the device's language.
     HeadlessNumbrawl(const DevServerProcess& server, const std::string& dataDir,
-                     bool tutorialSeen = true);
+                     bool tutorialSeen = true, const std::string& systemLocale = "en-US");
     ~HeadlessNumbrawl();
     HeadlessNumbrawl(const HeadlessNumbrawl&) = delete;
     HeadlessNumbrawl& operator=(const HeadlessNumbrawl&) = delete;
@@ -102,6 +107,11 @@ class HeadlessNumbrawl {
     void Tap(const engine::Component& onObject);
     // Taps a text field and types into it as the keyboard does.
     void Type(const engine::Component& field, const std::string& text);
+    // Drags a scrolling list with a finger until the middle of `row` (below the list's
+    // content) shows inside it, and lets the list come to rest; false when it never does.
+    bool ScrollIntoView(const engine::ScrollRect& list, const engine::Component& row);
+    // A tap on a row of a scrolling list, once dragged into view.
+    bool TapInList(const engine::ScrollRect& list, const engine::Component& row);
     engine::Scene& Scene() { return engine_.GetScene(); }
 
   private:

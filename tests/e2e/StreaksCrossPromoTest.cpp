@@ -11,6 +11,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "HeadlessNumbrawl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/account/UserAccountData.h"
@@ -29,7 +31,15 @@
 #include "platform/economy/TokensManager.h"
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/imagecache/ImageDatabase.h"
+#include "platform/streaks/Claim.h"
+#include "platform/streaks/Streaks.h"
 #include "platform/streaks/StreaksInventory.h"
+#include "platform/streaks/ViewToday.h"
+#include "platform/ui/PanelAcceptTerms.h"
+#include "platform/ui/PanelFront.h"
+#include "platform/ui/PanelManager.h"
+#include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/balance/PanelStreaks.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/support/DevServerProcess.h"
 #include "tests/support/TempFolder.h"
@@ -125,6 +135,27 @@ class StreaksCrossPromoTest : public ::testing::Test {
         EXPECT_TRUE(game.RunUntil([&] { return game.Streaks().HasPendingAward(kProduct); }))
             << "the streaks never showed a reward to claim";
         return game.Streaks().GetPendingAward(kProduct);
+    }
+
+    template <typename T>
+    static T& Find(HeadlessNumbrawl& game) {
+        T* found = game.Scene().FindObjectOfType<T>(true);
+        if (found == nullptr)
+            throw std::runtime_error("the platform's screens have no such panel");
+        return *found;
+    }
+    static bool Shown(HeadlessNumbrawl& game, const kavo::Panel& panel) {
+        return game.RunUntil([&] { return panel.IsOpen() && !panel.IsTransitioning(); });
+    }
+
+    // Lets the game's credits settle and returns the balance the devserver then holds.
+    int64_t SettledBalance(HeadlessNumbrawl& game) {
+        EXPECT_TRUE(
+            game.RunUntil([&] { return server_.CountRequests("POST", kCredit, 200) == 1; }));
+        game.RunFor(0.5);
+        const int64_t balance = server_.CurrentCredit(kMember);
+        EXPECT_TRUE(game.RunUntil([&] { return game.User().CurrentTokens() == balance; }));
+        return balance;
     }
 
     const kavo::StreaksInventory::Item* OwnStreak(HeadlessNumbrawl& game) {
@@ -226,6 +257,64 @@ TEST_F(StreaksCrossPromoTest, AMemberClaimsAStreakDayAndTheBalanceGrowsByItsRewa
     EXPECT_TRUE(KeptClaims(game->User().UserID()).empty());
 }
 
+// The player's whole road: the platform button, the balance panel's streaks button, the claim
+// in the streaks view and the claim window's close button, all by taps.
+TEST_F(StreaksCrossPromoTest, AMemberClaimsTheDayByTapsInTheStreaksPanelAndItIsCreditedOnce) {
+    SignInWithTool();
+    auto game = StartMember();
+    const int32_t reward = EarnAStreakDay(*game);
+    ASSERT_GT(reward, 0);
+    const int64_t before = SettledBalance(*game);
+
+    auto& front = Find<kavo::PanelFront>(*game);
+    auto& panels = Find<kavo::PanelManager>(*game);
+    ASSERT_TRUE(game->RunUntil([&] {
+        if (front.gameObject().activeInHierarchy())
+            game->Tap(*front.GetView().platform);
+        game->RunFor(0.25);
+        return panels.IsPlatformOpen();
+    })) << "the platform button did not open the platform";
+    // Signed in on this device by the tool, the member accepts the terms here first.
+    auto& terms = Find<kavo::PanelAcceptTerms>(*game);
+    ASSERT_TRUE(Shown(*game, terms));
+    game->Tap(*terms.GetView().confirm);
+    auto& balance = Find<kavo::PanelBalance>(*game);
+    ASSERT_TRUE(Shown(*game, balance)) << "the platform did not go on to the balance";
+    game->Tap(*balance.GetView().streaks);
+    auto& panel = Find<kavo::PanelStreaks>(*game);
+    ASSERT_TRUE(Shown(*game, panel)) << "the streaks button did not open the streaks";
+    auto* streaks = panel.gameObject().GetComponentInChildren<kavo::Streaks>(true);
+    ASSERT_NE(streaks, nullptr) << "the streaks panel hosts no streaks view";
+    kavo::Claim& claim = *streaks->GetView().claim;
+    ASSERT_TRUE(game->RunUntil([&] { return claim.IsOpen(); })) << "the claim was not offered";
+    EXPECT_EQ(claim.ShownItem().PendingRewardAmount, reward);
+
+    game->Tap(*claim.GetView().claim);
+    game->Tap(*claim.GetView().claim);  // an eager second tap
+    ASSERT_TRUE(game->RunUntil([&] { return claim.GetView().closeIcon->activeInHierarchy(); }))
+        << "the claim window never offered its close button";
+    game->Tap(*claim.GetView().close);
+    ASSERT_TRUE(game->RunUntil([&] { return !claim.IsOpen(); })) << "the claim window stayed";
+
+    ASSERT_TRUE(game->RunUntil([&] { return server_.CountRequests("POST", kClaim, 200) == 1; }));
+    EXPECT_TRUE(game->RunUntil([&] { return game->User().CurrentTokens() == before + reward; }));
+    // The view, read again from the back end, shows the day as claimed.
+    const kavo::ViewToday& today = *streaks->GetView().viewToday;
+    EXPECT_TRUE(game->RunUntil([&] {
+        const auto& shown = today.Shown();
+        for (size_t i = 0; i < shown.size() && i < today.GetView().made.size(); ++i)
+            if (shown[i].Name == kProduct)
+                return shown[i].IsClaimed && today.GetView().made[i].claimed->activeSelf() &&
+                       !today.GetView().made[i].unclaimed->activeSelf();
+        return false;
+    })) << "the today view does not show the day as claimed";
+    EXPECT_TRUE(streaks->gameObject().activeInHierarchy());
+    game->RunFor(2.0);
+    EXPECT_EQ(server_.CountRequests("POST", kClaim, 200), 1);
+    EXPECT_EQ(server_.CurrentCredit(kMember), before + reward);
+    EXPECT_TRUE(KeptClaims(game->User().UserID()).empty());
+}
+
 TEST_F(StreaksCrossPromoTest, AClaimLostWithTheBackEndArrivesOnceWhenItIsBack) {
     SignInWithTool();
     auto game = StartMember();
@@ -298,6 +387,72 @@ TEST_F(StreaksCrossPromoTest, AnIconOutsideTheNamingRulesOrA5MBNonImageKeepsTheD
     EXPECT_EQ(AppFiles(), filesBefore);
     EXPECT_FALSE(fs::exists(fs::path(appData_.Path()).parent_path() / "escape.jpg"));
 }
+
+// The back end killed while it holds a claim, then started again on the same database: the
+// claim, sent again under its ID, is credited once whether or not the first one had been
+// committed.
+struct MidClaimKill {
+    const char* stage;  // where the devserver holds the claim
+    int resendStatus;   // what the claim sent again is answered
+};
+
+class StreaksMidClaimKillTest : public StreaksCrossPromoTest,
+                                public ::testing::WithParamInterface<MidClaimKill> {
+  protected:
+    bool ClaimHeld() const {
+        for (const std::string& line : server_.AccessLog())
+            if (line.find("streak claim held") != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_P(StreaksMidClaimKillTest, TheClaimArrivesOnceAfterTheBackEndDiesHoldingIt) {
+    SignInWithTool();
+    auto game = StartMember();
+    const int32_t reward = EarnAStreakDay(*game);
+    ASSERT_GT(reward, 0);
+    const int64_t before = SettledBalance(*game);
+    const int32_t userId = game->User().UserID();
+
+    ASSERT_EQ(server_.PostJson("/dev/streak/hold-next-claim",
+                               std::string(R"({"stage":")") + GetParam().stage + R"("})"),
+              200);
+    game->Tokens()->ClaimStreakTokens();
+    ASSERT_TRUE(game->RunUntil([&] { return ClaimHeld(); })) << "the claim never arrived";
+    const auto kept = KeptClaims(userId);
+    ASSERT_EQ(kept.size(), 1u) << "the claim on its way was not kept";
+    server_.Kill();
+    game->RunFor(2.0);
+    ASSERT_EQ(KeptClaims(userId).size(), 1u) << "a claim without an answer was dropped";
+
+    ASSERT_TRUE(server_.Start()) << "the devserver did not come back";
+    ASSERT_TRUE(game->RunUntil(
+        [&] { return server_.CountRequests("POST", kClaim, GetParam().resendStatus) == 1; }, 30.0))
+        << "the kept claim was not sent again when the back end came back";
+    ASSERT_TRUE(game->RunUntil([&] { return KeptClaims(userId).empty(); }))
+        << "the answered claim was still kept";
+    EXPECT_TRUE(game->RunUntil([&] { return game->User().CurrentTokens() == before + reward; }))
+        << "the shown balance missed the claimed reward";
+    EXPECT_TRUE(game->RunUntil([&] {
+        const auto* own = OwnStreak(*game);
+        return own != nullptr && own->IsClaimed && !own->HasPendingReward;
+    })) << "the streaks do not show the day as claimed";
+    game->RunFor(5.0);
+    EXPECT_EQ(server_.CurrentCredit(kMember), before + reward);
+    EXPECT_EQ(server_.StreakClaimIds(kMember), std::vector<std::string>{kept[0].claimId})
+        << "the claim was credited under another ID, or more than once";
+    EXPECT_EQ(
+        server_.CountRequests("POST", kClaim, 200) + server_.CountRequests("POST", kClaim, 409), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSidesOfTheCommit, StreaksMidClaimKillTest,
+                         ::testing::Values(MidClaimKill{"before_commit", 200},
+                                           MidClaimKill{"after_commit", 409}),
+                         [](const ::testing::TestParamInfo<MidClaimKill>& param) {
+                             return std::string(param.param.resendStatus == 200 ? "BeforeCommit"
+                                                                                : "AfterCommit");
+                         });
 
 }  // namespace
 }  // namespace e2e

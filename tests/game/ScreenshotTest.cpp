@@ -220,7 +220,17 @@ TEST_F(GameOnScreen, GameOverMenuCountingDownToAnAd) {
     EXPECT_GT(left[1], left[0] + 40) << "the left end of the button should be filled green";
     EXPECT_LT(right[1], left[1] - 40) << "the right end of the button should not be filled yet";
     // The title is written large above the card.
-    EXPECT_GT(shot.BrightShare(150, 1540, 930, 1660, 150), 0.08);
+    EXPECT_GT(shot.BrightShare(150, 1480, 930, 1580, 150), 0.08);
+    // The platform's counter pill stands in the top-left corner (from 194 to 306 units below
+    // the top, 36 units in): the title keeps out of it.
+    EXPECT_LT(shot.BrightShare(40, 1920 - 306, 300, 1920 - 194, 150), 0.02)
+        << "the title runs into the platform button's corner";
+    // After a game the cross-promotion banner takes the lowest 364 units: the card, with its
+    // try-again button, ends above it.
+    engine::GameObject* card = scene.menus.menuGameOver->gameObject().FindChild("Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(engine::RectTransform::Of(*card).GetWorldCorners()[0].y, 364.0f)
+        << "the cross-promotion banner would cover the bottom of the card";
 }
 
 TEST_F(GameOnScreen, AWrongAnswerLeavesOnlyTheRightOneStanding) {

@@ -167,6 +167,24 @@ std::vector<std::string> DevServerProcess::CreditedGamePlays(const std::string& 
     return plays;
 }
 
+std::vector<std::string> DevServerProcess::StreakClaimIds(const std::string& email) const {
+    engine::SqliteDatabase db = OpenDatabase(dataDir_);
+    std::vector<std::string> ids;
+    // The table is made by the first claim that names its ID.
+    engine::SqliteStatement made =
+        Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'streak_claims'");
+    if (made.Step() != SQLITE_ROW)
+        return ids;
+    engine::SqliteStatement query =
+        Prepare(db,
+                "SELECT s.claim_id FROM streak_claims s JOIN users u ON u.user_id = s.user_id "
+                "JOIN auth_users a ON a.uid = u.uid WHERE a.email = ? ORDER BY s.claimed_at");
+    query.Bind(1, email);
+    while (query.Step() == SQLITE_ROW)
+        ids.emplace_back(query.ColumnText(0));
+    return ids;
+}
+
 DevServerProcess::Money DevServerProcess::MoneyOf(const std::string& email) const {
     engine::SqliteDatabase db = OpenDatabase(dataDir_);
     engine::SqliteStatement query =

@@ -49,6 +49,8 @@ class DevServerProcess {
     std::vector<Credit> CreditsOfGamePlay(const std::string& gamePlayId) const;
     // The token balance of an account; -1 when there is none.
     int64_t CurrentCredit(const std::string& email) const;
+    // The claim IDs of the streak rewards credited to an account, oldest first.
+    std::vector<std::string> StreakClaimIds(const std::string& email) const;
     // The game plays credited to an account, oldest first.
     std::vector<std::string> CreditedGamePlays(const std::string& email) const;
     // An account's money as the database holds it; user -1 when there is none.

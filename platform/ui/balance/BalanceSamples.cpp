@@ -11,9 +11,11 @@
 #include "platform/account/TokenValueData.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/account/UserData.h"
+#include "platform/core/DataHelper.h"
 #include "platform/economy/BalanceDataManager.h"
 #include "platform/rest/TransactionData.h"
 #include "platform/ui/balance/ContentConvertNow.h"
+#include "platform/ui/balance/LayerConfirmWithdraw.h"
 #include "platform/ui/balance/LayerConfirmedConvertNow.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawIOTA.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
@@ -24,16 +26,19 @@ namespace kavo {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kNames{"Balance",
+constexpr std::array<std::string_view, 13> kNames{"Balance",
                                                   "Balance-cash",
                                                   "Balance-empty",
+                                                  "Balance-cash-empty",
                                                   "Balance-pot",
                                                   "Balance-convert",
                                                   "Balance-withdraw-iota",
                                                   "Balance-withdraw-cash",
                                                   "Balance-receipt-convert",
                                                   "Balance-receipt-iota",
-                                                  "Balance-receipt-cash"};
+                                                  "Balance-receipt-cash",
+                                                  "Balance-confirm-withdraw-iota",
+                                                  "Balance-confirm-withdraw-cash"};
 
 // A sample user in memory only; the keys protect nothing real.
 struct SampleAccount {
@@ -54,13 +59,14 @@ engine::DateTime LocalIn(double seconds) {
                             std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
 }
 
-TransactionData SampleTransaction(int i) {
+// The time text is made as the response handler makes it, in the culture of the language
+// shown: the picture of a device set to that language.
+TransactionData SampleTransaction(int i, const engine::Culture& culture) {
     TransactionData t;
     t.currencyType = (i % 3 == 1) ? 1 : 2;
     t.transactionTime = LocalIn(-3600.0 * (i + 1));
     t.transactionUTCTime = t.transactionTime;
-    t.transactionTimeStr =
-        "2026-12-" + std::to_string(25 - (i % 20)) + "  14:" + std::to_string(10 + i % 50);
+    t.transactionTimeStr = DataHelper::GetTransactionTimeString(t.transactionTime, culture);
     switch (i % 4) {
         case 0:
             t.transactionType = "payout";
@@ -125,7 +131,7 @@ void BalanceSamples::FillTransactions(PanelBalance& panel, int count) {
         return;
     balance->ClearDataOnUserLogout();
     for (int i = 0; i < count; ++i)
-        balance->AddTransactionData(SampleTransaction(i));
+        balance->AddTransactionData(SampleTransaction(i, panel.GetCulture()));
 }
 
 bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
@@ -135,8 +141,9 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
         panel.UseAccount(&Sample().user);
     UserAccountData& user = *panel.UserData();
     BalanceDataManager* balance = panel.Balance();
-    const bool cash =
-        name == "Balance-cash" || name == "Balance-withdraw-cash" || name == "Balance-receipt-cash";
+    const bool cash = name == "Balance-cash" || name == "Balance-cash-empty" ||
+                      name == "Balance-withdraw-cash" || name == "Balance-receipt-cash" ||
+                      name == "Balance-confirm-withdraw-cash";
     Account(user, cash ? 1 : 2);
     const bool pot = name == "Balance-pot";
     if (balance != nullptr) {
@@ -145,7 +152,7 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
                               [] { return false; }});
         balance->SwitchCurrentSelectedCurrency(cash ? CurrencyType::CASH : CurrencyType::IOTA);
     }
-    FillTransactions(panel, name == "Balance-empty" ? 0 : 12);
+    FillTransactions(panel, name == "Balance-empty" || name == "Balance-cash-empty" ? 0 : 12);
     if (pot && balance != nullptr)
         balance->AddPendingAutoConversion();
     panel.SetCurrencyType(cash ? CurrencyType::CASH : CurrencyType::IOTA);
@@ -176,13 +183,20 @@ bool BalanceSamples::Show(PanelBalance& panel, std::string_view name) {
         }
     }
     if (name == "Balance-receipt-convert" && v.receiptConvert != nullptr)
-        v.receiptConvert->InitializeWithData(SampleTransaction(2));
+        v.receiptConvert->InitializeWithData(SampleTransaction(2, panel.GetCulture()));
     if (name == "Balance-receipt-iota" && v.receiptIOTA != nullptr)
-        v.receiptIOTA->InitializeWithData(SampleTransaction(4));
+        v.receiptIOTA->InitializeWithData(SampleTransaction(4, panel.GetCulture()));
     if (name == "Balance-receipt-cash" && v.receiptUSD != nullptr) {
-        TransactionData t = SampleTransaction(4);
+        TransactionData t = SampleTransaction(4, panel.GetCulture());
         t.currencyType = 1;
         v.receiptUSD->InitializeWithData(t);
+    }
+    if ((name == "Balance-confirm-withdraw-iota" || name == "Balance-confirm-withdraw-cash") &&
+        v.confirmWithdraw != nullptr) {
+        TransactionData t = SampleTransaction(0, panel.GetCulture());
+        t.currencyType = cash ? 1 : 2;
+        t.iotaAmnt = 1'250'000;
+        v.confirmWithdraw->InitializeWithData(t);
     }
     return true;
 }

@@ -13,29 +13,23 @@
 
 namespace kavo {
 
-ContentConvertNow::ContentConvertNow(ConvertNowModel::Links links)
-    : _model(std::make_unique<ConvertNowModel>(std::move(links))) {}
-
-void ContentConvertNow::Relink(ConvertNowModel::Links links) {
-    const CurrencyType currency = _model->Currency();
-    _model = std::make_unique<ConvertNowModel>(std::move(links));
-    _model->SetCurrencyType(currency);
-}
+ContentConvertNow::ContentConvertNow(PanelBalance& panel, ConvertNowModel::Links links)
+    : _convertPlatformEvents(std::make_unique<ConvertNowPlatformEvents>(panel, std::move(links))) {}
 
 void ContentConvertNow::SetCurrencyType(CurrencyType currency) {
-    _model->SetCurrencyType(currency);
+    Model().SetCurrencyType(currency);
     UpdateCurrencyData();
 }
 
 void ContentConvertNow::UpdateCurrencyData() {
-    if (_model->ValueFrozen() || _view.conversion == nullptr || _panelBalance == nullptr)
+    if (Model().ValueFrozen() || _view.conversion == nullptr || _panelBalance == nullptr)
         return;
     const engine::Culture& culture = _panelBalance->GetCulture();
     const BalanceDataManager* balance = _panelBalance->Balance();
     const UserAccountData* user = _panelBalance->UserData();
     // Without a rate that still holds there is no amount to promise: "0 i" would be a wrong
     // figure for tokens that are worth something, so the label waits for the quote.
-    if (user != nullptr && user->CurrentTokens() > 0 && _model->Currency() != CurrencyType::NONE &&
+    if (user != nullptr && user->CurrentTokens() > 0 && Model().Currency() != CurrencyType::NONE &&
         (balance == nullptr || balance->GetConversionExpireTimeDiff() <= 0.0F)) {
         if (_view.conversion->term() != "loading")
             _view.conversion->SetTerm("loading");
@@ -43,7 +37,7 @@ void ContentConvertNow::UpdateCurrencyData() {
     }
     const double iota = balance != nullptr ? balance->CurrentPossibleIOTAConvertValue() : 0.0;
     const double usd = balance != nullptr ? balance->CurrentPossibleUSDConvertValue() : 0.0;
-    switch (_model->Currency()) {
+    switch (Model().Currency()) {
         case CurrencyType::CASH:
             _view.conversion->SetText(MoneyText::Cash(usd, culture));
             break;
@@ -57,7 +51,7 @@ void ContentConvertNow::UpdateCurrencyData() {
 }
 
 void ContentConvertNow::ShowButtons() {
-    const auto state = _model->Button();
+    const auto state = Model().Button();
     if (_view.convertEnabled != nullptr)
         _view.convertEnabled->gameObject().SetActive(state ==
                                                      ConvertNowModel::ButtonState::Enabled);
@@ -65,11 +59,11 @@ void ContentConvertNow::ShowButtons() {
         _view.convertDisabled->gameObject().SetActive(state ==
                                                       ConvertNowModel::ButtonState::Disabled);
     if (_view.rateFill != nullptr)
-        _view.rateFill->SetFillAmount(_model->RateFill());
+        _view.rateFill->SetFillAmount(Model().RateFill());
 }
 
 void ContentConvertNow::OnEnable() {
-    _model->Show(_model->Currency());
+    Model().Show(Model().Currency());
     if (_panelBalance != nullptr && _view.tokens != nullptr) {
         const UserAccountData* user = _panelBalance->UserData();
         _view.tokens->SetText(MoneyText::Tokens(user != nullptr ? user->CurrentTokens() : 0,
@@ -81,11 +75,11 @@ void ContentConvertNow::OnEnable() {
 
 void ContentConvertNow::OnDisable() {
     Content::OnDisable();
-    _model->Hide();
+    Model().Hide();
 }
 
 void ContentConvertNow::Update() {
-    _model->Update(static_cast<float>(Time().deltaTime));
+    _convertPlatformEvents->Update(static_cast<float>(Time().deltaTime));
     UpdateCurrencyData();
     ShowButtons();
 }
@@ -94,7 +88,7 @@ void ContentConvertNow::ButtonPressedConvert() {
     if (IsInteractionBlocked() || ProgressBarRunning())
         return;
     _newestBeforePress = NewestId();
-    _model->Press();
+    _convertPlatformEvents->OnPressedConvert();
     ShowButtons();
     StartProgressBar();
 }
@@ -109,7 +103,7 @@ std::string ContentConvertNow::NewestId() const {
 }
 
 void ContentConvertNow::ProgressBarRoutineComplete() {
-    const TransactionData* receipt = _model->ProgressBarComplete();
+    const TransactionData* receipt = Model().ProgressBarComplete();
     if (receipt == nullptr) {
         ShowButtons();
         return;

@@ -6,8 +6,8 @@
 #include "engine/core/Routine.h"
 
 #include "platform/account/CurrencyType.h"
-#include "platform/economy/ConvertNowModel.h"
 #include "platform/ui/balance/Content.h"
+#include "platform/ui/balance/ConvertNowPlatformEvents.h"
 
 namespace engine {
 class Button;
@@ -21,8 +21,8 @@ class LayerConfirmedConvertNow;
 
 // The convert drawer: the token count, what they would give in the panel's currency at the
 // quoted rate, the rate-expiry bar, and the convert button. What it decides comes from its
-// ConvertNowModel (the conversion's controller); the content shows it once a frame and runs
-// the shared progress bar after a press. A second press while a conversion is in flight
+// controller, ConvertNowPlatformEvents, and its model; the content shows it once a frame and
+// runs the shared progress bar after a press. A second press while a conversion is in flight
 // sends nothing (the panel waits, and the model guards it too).
 class ContentConvertNow final : public Content {
   public:
@@ -35,15 +35,18 @@ class ContentConvertNow final : public Content {
         LayerConfirmedConvertNow* receipt = nullptr;
     };
 
-    // The model's links are copied; what they point to must outlive the content.
-    explicit ContentConvertNow(ConvertNowModel::Links links);
+    // The controller's links are copied; the panel and what they point to must outlive the
+    // content.
+    ContentConvertNow(PanelBalance& panel, ConvertNowModel::Links links);
     void SetView(const View& view) { _view = view; }
     const View& GetView() const { return _view; }
-    ConvertNowModel& Model() { return *_model; }
+    ConvertNowPlatformEvents& Events() { return *_convertPlatformEvents; }
+    ConvertNowModel& Model() { return _convertPlatformEvents->Model(); }
+    const ConvertNowModel& Model() const { return _convertPlatformEvents->Model(); }
     // A fresh model over other links (another account); the old one's replies are dropped.
-    void Relink(ConvertNowModel::Links links);
+    void Relink(ConvertNowModel::Links links) { _convertPlatformEvents->Relink(std::move(links)); }
 
-    CurrencyType GetCurrencyType() const { return _model->Currency(); }
+    CurrencyType GetCurrencyType() const { return Model().Currency(); }
     void SetCurrencyType(CurrencyType currency);
     // Shows the quoted value in the content's currency (frozen while converting).
     void UpdateCurrencyData();
@@ -65,7 +68,7 @@ class ContentConvertNow final : public Content {
     std::string NewestId() const;
 
     View _view;
-    std::unique_ptr<ConvertNowModel> _model;
+    std::unique_ptr<ConvertNowPlatformEvents> _convertPlatformEvents;
     std::string _newestBeforePress;
 };
 

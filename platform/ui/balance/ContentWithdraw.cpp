@@ -4,30 +4,11 @@
 #include "engine/ui/Button.h"
 #include "platform/ui/IUIAnalytics.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/balance/LayerConfirmWithdraw.h"
 #include "platform/ui/balance/PanelBalance.h"
 #include "platform/ui/widgets/SlideVertical.h"
 
 namespace kavo {
-
-ContentWithdraw::ContentWithdraw(WithdrawModel::Links links) {
-    Relink(std::move(links));
-}
-
-void ContentWithdraw::Relink(WithdrawModel::Links links) {
-    // A confirmed new address is stored and then paid to: that payout runs the bar too.
-    if (auto confirm = links.confirmAddress) {
-        links.confirmAddress = [this, confirm](const std::string& lines, const std::string& term,
-                                               std::function<void()> onConfirm) {
-            confirm(lines, term, [this, onConfirm] {
-                if (onConfirm)
-                    onConfirm();
-                if (_model->InFlight())
-                    BeginWaiting();
-            });
-        };
-    }
-    _model = std::make_unique<WithdrawModel>(std::move(links));
-}
 
 void ContentWithdraw::BeginWaiting() {
     if (_panelBalance != nullptr) {
@@ -36,7 +17,14 @@ void ContentWithdraw::BeginWaiting() {
     }
     if (_view.withdraw != nullptr)
         _view.withdraw->gameObject().SetActive(false);
+    if (_view.confirm != nullptr)
+        _view.confirm->InitializeWithData(Model().RequestedPayout());
     StartProgressBar();
+}
+
+void ContentWithdraw::HideConfirm() {
+    if (_view.confirm != nullptr)
+        _view.confirm->gameObject().SetActive(false);
 }
 
 void ContentWithdraw::OnEnable() {
@@ -45,15 +33,10 @@ void ContentWithdraw::OnEnable() {
     UpdateBalance();
 }
 
-void ContentWithdraw::ButtonPressedWithdraw() {
-    if (IsInteractionBlocked() || ProgressBarRunning())
-        return;
-    if (Press() == WithdrawModel::PressResult::Sent)
-        BeginWaiting();
-}
-
 void ContentWithdraw::ProgressBarRoutineComplete() {
-    std::optional<TransactionData> receipt = _model->ProgressBarComplete();
+    // The outcome takes the place of what was asked.
+    HideConfirm();
+    std::optional<TransactionData> receipt = Model().ProgressBarComplete();
     if (receipt) {
         if (_slideVertical != nullptr)
             _slideVertical->Close(false);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/account/CurrencyType.h"
-#include "platform/economy/WithdrawModel.h"
 #include "platform/ui/balance/Content.h"
+#include "platform/ui/balance/WithdrawPlatformEvents.h"
 
 namespace engine {
 class Button;
@@ -15,13 +15,15 @@ class Text;
 namespace kavo {
 
 class Layer;
+class LayerConfirmWithdraw;
 
 // The base of the two withdraw drawers: the available balance, the address field (an IOTA
 // address or the cash e-mail), the withdraw button and its receipt. The checks, the address
-// confirmation and the payout come from its WithdrawModel (the withdrawal's controller); the
-// content starts the shared progress bar once a payout was sent and shows the receipt when
-// the bar ends after a success. Until then the withdraw button is hidden, so a payout is
-// never asked for twice by impatient taps.
+// confirmation and the payout come from its controller (a WithdrawPlatformEvents) and its
+// model; once a payout was sent the content shows what was asked (LayerConfirmWithdraw) and
+// runs the shared progress bar, and when the bar ends after a success it shows the receipt.
+// Until then the withdraw button is hidden, so a payout is never asked for twice by impatient
+// taps. The content owns its controller, which borrows the content back.
 class ContentWithdraw : public Content {
   public:
     struct View {
@@ -32,30 +34,37 @@ class ContentWithdraw : public Content {
         engine::Button* withdraw = nullptr;
         engine::Button* max = nullptr;  // IOTA only
         Layer* receipt = nullptr;
+        LayerConfirmWithdraw* confirm = nullptr;  // shared by both drawers
     };
 
-    explicit ContentWithdraw(WithdrawModel::Links links);
     void SetView(const View& view) { _view = view; }
     const View& GetView() const { return _view; }
-    WithdrawModel& Model() { return *_model; }
+    WithdrawPlatformEvents& Events() { return *_withdrawPlatformEvents; }
+    WithdrawModel& Model() { return _withdrawPlatformEvents->Model(); }
     // A fresh model over other links (another account); the old one's replies are dropped.
-    void Relink(WithdrawModel::Links links);
+    void Relink(WithdrawModel::Links links) { _withdrawPlatformEvents->Relink(std::move(links)); }
 
     virtual CurrencyType CurCurrencyType() const = 0;
-    // The withdraw button: the model checks what was typed and sends the payout.
-    void ButtonPressedWithdraw();
+    // The withdraw button: the controller checks what was typed and sends the payout.
+    void ButtonPressedWithdraw() { _withdrawPlatformEvents->ButtonPressedWithdraw(); }
+    // The payout is on its way: what was asked shows, the button hides and the bar runs.
+    void BeginWaiting();
     void ProgressBarRoutineComplete() override;
     // Refreshes the available balance.
     virtual void UpdateBalance() = 0;
 
   protected:
-    virtual WithdrawModel::PressResult Press() = 0;
+    // Set by the derived drawer with its own controller.
+    void SetEvents(std::unique_ptr<WithdrawPlatformEvents> events) {
+        _withdrawPlatformEvents = std::move(events);
+    }
     void OnEnable() override;
-    // The payout is on its way: the button hides and the bar runs.
-    void BeginWaiting();
+    void HideConfirm();
 
     View _view;
-    std::unique_ptr<WithdrawModel> _model;
+
+  private:
+    std::unique_ptr<WithdrawPlatformEvents> _withdrawPlatformEvents;
 };
 
 }  // namespace kavo

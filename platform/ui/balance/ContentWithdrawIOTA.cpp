@@ -9,8 +9,15 @@
 #include "platform/core/DataHelper.h"
 #include "platform/economy/MoneyText.h"
 #include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/balance/WithdrawIOTAPlatformEvents.h"
 
 namespace kavo {
+
+ContentWithdrawIOTA::ContentWithdrawIOTA(PanelBalance& panel, WithdrawModel::Links links) {
+    auto events = std::make_unique<WithdrawIOTAPlatformEvents>(panel, *this, std::move(links));
+    _withdrawIOTAPlatformEvents = events.get();
+    SetEvents(std::move(events));
+}
 
 namespace {
 
@@ -33,7 +40,7 @@ void ContentWithdrawIOTA::Start() {
 void ContentWithdrawIOTA::OnEnable() {
     ContentWithdraw::OnEnable();
     UpdateIOTAAdressInputField(false);
-    _model->ShowIOTA();
+    Model().ShowIOTA();
     UpdateMinWithdraw();
 }
 
@@ -55,9 +62,9 @@ void ContentWithdrawIOTA::UpdateBalance() {
 }
 
 void ContentWithdrawIOTA::UpdateMinWithdraw() {
-    _model->UpdateMinWithdraw();
+    Model().UpdateMinWithdraw();
     if (_view.minimum != nullptr && _panelBalance != nullptr)
-        _view.minimum->SetText(MoneyText::Iota(_model->MinAmount(), _panelBalance->GetCulture()));
+        _view.minimum->SetText(MoneyText::Iota(Model().MinAmount(), _panelBalance->GetCulture()));
 }
 
 void ContentWithdrawIOTA::UpdateIOTAAdressInputField(bool forceDBValue) {
@@ -97,11 +104,6 @@ void ContentWithdrawIOTA::OnValueChangedAmount() {
     _view.amount->SetTextWithoutNotify(after);
     _view.amount->SetCaretPosition(
         static_cast<size_t>(std::clamp<int64_t>(caret, 0, static_cast<int64_t>(after.size()))));
-}
-
-WithdrawModel::PressResult ContentWithdrawIOTA::Press() {
-    return _model->PressWithdrawIOTA(_view.amount != nullptr ? _view.amount->text() : "",
-                                     _view.address != nullptr ? _view.address->text() : "");
 }
 
 }  // namespace kavo

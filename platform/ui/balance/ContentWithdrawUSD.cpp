@@ -7,8 +7,13 @@
 #include "platform/account/UserAccountData.h"
 #include "platform/economy/MoneyText.h"
 #include "platform/ui/balance/PanelBalance.h"
+#include "platform/ui/balance/WithdrawUSDPlatformEvents.h"
 
 namespace kavo {
+
+ContentWithdrawUSD::ContentWithdrawUSD(PanelBalance& panel, WithdrawModel::Links links) {
+    SetEvents(std::make_unique<WithdrawUSDPlatformEvents>(panel, *this, std::move(links)));
+}
 
 void ContentWithdrawUSD::OnEnable() {
     ContentWithdraw::OnEnable();
@@ -47,10 +52,6 @@ void ContentWithdrawUSD::UpdateCashEmailInputField() {
         _view.address->SetTextWithoutNotify(last == " " ? std::string() : last);
     else if (!user->CashEmail().empty())
         _view.address->SetTextWithoutNotify(user->CashEmail());
-}
-
-WithdrawModel::PressResult ContentWithdrawUSD::Press() {
-    return _model->PressWithdrawCash(_view.address != nullptr ? _view.address->text() : "");
 }
 
 }  // namespace kavo

@@ -8,13 +8,14 @@ namespace kavo {
 // remembered between openings.
 class ContentWithdrawUSD final : public ContentWithdraw {
   public:
-    using ContentWithdraw::ContentWithdraw;
+    // The controller's links are copied; the panel and what they point to must outlive the
+    // content.
+    ContentWithdrawUSD(PanelBalance& panel, WithdrawModel::Links links);
     CurrencyType CurCurrencyType() const override { return CurrencyType::CASH; }
     void UpdateBalance() override;
     void UpdateCashEmailInputField();
 
   protected:
-    WithdrawModel::PressResult Press() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -21,10 +21,12 @@
 #include "platform/ui/balance/ContentConvertNow.h"
 #include "platform/ui/balance/ContentWithdrawIOTA.h"
 #include "platform/ui/balance/ContentWithdrawUSD.h"
+#include "platform/ui/balance/LayerConfirmWithdraw.h"
 #include "platform/ui/balance/LayerConfirmedConvertNow.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawIOTA.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
 #include "platform/ui/balance/TransactionItem.h"
+#include "platform/ui/balance/WithdrawIOTAPlatformEvents.h"
 #include "platform/ui/widgets/SlideDrag.h"
 #include "platform/ui/widgets/SlideVertical.h"
 
@@ -123,7 +125,7 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
 
     // The balances.
     auto& card = ui.Card(body, {.name = "Balances", .spacing = 16});
-    ui.Label(card, "balance_tokens_lbl", {.style = Theme::TextStyle::Caption});
+    v.tokensCaption = &ui.Label(card, "balance_tokens_lbl", {.style = Theme::TextStyle::Caption});
     v.tokens = &Money(ui, card, Theme::TextStyle::Figure, "Tokens");
     auto& balances = ui.Row(card, {.name = "Balances", .align = engine::TextAnchor::MiddleCenter});
     v.balanceIOTA = &Money(ui, balances, Theme::TextStyle::Heading, "BalanceIOTA");
@@ -352,45 +354,31 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         panel.BindAlways(*lv.close, [l = &layer] { l->ButtonPressedClose(); });
         rt.gameObject().SetActive(false);
     }
+    {
+        // What a payout on its way asked for, until its receipt or failure takes its place.
+        auto [rt, rc] = Receipt(ui, panelRt, "ConfirmWithdraw", "withdraw_confirm_title");
+        auto& layer = rt.gameObject().AddComponent<LayerConfirmWithdraw>(panel);
+        LayerConfirmWithdraw::View lv;
+        lv.amount = &ReceiptLine(ui, rc, "receipt_amount", true);
+        lv.address = &ReceiptLine(ui, rc, "receipt_address", false);
+        ui.Label(rc, "withdraw_confirm_msg",
+                 {.style = Theme::TextStyle::Caption, .color = t.colors.mutedText});
+        lv.close = &CloseButton(ui, rc);
+        layer.SetView(lv);
+        v.confirmWithdraw = &layer;
+        panel.BindAlways(*lv.close, [l = &layer] { l->ButtonPressedClose(); });
+        rt.gameObject().SetActive(false);
+    }
     cv.receipt = v.receiptConvert;
     iv.receipt = v.receiptIOTA;
     uv.receipt = v.receiptUSD;
+    iv.confirm = v.confirmWithdraw;
+    uv.confirm = v.confirmWithdraw;
 
     // The contents' models, with the panel's way of showing pop-ups.
     const Links& l = panel._links;
     auto languageCode = [p] {
         return p->_links.languageCode ? p->_links.languageCode() : std::string("en");
-    };
-    auto showPopUp = [p](const MoneyPopUp& m, std::function<void()> onButton) {
-        PopUpManager* pm = p->_popUpManager;
-        if (pm == nullptr)
-            return;
-        auto cb = [onButton](const std::string&) {
-            if (onButton)
-                onButton();
-        };
-        if (m.type == POPUP_TYPE::UNVERIFIED_WITHDRAW) {
-            // Its first button leads to the e-mail verification.
-            pm->OpenPopUpTwoButton(
-                m.type, m.messageTerm, m.buttonTerm.empty() ? "ok_btn" : m.buttonTerm,
-                [p](const std::string&) {
-                    if (p->_view.drawer != nullptr)
-                        p->_view.drawer->Close(false);
-                    if (p->_panelManager != nullptr) {
-                        p->_panelManager->OpenPanel(PanelTypes::VerifyEmail, TransitionTypes::Left);
-                        p->_panelManager->ClosePanel(PanelTypes::Balance, TransitionTypes::Left);
-                    }
-                },
-                nullptr);
-        } else if (!m.translatedMessage.empty()) {
-            pm->OpenPopUpOneButton(m.type, std::string_view(m.translatedMessage),
-                                   m.buttonTerm.empty() ? "ok_btn" : m.buttonTerm, cb);
-        } else if (!m.messageTerm.empty()) {
-            pm->OpenPopUpOneButton(m.type, m.messageTerm, m.substitutions,
-                                   m.buttonTerm.empty() ? "ok_btn" : m.buttonTerm, cb);
-        } else {
-            pm->OpenPopUpOneButton(m.type, cb);
-        }
     };
     auto updateNumbers = [p] {
         if (p->_panelManager != nullptr)
@@ -398,30 +386,27 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         else
             p->UpdateNumbersAndTransactions();
     };
+    // Each drawer's controller shows its own pop-ups.
     ConvertNowModel::Links cl{l.restAPI,    l.userData, l.balance,    panel.ProductName(),
-                              languageCode, showPopUp,  updateNumbers};
+                              languageCode, nullptr,    updateNumbers};
     WithdrawModel::Links wl;
     wl.restAPI = l.restAPI;
     wl.userData = l.userData;
     wl.balance = l.balance;
     wl.productName = panel.ProductName();
     wl.languageCode = languageCode;
-    wl.showPopUp = showPopUp;
     wl.updateNumbers = updateNumbers;
-    wl.confirmAddress = [p](const std::string& lines, const std::string& term,
-                            std::function<void()> onConfirm) {
-        if (p->_popUpManager != nullptr)
-            p->_popUpManager->OpenPopUpConfirmWithdrawAddress(lines, term, std::move(onConfirm));
-    };
+    // A payout's receipt dates itself as the transaction rows are dated.
+    wl.culture = &panel.GetCulture();
     panel._convertLinks = cl;
     panel._withdrawLinks = wl;
-    v.convert = &conv.gameObject().AddComponent<ContentConvertNow>(cl);
+    v.convert = &conv.gameObject().AddComponent<ContentConvertNow>(panel, cl);
     v.convert->SetView(cv);
     v.convert->SetProgressBarMain(&barFill);
-    v.withdrawIOTA = &wi.gameObject().AddComponent<ContentWithdrawIOTA>(wl);
+    v.withdrawIOTA = &wi.gameObject().AddComponent<ContentWithdrawIOTA>(panel, wl);
     v.withdrawIOTA->SetView(iv);
     v.withdrawIOTA->SetProgressBarMain(&barFill);
-    v.withdrawUSD = &wu.gameObject().AddComponent<ContentWithdrawUSD>(wl);
+    v.withdrawUSD = &wu.gameObject().AddComponent<ContentWithdrawUSD>(panel, wl);
     v.withdrawUSD->SetView(uv);
     v.withdrawUSD->SetProgressBarMain(&barFill);
 
@@ -430,15 +415,17 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
     panel.Bind(*v.usd, [p] { p->ButtonPressedEnableUSD(); });
     panel.Bind(*v.convertNow, [p] { p->ButtonPressedConvertNow(); });
     panel.Bind(*v.withdraw, [p] { p->ButtonPressedWithdraw(); });
-    panel.Bind(*v.questionIOTA, [p] { p->ButtonPressedQuestion(); });
+
     panel.Bind(*v.drawerClose, [p] { p->_view.drawer->Close(false); });
     ContentConvertNow* convert = v.convert;
     panel.Bind(*cv.convertEnabled, [convert] { convert->ButtonPressedConvert(); });
+    // The withdraw drawers' buttons go to their controllers.
     ContentWithdrawIOTA* wIOTA = v.withdrawIOTA;
-    panel.Bind(*iv.withdraw, [wIOTA] { wIOTA->ButtonPressedWithdraw(); });
+    panel.Bind(*iv.withdraw, [wIOTA] { wIOTA->Events().ButtonPressedWithdraw(); });
+    panel.Bind(*v.questionIOTA, [wIOTA] { wIOTA->IOTAEvents().ButtonPressedQuestion(); });
     panel.Bind(*iv.max, [wIOTA] { wIOTA->ButtonPressedMax(); });
     ContentWithdrawUSD* wUSD = v.withdrawUSD;
-    panel.Bind(*uv.withdraw, [wUSD] { wUSD->ButtonPressedWithdraw(); });
+    panel.Bind(*uv.withdraw, [wUSD] { wUSD->Events().ButtonPressedWithdraw(); });
     return panel;
 }
 
@@ -483,7 +470,7 @@ void PanelBalance::OnDisable() {
         _view.drawer->Close(true);
     // A receipt belongs to the visit that made it.
     for (engine::Component* layer : std::initializer_list<engine::Component*>{
-             _view.receiptConvert, _view.receiptIOTA, _view.receiptUSD}) {
+             _view.receiptConvert, _view.receiptIOTA, _view.receiptUSD, _view.confirmWithdraw}) {
         if (layer != nullptr)
             layer->gameObject().SetActive(false);
     }
@@ -542,10 +529,18 @@ void PanelBalance::UpdateNumbers() {
         return;
     const engine::Culture& culture = GetCulture();
     int64_t tokens = user->CurrentTokens();
-    // While the pot is converted the tokens it held are on their way out: they show as 0.
-    if (_links.balance != nullptr && _links.balance->PotIsCalculating() &&
-        tokens == user->GetCurrentTokenFromLastPot())
+    // While the pot is converted the tokens it held are on their way out: they show as 0,
+    // under a caption that says what that 0 counts (the pot line names the tokens being
+    // converted), so it never reads as a balance that was lost.
+    const bool converting = _links.balance != nullptr && _links.balance->PotIsCalculating() &&
+                            tokens == user->GetCurrentTokenFromLastPot();
+    if (converting)
         tokens = 0;
+    if (_view.tokensCaption != nullptr) {
+        const char* caption = converting ? "balance_tokens_converting_lbl" : "balance_tokens_lbl";
+        if (_view.tokensCaption->term() != caption)
+            _view.tokensCaption->SetTerm(caption);
+    }
     if (_view.tokens != nullptr)
         _view.tokens->SetText(MoneyText::Tokens(tokens, culture));
     if (_view.balanceIOTA != nullptr) {

@@ -26,6 +26,7 @@ class ButtonRefresh;
 class ContentConvertNow;
 class ContentWithdrawIOTA;
 class ContentWithdrawUSD;
+class LayerConfirmWithdraw;
 class LayerConfirmedConvertNow;
 class LayerConfirmedWithdrawIOTA;
 class LayerConfirmedWithdrawUSD;
@@ -63,6 +64,7 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
         engine::Button* back = nullptr;
         engine::Button* menu = nullptr;
         engine::Button* streaks = nullptr;
+        engine::Text* tokensCaption = nullptr;
         engine::Text* tokens = nullptr;
         engine::Text* balanceIOTA = nullptr;
         engine::Text* balanceCash = nullptr;
@@ -87,6 +89,7 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
         LayerConfirmedConvertNow* receiptConvert = nullptr;
         LayerConfirmedWithdrawIOTA* receiptIOTA = nullptr;
         LayerConfirmedWithdrawUSD* receiptUSD = nullptr;
+        LayerConfirmWithdraw* confirmWithdraw = nullptr;
     };
 
     explicit PanelBalance(Links links) : _links(std::move(links)) {}
@@ -127,6 +130,7 @@ class PanelBalance final : public Panel, public IBalanceRefresh {
     void UseAccount(UserAccountData* userData);
     BalanceDataManager* Balance() const { return _links.balance; }
     RESTAPIConnector* RestAPI() const { return _links.restAPI; }
+    PopUpManager* PopUps() const { return _popUpManager; }
     const Links& GetLinks() const { return _links; }
     std::string ProductName() const { return _links.productName ? _links.productName() : ""; }
     // The culture of the language shown now.

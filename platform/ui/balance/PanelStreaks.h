@@ -29,6 +29,9 @@ class PanelStreaks final : public Panel {
         std::string assetFolder;
         // Sends the claim of the day that waits (the tokens manager keeps it until answered).
         std::function<void()> claim;
+        // The product whose day `claim` sends, asked each time the claim is offered; unset or
+        // empty: any app's day is offered.
+        std::function<std::string()> product;
     };
     PanelTypes PanelType() const override { return PanelTypes::Streaks; }
     static PanelStreaks& Build(PanelKit& k, const Streaks& streaks);

@@ -79,8 +79,23 @@ void TransactionItem::SetInfo(const TransactionData& t, int transactionIndex) {
         else
             _view.amount->SetText(amount);
     }
-    if (_view.date != nullptr)
-        _view.date->SetText(t.transactionTimeStr);
+    if (_view.date != nullptr) {
+        // An IOTA payout waits for the ledger: its row says so until the message is known,
+        // and says when the ledger refused it, so nobody takes either for money received.
+        const char* status = nullptr;
+        if (_uiTransactionType == UITransactionType::WITHDRAWAL_IOTA) {
+            if (t.payoutStatus == -1)
+                status = "tx_payout_failed";
+            else if (t.iotaMessageID.empty())
+                status = "tx_payout_in_progress";
+        }
+        if (status != nullptr) {
+            _view.date->SetReplacement("<date>", t.transactionTimeStr);
+            _view.date->SetTerm(status);
+        } else {
+            _view.date->SetText(t.transactionTimeStr);
+        }
+    }
 }
 
 void TransactionItem::ButtonPressed() {

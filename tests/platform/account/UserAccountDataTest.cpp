@@ -28,6 +28,7 @@ class AccountTest : public ::testing::Test {
         links.potIsCalculating = [this] { return potCalculating_; };
         links.recordVerified = [this] { ++verifiedEvents_; };
         links.setLanguage = [this](std::string_view code) { languages_.emplace_back(code); };
+        links.systemLanguage = [this] { return systemLanguage_; };
         return links;
     }
 
@@ -44,6 +45,7 @@ class AccountTest : public ::testing::Test {
     bool potCalculating_ = false;
     int verifiedEvents_ = 0;
     std::vector<std::string> languages_;
+    std::string systemLanguage_;
     UserAccountData account_{prefs_, MakeLinks()};
 };
 
@@ -422,6 +424,7 @@ TEST_F(AccountTest, HowItWorksFlagIsReadUntilSeen) {
 struct LanguageCase {
     const char* name;
     std::optional<int32_t> stored;
+    const char* system;  // the device's language; "" when unknown
     int index;
     const char* code;
 };
@@ -435,6 +438,7 @@ class LanguageLoad : public AccountTest, public ::testing::WithParamInterface<La
 TEST_P(LanguageLoad, SelectsAKnownLanguageAndStoresItBack) {
     if (GetParam().stored)
         prefs_.WriteInt(PC::LAST_REPORTED_USER_LANGUAGE_KEY, *GetParam().stored);
+    systemLanguage_ = GetParam().system;
     account_.LoadLanguageChoice();
     EXPECT_EQ(account_.UserLanguageIndex(), GetParam().index);
     EXPECT_EQ(account_.UserLanguageCode(), GetParam().code);
@@ -442,14 +446,26 @@ TEST_P(LanguageLoad, SelectsAKnownLanguageAndStoresItBack) {
     EXPECT_EQ(languages_, std::vector<std::string>{GetParam().code});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LanguageLoad,
-                         ::testing::Values(LanguageCase{"Absent", std::nullopt, 2, "en"},
-                                           LanguageCase{"MinusOne", -1, 2, "en"},
-                                           LanguageCase{"First", 0, 0, "zh-CN"},
-                                           LanguageCase{"Italian", 5, 5, "it-IT"},
-                                           LanguageCase{"Last", 11, 11, "th"},
-                                           LanguageCase{"OneTooMany", 12, 2, "en"},
-                                           LanguageCase{"BelowMinusOne", -7, 2, "en"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageLoad,
+    ::testing::Values(
+        LanguageCase{"Absent", std::nullopt, "", 2, "en"},
+        LanguageCase{"MinusOne", -1, "", 2, "en"}, LanguageCase{"First", 0, "", 0, "zh-CN"},
+        LanguageCase{"Italian", 5, "", 5, "it-IT"}, LanguageCase{"Last", 11, "", 11, "th"},
+        LanguageCase{"OneTooMany", 12, "", 2, "en"}, LanguageCase{"BelowMinusOne", -7, "", 2, "en"},
+        // A first launch speaks the device's language when it is one of the
+        // twelve; a stored choice always wins over it.
+        LanguageCase{"FirstLaunchThai", std::nullopt, "th-TH", 11, "th"},
+        LanguageCase{"FirstLaunchExactCode", -1, "de-DE", 4, "de-DE"},
+        LanguageCase{"FirstLaunchOtherRegion", std::nullopt, "pt_BR", 8, "pt"},
+        LanguageCase{"FirstLaunchLanguageOnly", std::nullopt, "it", 5, "it-IT"},
+        LanguageCase{"FirstLaunchTraditional", std::nullopt, "zh-Hant-HK", 1, "zh-TW"},
+        LanguageCase{"FirstLaunchSimplified", std::nullopt, "zh-CN", 0, "zh-CN"},
+        LanguageCase{"FirstLaunchUnknownLanguage", std::nullopt, "nl-NL", 2, "en"},
+        LanguageCase{"FirstLaunchPosixDefault", std::nullopt, "C", 2, "en"},
+        LanguageCase{"UnknownIndexTakesTheDevice", 12, "ja-JP", 6, "ja"},
+        LanguageCase{"StoredEnglishWins", 2, "th-TH", 2, "en"},
+        LanguageCase{"StoredFrenchWins", 3, "ru-RU", 3, "fr"}));
 
 TEST_F(AccountTest, LanguageChoiceCallsBackAfterSwitching) {
     bool called = false;

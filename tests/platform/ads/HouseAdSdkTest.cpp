@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/services/Localisation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,7 +88,7 @@ TEST_F(HouseAdSdkTest, AnInterstitialLoadsAfterItsLatencyAndClosesOnlyAfterTwoSe
     EXPECT_FALSE(sdk.CloseButton()->gameObject().activeSelf());
     rig_.runner.StepSeconds(1.9);
     EXPECT_FALSE(sdk.CloseButton()->gameObject().activeSelf());
-    EXPECT_EQ(sdk.CountdownText()->text(), "You can close this ad in 1");
+    EXPECT_EQ(sdk.CountdownText()->DisplayedText(), "You can close this ad in 1");
     rig_.runner.StepSeconds(0.2);
     ASSERT_TRUE(sdk.CloseButton()->gameObject().activeSelf());
     sdk.CloseButton()->onClick().Invoke();
@@ -145,7 +148,7 @@ TEST_F(HouseAdSdkTest, ARewardedVideoCountsDownFiveSecondsThenRewards) {
     ASSERT_TRUE(sdk.IsRewardedVideoAvailable());
     sdk.ShowRewardedVideo();
     rig_.runner.StepSeconds(4.9);
-    EXPECT_EQ(sdk.CountdownText()->text(), "Reward in 1");
+    EXPECT_EQ(sdk.CountdownText()->DisplayedText(), "Reward in 1");
     EXPECT_EQ(std::count(events_.names.begin(), events_.names.end(), "rv-rewarded"), 0);
     rig_.runner.StepSeconds(0.2);
     EXPECT_EQ(std::count(events_.names.begin(), events_.names.end(), "rv-rewarded"), 1);
@@ -153,6 +156,54 @@ TEST_F(HouseAdSdkTest, ARewardedVideoCountsDownFiveSecondsThenRewards) {
     rig_.runner.Step(3);
     EXPECT_EQ(events_.names, (Strings{"init", "rv-available", "rv-unavailable", "rv-opened",
                                       "rv-rewarded", "rv-closed", "rv-available"}));
+}
+
+// The ad's own words are terms: every language of the tables shows them in its own words, with
+// the seconds in place.
+TEST_F(HouseAdSdkTest, TheAdsWordsFollowTheLanguage) {
+    engine::Localisation terms =
+        engine::Localisation::LoadFolder(std::string(NUMBRAWL_ASSET_DIR) + "/i18n");
+    ui_.SetTermSource(&terms);
+    HouseAdSdk& sdk = Make({1.0, 0.0, 0.0});
+    sdk.Init("key", AdSdkUnit::Interstitial);
+    sdk.Init("key", AdSdkUnit::RewardedVideo);
+    sdk.LoadInterstitial();
+    rig_.runner.Step(2);
+    auto label = [&] {
+        engine::GameObject* line = sdk.OverlayCanvas()->gameObject().FindChild("Sponsored");
+        return line != nullptr ? line->GetComponent<engine::Text>()->DisplayedText() : "";
+    };
+    auto eachLanguage = [&](const std::string& english, const std::string& expectedSeconds,
+                            const std::function<std::string()>& shown) {
+        for (std::string_view code : engine::Localisation::kLanguageCodes) {
+            ASSERT_TRUE(terms.SetLanguage(code));
+            const std::string text = shown();
+            EXPECT_FALSE(text.empty()) << code;
+            EXPECT_EQ(text.find('{'), std::string::npos) << code << ": " << text;
+            EXPECT_NE(text.find(expectedSeconds), std::string::npos) << code << ": " << text;
+            EXPECT_EQ(code == engine::Localisation::kEnglish, text == english)
+                << code << ": " << text;
+        }
+    };
+
+    sdk.ShowInterstitial();
+    rig_.runner.StepSeconds(1.9);
+    eachLanguage("You can close this ad in 1", "1",
+                 [&] { return sdk.CountdownText()->DisplayedText(); });
+    eachLanguage("AD", "", label);
+    rig_.runner.StepSeconds(0.2);
+    sdk.CloseButton()->onClick().Invoke();
+    rig_.runner.Step(2);
+
+    sdk.ShowRewardedVideo();
+    rig_.runner.StepSeconds(4.9);
+    eachLanguage("Reward in 1", "1", [&] { return sdk.CountdownText()->DisplayedText(); });
+    rig_.runner.StepSeconds(0.2);
+    eachLanguage("Reward earned!", "", [&] { return sdk.CountdownText()->DisplayedText(); });
+    ASSERT_TRUE(terms.SetLanguage(engine::Localisation::kEnglish));
+    sdk.CloseButton()->onClick().Invoke();
+    rig_.runner.Step(2);
+    ui_.SetTermSource(nullptr);
 }
 
 TEST_F(HouseAdSdkTest, FillRateAndFailureRateDecideTheOutcome) {

@@ -11,7 +11,9 @@
 #include "platform/auth/FirebaseManager.h"
 #include "platform/core/PlatformConstants.h"
 #include "platform/facade/POPUP_TYPE.h"
+#include "platform/rest/ProductInfo.h"
 #include "platform/rest/RESTAPIConnector.h"
+#include "platform/rest/WebRequester.h"
 
 namespace kavo::testing {
 namespace {
@@ -258,6 +260,28 @@ TEST_F(AuthenticationManagerTest, AUserRecordWithoutAnAnswerKeepsTheSession) {
     }
 }
 
+// A user record the requester refuses to ask for (nothing is sent) judged nobody: the session
+// stays, and the sign-in does not wait to try a call that would be refused again.
+TEST_F(AuthenticationManagerTest, AUserRecordRefusedBeforeSendingKeepsTheSessionWithoutRetrying) {
+    const std::string email = LocalDevServer::NewEmail("refused");
+    server_.CreateAccount(email, "refused-pass", true);
+    {
+        auto first = StartGame();
+        SignIn(*first, email, "refused-pass");
+    }
+    AuthRig rig(server_, data_.Path(), AuthRig::Options{true, true, true});
+    rig.Load();
+    rig.parts.webRequester->SetUserData(nullptr);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.authentication->AttemptedAutoLoginComplete(); }));
+    Hops(rig, 64);
+    EXPECT_EQ(rig.transport.CountFinished("/v1/user/me", 200), 0u);
+    EXPECT_FALSE(rig.authentication->WaitingForConnection());
+    EXPECT_TRUE(rig.authentication->AttemptedAutoLoginComplete());
+    EXPECT_FALSE(rig.log.Has("panels.Logout:0"));
+    EXPECT_FALSE(rig.user->RefreshToken().empty());
+    EXPECT_EQ(rig.user->UserAccountEmail(), email);
+}
+
 // A refresh token that the identity service refuses ends the stored session, as before.
 TEST_F(AuthenticationManagerTest, ARefusedRefreshTokenClearsTheSession) {
     const std::string email = LocalDevServer::NewEmail("refused");
@@ -392,6 +416,24 @@ TEST_F(AuthenticationManagerTest, TheLoginPanelMovesOnOnceTheUserRecordArrives) 
     // An unverified user who has not accepted the terms goes to the terms first.
     EXPECT_TRUE(rig->log.Has(Panel("Close", PanelTypes::Login, TransitionTypes::Immediate)));
     EXPECT_TRUE(rig->log.Has(Panel("Open", PanelTypes::AcceptTerms, TransitionTypes::Immediate)));
+}
+
+// The login panel waits for the back-end login: one refused before sending (an outdated app)
+// ends that wait with the login's pop-up, and the update pop-up says why.
+TEST_F(AuthenticationManagerTest, ALoginRefusedBeforeSendingEndsTheWaitWithItsPopUp) {
+    const std::string email = LocalDevServer::NewEmail("outdated");
+    server_.CreateAccount(email, "outdated-pass", true);
+    auto rig = StartGame();
+    ProductInfo required;
+    required.version_android = "99.0.0";
+    ASSERT_TRUE(rig->facade->SetProductInfoFromDB(required));
+    const size_t upgrades = rig->log.Count("panels.Upgrade");
+    rig->panels.Show(PanelTypes::Login);
+    rig->firebase->signInUser(email, "outdated-pass");
+    ASSERT_TRUE(rig->RunUntil([&] { return rig->log.Has(PopUp(POPUP_TYPE::LOGIN_SERVER_ERROR)); }));
+    EXPECT_TRUE(rig->log.Has("responses.OnGetUserDataSuccess")) << "the panel stops waiting";
+    EXPECT_EQ(rig->log.Count("panels.Upgrade"), upgrades + 1);
+    EXPECT_EQ(rig->transport.CountFinished("/v1/user/login", 200), 0u);
 }
 
 TEST_F(AuthenticationManagerTest, BackEndFailuresShowTheirPopUps) {

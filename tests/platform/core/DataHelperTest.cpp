@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/services/Localisation.h"
 #include "platform/core/PlatformDebugConsole.h"
 #include "tests/platform/TestText.h"
 #include "tests/platform/core/FakeTermSource.h"
@@ -144,6 +145,55 @@ TEST(DataHelperPotEndText, UsesTheCurrentLanguageWords) {
     EXPECT_EQ(DataHelper::GetPotEndTimeText(90000, terms), "1 jour");
     EXPECT_EQ(DataHelper::GetPotEndTimeText(120, terms), "2 minutes");
 }
+
+struct PluralCase {
+    const char* language;
+    double seconds;
+    const char* text;
+};
+
+void PrintTo(const PluralCase& c, std::ostream* os) {
+    *os << c.language << " " << c.seconds << " s";
+}
+
+// The shipped tables and the language's own plural rules: each count takes its form.
+class PotEndTextPlural : public ::testing::TestWithParam<PluralCase> {
+  protected:
+    static engine::Localisation& Shipped() {
+        static engine::Localisation shipped =
+            engine::Localisation::LoadFolder(NUMBRAWL_ASSET_DIR "/i18n");
+        return shipped;
+    }
+};
+
+TEST_P(PotEndTextPlural, EachCountTakesTheFormOfItsLanguage) {
+    engine::Localisation& terms = Shipped();
+    ASSERT_TRUE(terms.SetLanguage(GetParam().language));
+    EXPECT_EQ(DataHelper::GetPotEndTimeText(GetParam().seconds, terms), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PotEndTextPlural,
+    ::testing::Values(
+        // Russian: one (1, 21), few (2-4, 22), many (5-20, 11, 25).
+        PluralCase{"ru", 3 * 3600, "3 часа"}, PluralCase{"ru", 3600, "1 час"},
+        PluralCase{"ru", 5 * 3600, "5 часов"}, PluralCase{"ru", 11 * 3600, "11 часов"},
+        PluralCase{"ru", 21 * 3600, "21 час"}, PluralCase{"ru", 22 * 3600, "22 часа"},
+        PluralCase{"ru", 1 * 60, "1 минута"}, PluralCase{"ru", 2 * 60, "2 минуты"},
+        PluralCase{"ru", 5 * 60, "5 минут"}, PluralCase{"ru", 11 * 60, "11 минут"},
+        PluralCase{"ru", 21 * 60, "21 минута"}, PluralCase{"ru", 22 * 60, "22 минуты"},
+        PluralCase{"ru", 25 * 60, "25 минут"}, PluralCase{"ru", 2 * 86400, "2 дня"},
+        PluralCase{"ru", 25 * 86400, "25 дней"}, PluralCase{"ru", 1, "1 секунда"},
+        PluralCase{"ru", 22, "22 секунды"}, PluralCase{"ru", 0, "0 секунд"},
+        // French counts 0 and 1 as one.
+        PluralCase{"fr", 0, "0 seconde"}, PluralCase{"fr", 1, "1 seconde"},
+        PluralCase{"fr", 2, "2 secondes"}, PluralCase{"fr", 3600, "1 heure"},
+        PluralCase{"fr", 2 * 3600, "2 heures"},
+        // English keeps "seconds" for one second too; the other words tell one from many.
+        PluralCase{"en", 1, "1 seconds"}, PluralCase{"en", 3 * 3600, "3 hours"},
+        PluralCase{"en", 86400, "1 day"},
+        // A language without plural forms has one word.
+        PluralCase{"ja", 3 * 3600, "3 時間"}));
 
 TEST(DataHelperSmallRoutines, TruncateAndTimeDifference) {
     EXPECT_EQ(DataHelper::TruncateLongString("twelve chars", 40), "twelve chars");

@@ -9,10 +9,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/crosspromo/CrossPromoBanner.h"
+#include "platform/crosspromo/CrossPromoInventory.h"
+#include "platform/crosspromo/CrossPromoPrefab.h"
 #include "platform/crosspromo/CrossPromoUI.h"
 #include "platform/crosspromo/WindowMulti.h"
 #include "platform/crosspromo/WindowSingle.h"
+#include "platform/ui/ButtonOpenPlatform.h"
+#include "platform/ui/PanelFront.h"
 #include "platform/ui/PlatformUIController.h"
+#include "platform/ui/PlatformUIPrefab.h"
+#include "platform/ui/widgets/UISettings.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace kavo::testing {
@@ -259,6 +265,49 @@ TEST_F(CrossPromoUITest, OverlayControllerOpensClosesAndMutesTheBanner) {
     controller.OnPlatformClosed();
     events().Tap(kSingleInstall);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// The banner after a game shows with the platform's front overlay over the game: the
+// platform button in the top corner still takes the player's tap, and the rest of the screen
+// is the underlay that closes the banner.
+TEST(CrossPromoStacking, ThePlatformButtonStaysReachableOverTheBannersUnderlay) {
+    // Declared before the scene: the banner needs them until it is destroyed.
+    engine::Theme theme;
+    UISettings settings = UISettings::FromTheme(theme);
+    engine::SpritePtr icon =
+        engine::Sprite::FromPixels("default", std::make_shared<engine::PixelBuffer>(1, 1));
+    CrossPromoInventory inventory{nullptr, icon};
+    engine::testing::UiFixture fixture;
+    PlatformUIContext c;
+    c.ui = &fixture.ui;
+    c.theme = &theme;
+    c.settings = &settings;
+    PlatformUIParts parts = BuildPlatformUI(fixture.engine.GetScene(), nullptr, c);
+    inventory.Initialize(*parts.front);
+    CrossPromoContext promo;
+    promo.ui = &fixture.ui;
+    promo.theme = &theme;
+    promo.slideCurve = &settings.CurveEaseOut;
+    promo.inventory = &inventory;
+    CrossPromoUI& banner = BuildCrossPromo(fixture.engine.GetScene(), nullptr, promo);
+    fixture.Frame();
+    inventory.UpdateInventory(Apps(2));
+    banner.Open([] {});
+    fixture.Frame(40);
+    ASSERT_TRUE(banner.IsOpen());
+
+    ButtonOpenPlatform* button = parts.front->GetView().buttonPlatform;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->gameObject().activeInHierarchy());
+    auto corners = engine::RectTransform::Of(button->gameObject()).GetWorldCorners();
+    const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
+                         (corners[0].y + corners[2].y) * 0.5f};
+    engine::GameObject* hit = fixture.ui.Events().ObjectAt(centre);
+    ASSERT_NE(hit, nullptr);
+    bool onButton = false;
+    for (engine::GameObject* o = hit; o != nullptr && !onButton; o = o->Parent())
+        onButton = o == &button->gameObject();
+    EXPECT_TRUE(onButton) << "the tap lands on " << hit->Name();
 }
 
 }  // namespace

@@ -58,8 +58,43 @@ TEST_F(BalanceDataManagerTest, TransactionsAreKeptNewestFirstOnceEach) {
 
     balance.ClearDataOnUserLogout();
     EXPECT_EQ(balance.getNumTransactions(), 0);
-    EXPECT_EQ(balance.CurrrentSelectedCurrency(), CurrencyType::IOTA);
+    EXPECT_EQ(balance.CurrrentSelectedCurrency(), user.UserCurrencyType());
     EXPECT_NEAR(balance.GetConversionExpireTimeDiff(), 10.0F, 0.01F);
+}
+
+// Until the player picks a currency on the panel, the panel shows the account's default, so
+// that leaving it (which sends the shown currency as the new default) changes nothing.
+TEST_F(BalanceDataManagerTest, TheSelectedCurrencyFollowsTheAccountUntilThePlayerChooses) {
+    struct Case {
+        const char* name;
+        int32_t accountDefault;  // as the back end sends it: 1 cash, 2 IOTA
+        CurrencyType chosen;     // NONE: nothing chosen on the panel
+        CurrencyType expected;
+    };
+    const Case cases[] = {
+        {"cash account, nothing chosen", 1, CurrencyType::NONE, CurrencyType::CASH},
+        {"IOTA account, nothing chosen", 2, CurrencyType::NONE, CurrencyType::IOTA},
+        {"cash account, IOTA chosen", 1, CurrencyType::IOTA, CurrencyType::IOTA},
+        {"IOTA account, cash chosen", 2, CurrencyType::CASH, CurrencyType::CASH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        balance.ClearDataOnUserLogout();
+        UserData data;
+        data.user_id = 7;
+        data.default_currency = c.accountDefault;
+        user.SetUserData(data);
+        if (c.chosen != CurrencyType::NONE)
+            balance.SwitchCurrentSelectedCurrency(c.chosen);
+        EXPECT_EQ(balance.CurrrentSelectedCurrency(), c.expected);
+    }
+    // A sign-out forgets the choice: the next account's default shows again.
+    balance.ClearDataOnUserLogout();
+    UserData next;
+    next.user_id = 8;
+    next.default_currency = 1;
+    user.SetUserData(next);
+    EXPECT_EQ(balance.CurrrentSelectedCurrency(), CurrencyType::CASH);
 }
 
 struct PotCase {

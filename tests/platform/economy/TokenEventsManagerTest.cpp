@@ -6,6 +6,7 @@
 
 #include "platform/account/TokenValueData.h"
 #include "platform/economy/TokenEventsManager.h"
+#include "platform/rest/WebRequester.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/platform/facade/PlatformRig.h"
 
@@ -68,6 +69,14 @@ TEST_F(TokenEventsManagerTest, StartUpFetchesTheScoreMaxTheReferralAmountsAndThe
     EXPECT_EQ(asked["/event/numbrawl-score"], 1);
     EXPECT_EQ(asked["/event/numbrawl-spend"], 1);
     // The start-up step ended: the sequence went on to the ad step.
+    EXPECT_TRUE(rig.log.Has("ads.Initialize"));
+}
+
+// A start-up step must end whatever becomes of its calls, or the sequence stops there.
+TEST_F(TokenEventsManagerTest, EventCallsRefusedBeforeSendingStillEndTheStartUpStep) {
+    rig.parts.webRequester->SetUserData(nullptr);
+    Start();
+    EXPECT_TRUE(asked.empty()) << "nothing went out";
     EXPECT_TRUE(rig.log.Has("ads.Initialize"));
 }
 

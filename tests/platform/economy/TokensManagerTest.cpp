@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -103,8 +104,9 @@ class TokensManagerTest : public ::testing::Test {
         StartTokensManager();
     }
 
-    // A tokens manager as a run of the app builds it.
-    void StartTokensManager() {
+    // A tokens manager as a run of the app builds it; `withConnector` false leaves it
+    // without the call catalogue.
+    void StartTokensManager(bool withConnector = true) {
         rig.facade->SetTokensManager(nullptr);
         managed.reset();
         managed.emplace(rig.keys, rig.prefs);
@@ -114,7 +116,7 @@ class TokensManagerTest : public ::testing::Test {
         managed->SetStreaks(&streak);
         managed->SetPendingCredits(pendingCredits);
         rig.facade->SetTokensManager(&*managed);
-        managed->Initialize(rig.parts.restAPI);
+        managed->Initialize(withConnector ? rig.parts.restAPI : nullptr);
         rig.Step(3);
     }
 
@@ -278,6 +280,28 @@ TEST_F(TokensManagerTest, AnUnaffordableSpendFailsAtOnce) {
     rig.tokenEvents.affordable = false;
     managed->SpendTokens(0);
     rig.Step(3);
+    EXPECT_TRUE(spends.empty());
+}
+
+// The game waits for the outcome of a spend, so one that cannot go out ends as a failure.
+TEST_F(TokensManagerTest, ASpendThatCannotBeSentFailsForTheGame) {
+    rig.tokenEvents.affordable = true;
+    const std::vector<std::pair<std::string, std::function<void()>>> unsendable = {
+        {"refused before sending", [this] { rig.parts.webRequester->SetUserData(nullptr); }},
+        {"no call catalogue", [this] { StartTokensManager(false); }},
+    };
+    for (const auto& [name, arrange] : unsendable) {
+        SCOPED_TRACE(name);
+        StartTokensManager();
+        rig.parts.webRequester->SetUserData(&rig.user);
+        arrange();
+        int succeeded = 0;
+        int failed = 0;
+        rig.connector->SpendTokens([&] { ++succeeded; }, [&] { ++failed; }, 0);
+        rig.Step(3);
+        EXPECT_EQ(succeeded, 0);
+        EXPECT_EQ(failed, 1);
+    }
     EXPECT_TRUE(spends.empty());
 }
 

@@ -229,11 +229,14 @@ TEST_F(ConnectorOverFakeTransport, CallsThatSendNothing) {
     rig_->api->GetListOfTransactions(10, 10, count, count);
     rig_->api->SetSystemManager(nullptr);
     rig_->api->GetProductInfo("numbrawl-1", count, count);
+    rig_->Step(4);
+    EXPECT_EQ(called, 0);
+    // Unlike those skips, a call with nobody to send it ends for its caller, as a failure.
     rig_->api->SetWebRequester(nullptr);
     rig_->api->GetUserData(count, count);
     rig_->Step(4);
     EXPECT_TRUE(transport_.Sent().empty());
-    EXPECT_EQ(called, 0);
+    EXPECT_EQ(called, 1);
     EXPECT_TRUE(rig_->fakes.events.empty());
 }
 

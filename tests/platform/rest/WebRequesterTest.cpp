@@ -142,35 +142,31 @@ TEST_F(WebRequesterTest, WithoutATokenTheBearerHeaderIsStillSent) {
     EXPECT_EQ(r.Header("Authorization").rfind("Bearer", 0), 0u);
 }
 
-TEST_F(WebRequesterTest, ARefusedVersionCheckSendsNothingAndCallsNoCallback) {
+TEST_F(WebRequesterTest, ARefusedVersionCheckStillRunsTheSharedFailureRouting) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
     rig.Step();  // the connectivity status starts
     rig.StepUntil([&] { return !rig.network->IsChecking(); });
     rig.fakes.versionOK = false;
-    int called = 0;
-    rig.api->GetUserData([&](std::string_view) { ++called; }, [&](std::string_view) { ++called; });
+    rig.api->GetUserData();
     rig.Step(20);
     EXPECT_EQ(server_.ReceivedCount(), 0u);
-    EXPECT_EQ(called, 0);
-    // The refusal still runs the failure routing with its text.
     EXPECT_EQ(rig.fakes.events, (std::vector<std::string>{"rest_fail_get_user_data"}));
     EXPECT_EQ(rig.fakes.CallsStartingWith("events."),
               (std::vector<std::string>{"events.OnGetUserDataFailure"}));
     EXPECT_TRUE(
         Logged("WebRequester OnCallFailed type = GET_USER_DATA data app version is not okay"));
     EXPECT_TRUE(Logged("NetworkStatus:OnRestCallFailed() reason app version is not okay"));
+    // Nobody waits on this call: no pop-up for it.
+    EXPECT_EQ(rig.fakes.CallsStartingWith("system.VersionCheck:true"), std::vector<std::string>{});
 }
 
 TEST_F(WebRequesterTest, NoAccountRecordSendsNothing) {
     testing::RestRig& rig = Rig();
     rig.requester->SetUserData(nullptr);
-    int called = 0;
-    rig.api->GetSystemStatus([&](std::string_view) { ++called; },
-                             [&](std::string_view) { ++called; });
+    rig.api->GetSystemStatus();
     rig.Step(20);
     EXPECT_EQ(server_.ReceivedCount(), 0u);
-    EXPECT_EQ(called, 0);
     EXPECT_TRUE(Logged("WebRequester OnCallFailed type = GET_SYSTEM_STATUS data no user data"));
     EXPECT_EQ(rig.fakes.CallsStartingWith("system.OnGetSystemStatusFail"),
               (std::vector<std::string>{"system.OnGetSystemStatusFail:no user data"}));
@@ -193,37 +189,98 @@ TEST_F(WebRequesterTest, AnInactiveTimerManagerRefusesTheCallInsteadOfLosingIt) 
               (std::vector<std::string>{"events.OnGetUserDataFailure"}));
 }
 
-// The failure callback hears of refusals before sending too (status 0 and the reason),
-// while the body callbacks stay silent for them.
-TEST_F(WebRequesterTest, ACallRefusedBeforeSendingReachesTheFailureCallbackWithStatusZero) {
+// A call refused before it leaves the device ends for its caller as any failure does: the
+// error callback once with the reason (a panel behind a busy sign stops waiting), the failure
+// callback once with status 0, marked refused. An outdated app also shows the update pop-up,
+// but only to a caller that waits. Nothing reaches the back end.
+TEST_F(WebRequesterTest, EveryCallRefusedBeforeSendingEndsOnceForItsCaller) {
     testing::RestRig& rig = Rig();
     rig.SignInMember();
     engine::GameObject& host = rig.engine.GetScene().CreateObject("InactiveHost");
     TimeManager& inactive = host.AddComponent<TimeManager>();
     host.SetActive(false);
+    RESTAPIConnector& unwired =
+        rig.engine.GetScene().CreateObject("Unwired").AddComponent<RESTAPIConnector>(
+            RESTURL(server_.Base()));
+
+    struct Outcome {
+        int successes = 0;
+        std::vector<std::string> errors;
+        std::vector<std::string> failures;  // "status:body:refused"
+    };
+    using Ok = std::function<void(std::string_view)>;
+    using Fail = std::function<void(const CallFailure&)>;
+    using Call = std::function<void(RESTAPIConnector&, Ok, Ok, Fail)>;
+    struct Kind {
+        std::string name;
+        Call call;
+        bool hearsFailure;  // the operation takes a failure callback
+    };
+    const std::vector<Kind> kinds = {
+        {"get", [](RESTAPIConnector& api, Ok ok, Ok err, Fail f) { api.GetUserData(ok, err, f); },
+         true},
+        {"get with query",
+         [](RESTAPIConnector& api, Ok ok, Ok err, Fail) {
+             api.GetMostRecentListOfTransactions(ok, err);
+         },
+         false},
+        {"post",
+         [](RESTAPIConnector& api, Ok ok, Ok err, Fail) {
+             api.SendInFriendsReferralCode(SendFriendReferralBody{"abcd1234", "", ""}, ok, err);
+         },
+         false},
+        {"post with failure",
+         [](RESTAPIConnector& api, Ok ok, Ok, Fail f) {
+             api.ClaimUserStreaks(ClaimStreakBody{"numbrawl-1", "claim-1"}, ok, f);
+         },
+         true},
+        {"delete",
+         [](RESTAPIConnector& api, Ok ok, Ok err, Fail) {
+             api.DeleteAccountRequest("AB12", ok, err);
+         },
+         false},
+    };
     struct Refusal {
         std::function<void()> arrange;
         std::string reason;
+        RESTAPIConnector* api;
+        bool updatePopUp;
     };
     const std::vector<Refusal> refusals = {
-        {[&] { rig.fakes.versionOK = false; }, "app version is not okay"},
-        {[&] { rig.requester->SetUserData(nullptr); }, "no user data"},
-        {[&] { rig.requester->SetTimeManager(&inactive); }, "no timer manager to run the request"},
+        {[&] { rig.fakes.versionOK = false; }, "app version is not okay", rig.api, true},
+        {[&] { rig.requester->SetUserData(nullptr); }, "no user data", rig.api, false},
+        {[&] { rig.requester->SetTimeManager(&inactive); }, "no timer manager to run the request",
+         rig.api, false},
+        {[] {}, "no requester to send the request", &unwired, false},
     };
     for (const Refusal& refusal : refusals) {
-        rig.fakes.versionOK = true;
-        rig.requester->SetUserData(&rig.user);
-        rig.requester->SetTimeManager(rig.timeManager);
-        refusal.arrange();
-        int bodyCalls = 0;
-        std::vector<std::pair<int32_t, std::string>> failures;
-        rig.requester->SendPostRequest(
-            REST::ADD_KAVO_TOKENS, server_.Base() + "/credit", "[]",
-            [&](std::string_view) { ++bodyCalls; }, [&](std::string_view) { ++bodyCalls; },
-            [&](const CallFailure& f) { failures.emplace_back(f.status, std::string(f.body)); });
-        rig.Step(5);
-        EXPECT_EQ(bodyCalls, 0) << refusal.reason;
-        EXPECT_EQ(failures, (std::vector<std::pair<int32_t, std::string>>{{0, refusal.reason}}));
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(refusal.reason + " / " + kind.name);
+            rig.fakes.versionOK = true;
+            rig.fakes.calls.clear();
+            rig.requester->SetUserData(&rig.user);
+            rig.requester->SetTimeManager(rig.timeManager);
+            refusal.arrange();
+            Outcome out;
+            kind.call(
+                *refusal.api, [&](std::string_view) { ++out.successes; },
+                [&](std::string_view body) { out.errors.emplace_back(body); },
+                [&](const CallFailure& f) {
+                    out.failures.push_back(std::to_string(f.status) + ":" + std::string(f.body) +
+                                           ":" + (f.refused ? "refused" : "sent"));
+                });
+            rig.Step(5);
+            EXPECT_EQ(out.successes, 0);
+            const bool takesError = kind.name != "post with failure";
+            EXPECT_EQ(out.errors, takesError ? std::vector<std::string>{refusal.reason}
+                                             : std::vector<std::string>{});
+            EXPECT_EQ(out.failures,
+                      kind.hearsFailure
+                          ? std::vector<std::string>{"0:" + refusal.reason + ":refused"}
+                          : std::vector<std::string>{});
+            EXPECT_EQ(rig.fakes.CallsStartingWith("system.VersionCheck:true").size(),
+                      refusal.updatePopUp && takesError ? 1u : 0u);
+        }
     }
     EXPECT_EQ(server_.ReceivedCount(), 0u);
 }
@@ -249,9 +306,9 @@ TEST_F(WebRequesterTest, TheFailureCallbackCarriesTheStatusOfTheReply) {
     EXPECT_EQ(failures, (std::vector<std::pair<int32_t, std::string>>{
                             {503, "reply:/v1/a"}, {404, "reply:/v1/b"}, {0, ""}}));
     EXPECT_EQ(errorBodies, (std::vector<std::string>{"reply:/v1/a", "reply:/v1/b", ""}));
-    EXPECT_FALSE((CallFailure{503, ""}.BackEndAnswered()));
-    EXPECT_TRUE((CallFailure{404, ""}.BackEndAnswered()));
-    EXPECT_FALSE((CallFailure{0, ""}.BackEndAnswered()));
+    EXPECT_FALSE((CallFailure{503, "", false}.BackEndAnswered()));
+    EXPECT_TRUE((CallFailure{404, "", false}.BackEndAnswered()));
+    EXPECT_FALSE((CallFailure{0, "", false}.BackEndAnswered()));
 }
 
 TEST_F(WebRequesterTest, TheSharedRoutingRunsBeforeTheCallersSuccessCallback) {

@@ -238,5 +238,36 @@ TEST_F(StreakViewsTest, TheStreaksViewOffersTheClaimAndAPlayerDoubleTapClaimsOnc
     EXPECT_EQ(v.textToday->color(), settings.ColorViewButtonDark);
 }
 
+// Built before the game names its product, the panel's view asks for it each time it offers
+// the claim: another app's waiting day, listed first, is never offered for this product's claim.
+TEST_F(StreakViewsTest, TheOfferedClaimIsTheDayOfTheProductTheClaimSends) {
+    std::string product;
+    inventory.UpdateInventory({App(2, 5, false, 50), App(1, 3, false, 30), App(3, 1, true)});
+    Streaks& streaks =
+        Streaks::Build(fixture.kit, *fixture.canvasRect, inventory, settings, "", "", [] {});
+    streaks.SetProductSource([&] { return product; });
+    fixture.Frame();
+    const Claim& claim = *streaks.GetView().claim;
+    struct Case {
+        const char* product;
+        bool offered;
+        int32_t reward;
+    };
+    for (const Case& c : {Case{"app-1", true, 30}, Case{"app-2", true, 50}, Case{"app-3", false, 0},
+                          Case{"app-9", false, 0}}) {
+        product = c.product;
+        streaks.gameObject().SetActive(false);
+        if (claim.IsOpen())
+            streaks.GetView().claim->Close();
+        streaks.gameObject().SetActive(true);
+        fixture.Frame();
+        EXPECT_EQ(claim.IsOpen(), c.offered) << c.product;
+        if (c.offered) {
+            EXPECT_EQ(claim.ShownItem().Name, c.product);
+            EXPECT_EQ(claim.ShownItem().PendingRewardAmount, c.reward) << c.product;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kavo::testing

@@ -22,7 +22,9 @@
 #include "platform/ui/balance/ContentConvertNow.h"
 #include "platform/ui/balance/ContentWithdrawIOTA.h"
 #include "platform/ui/balance/ContentWithdrawUSD.h"
+#include "platform/ui/balance/LayerConfirmWithdraw.h"
 #include "platform/ui/balance/LayerConfirmedConvertNow.h"
+#include "platform/ui/balance/LayerConfirmedWithdrawIOTA.h"
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
 #include "platform/ui/balance/PanelBalance.h"
 #include "platform/ui/balance/TransactionItem.h"
@@ -297,14 +299,70 @@ TEST(BalancePanel, TheCashPayoutIsTenDollarsAndItsReceiptShowsWhenTheBarEnds) {
     const std::string& body = r.http.Sent().back().body;
     EXPECT_NE(body.find("\"amount\":10,"), std::string::npos) << body;
     EXPECT_NE(body.find("\"cash_email\":\"player@numbrawl.dev\""), std::string::npos) << body;
+    const LayerConfirmWithdraw& confirm = *r.panel->GetView().confirmWithdraw;
+    ASSERT_TRUE(confirm.gameObject().activeSelf()) << "what was asked shows while it is sent";
+    EXPECT_EQ(confirm.GetView().amount->text(), "$ 10");
+    EXPECT_EQ(confirm.GetView().address->text(), "player@numbrawl.dev");
     r.http.Reply(200,
                  "{\"user_id\":7,\"current_credit\":0,\"cash_balance\":15.0,\"iota_balance\":0}");
     r.Step(80);
-    EXPECT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
+    ASSERT_TRUE(r.panel->GetView().receiptUSD != nullptr &&
                 r.panel->GetView().receiptUSD->gameObject().activeSelf());
+    EXPECT_FALSE(r.panel->GetView().receiptUSD->GetView().date->text().empty())
+        << "the receipt says when the payout was asked for";
+    EXPECT_FALSE(confirm.gameObject().activeSelf()) << "the receipt takes its place";
     EXPECT_FALSE(r.panel->IsWaiting());
     EXPECT_EQ(r.analytics.events, (std::vector<std::string>{"layer:open_contentwithdrawusd:cash",
                                                             "first_withdrawal:cash"}));
+}
+
+TEST(BalancePanel, AFailedIOTAPayoutLeavesNoConfirmationBehindItsPopUp) {
+    BalanceRig r;
+    r.Open(0, 0.0, 500000);
+    r.OpenDrawer(*r.panel->GetView().withdraw);
+    r.parts.oneButton->Close();  // the retired-wallet notice
+    r.Step(1);
+    r.AnswerAll();
+    const ContentWithdrawIOTA& content = *r.panel->GetView().withdrawIOTA;
+    content.GetView().amount->SetText("200000");  // to the account's own address: no question
+    r.Tap(*content.GetView().withdraw);
+    r.Step(2);
+    ASSERT_EQ(r.Sent(kPayoutPath), 1u);
+    const LayerConfirmWithdraw& confirm = *r.panel->GetView().confirmWithdraw;
+    ASSERT_TRUE(confirm.gameObject().activeSelf());
+    EXPECT_EQ(confirm.GetView().amount->text(), "200,000 i");
+    EXPECT_EQ(confirm.GetView().address->text(), std::string(64, 'A'));
+    r.http.Reply(500, "{}", {{"Content-Type", "application/json"}});
+    r.Step(80);
+    EXPECT_EQ(r.ShownPopUp(), POPUP_TYPE::WITHDRAW_FAILED);
+    EXPECT_FALSE(confirm.gameObject().activeSelf());
+    EXPECT_FALSE(r.panel->GetView().receiptIOTA->gameObject().activeSelf());
+    EXPECT_TRUE(content.GetView().withdraw->gameObject().activeInHierarchy());
+}
+
+TEST(BalancePanel, AnUnverifiedAccountsPayoutLeadsToTheEmailsVerificationWhenTheBarEnds) {
+    BalanceRig r;
+    r.Open(0, 25.0);
+    r.panel->ButtonPressedEnableUSD();
+    r.Step(2);
+    r.OpenDrawer(*r.panel->GetView().withdraw);
+    r.AnswerAll();
+    const ContentWithdrawUSD& content = *r.panel->GetView().withdrawUSD;
+    content.GetView().address->SetText("player@numbrawl.dev");
+    r.Tap(*content.GetView().withdraw);
+    r.Step(2);
+    ASSERT_EQ(r.Sent(kPayoutPath), 1u);
+    r.http.Reply(403, R"({"error":{"code":"AUTH/UNVERIFIED-ACCOUNT","message":"verify"}})",
+                 {{"Content-Type", "application/json"}});
+    r.Step(2);
+    EXPECT_EQ(r.ShownPopUp(), POPUP_TYPE::NONE) << "the pop-up waits for the bar";
+    r.Step(80);
+    ASSERT_EQ(r.ShownPopUp(), POPUP_TYPE::UNVERIFIED_WITHDRAW);
+    r.Tap(*r.parts.twoButton->GetView().ok);
+    r.Step(64);
+    EXPECT_TRUE(r.parts.panelManager->IsPanelOpen(PanelTypes::VerifyEmail));
+    EXPECT_FALSE(r.parts.panelManager->IsPanelOpen(PanelTypes::Balance));
+    EXPECT_FALSE(r.panel->GetView().confirmWithdraw->gameObject().activeSelf());
 }
 
 TEST(BalancePanel, TheConversionReceiptWaitsForTheNewConversionRatherThanShowAnOldOne) {
@@ -371,6 +429,45 @@ TEST(TransactionRows, TakeTheirKindFromCurrencyTypeAndConversion) {
     }
 }
 
+TEST(TransactionRows, AnIOTAPayoutRowSaysWhetherTheLedgerHasTakenIt) {
+    struct Case {
+        int32_t currency;
+        const char* messageId;
+        int32_t status;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2, "", 0, "14:10 · In progress"},
+        {2, "8f2c41d09ab3", 1, "14:10"},
+        {2, "", -1, "14:10 · Failed"},
+        {1, "", 1, "14:10"},  // cash is paid at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.messageId) + " " + std::to_string(c.status));
+        BalanceRig r;
+        r.terms.tables["en"] = {{"tx_payout_in_progress", "<date> · In progress"},
+                                {"tx_payout_failed", "<date> · Failed"}};
+        r.Open(0);
+        TransactionData t;
+        t.currencyType = c.currency;
+        t.transactionType = "payout";
+        t.payoutID = "p1";
+        t.iotaAmnt = 200000;
+        t.cashAmnt = 10;
+        t.iotaAddress = std::string(64, 'B');
+        t.iotaMessageID = c.messageId;
+        t.payoutStatus = c.status;
+        t.transactionTimeStr = "14:10";
+        r.balance->AddTransactionData(t);
+        r.panel->UpdateTransactions();
+        r.Step(2);
+        engine::RectTransform* row = r.panel->GetView().transactions->RowFor(0);
+        ASSERT_NE(row, nullptr);
+        const auto& item = *row->gameObject().GetComponent<TransactionItem>();
+        EXPECT_EQ(item.GetView().date->DisplayedText(), c.shown);
+    }
+}
+
 // A list of `count` IOTA conversions, the newest first, with one pending automatic
 // conversion on top.
 void FillList(BalanceRig& r, int count) {
@@ -433,6 +530,41 @@ TEST(TransactionRows, APendingAutomaticConversionShowsPendingAndOpensNothing) {
     r.Tap(*item.GetView().button);
     r.Step(1);
     EXPECT_FALSE(r.panel->GetView().receiptConvert->gameObject().activeSelf());
+}
+
+TEST(BalancePanel, TokensHeldBackForThePotsConversionSayWhatTheirZeroCounts) {
+    struct Case {
+        const char* name;
+        double potAgeSeconds;
+        int64_t tokensNow;
+        const char* shown;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"the pot's tokens on their way", 45, 120, "0", "balance_tokens_converting_lbl"},
+        {"new tokens since the pot ended", 45, 5, "5", "balance_tokens_lbl"},
+        {"the calculation is over", 95, 120, "120", "balance_tokens_lbl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceRig r;
+        r.Open(120);  // recorded as the last pot's count: no pot is known yet
+        const engine::DateTime now = engine::DateTime::FromUtcTime(r.rest.clock.LocalNow());
+        const double age = c.potAgeSeconds;
+        r.balance->SetPotTimes(
+            {[now, age] { return engine::DateTime(now.Utc() - std::chrono::seconds(int(age))); },
+             [now] { return engine::DateTime(now.Utc() + std::chrono::hours(1)); },
+             [] { return false; }});
+        UserData d;
+        d.user_id = 7;
+        d.current_credit = c.tokensNow;
+        d.default_currency = 2;
+        r.rest.user.SetUserData(d);
+        ASSERT_EQ(r.rest.user.GetCurrentTokenFromLastPot(), 120);
+        r.panel->UpdateNumbers();
+        EXPECT_EQ(r.panel->GetView().tokens->text(), c.shown);
+        EXPECT_EQ(r.panel->GetView().tokensCaption->term(), c.caption);
+    }
 }
 
 TEST(BalancePanel, TheChosenCurrencyIsSentOnceWhenThePanelIsLeftByItsBackButton) {

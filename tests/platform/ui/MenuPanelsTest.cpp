@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Toggle.h"
 #include "platform/core/SoundSettings.h"
 #include "platform/ui/InfoLinks.h"
@@ -36,6 +38,7 @@
 #include "platform/ui/Soon.h"
 #include "platform/ui/widgets/ButtonMenu.h"
 #include "platform/ui/widgets/Dot.h"
+#include "platform/ui/widgets/InfoParticles.h"
 #include "platform/ui/widgets/SlideHorizontal.h"
 #include "platform/ui/widgets/SlideVertical.h"
 #include "tests/support/TempFolder.h"
@@ -307,6 +310,59 @@ TEST(IOTAExplainer, DotsPulseWhileItIsOpenAndTheCountStartsAgainOnReopening) {
     EXPECT_EQ(s.parts.whatIsIOTA->PulseIndex(), closedAt) << "no pulses while closed";
     s.parts.panelManager->OpenPanel(PanelTypes::WhatIsIOTA, TransitionTypes::Immediate);
     EXPECT_EQ(s.parts.whatIsIOTA->PulseIndex(), 0);
+}
+
+// The tutorial's and the explainer's drifting symbols: there at once when the panel opens,
+// drawn with the per-run materials so the panel's fade reaches them and never the authored
+// ones, and no more emitted once the panel leaves, by skip or by the explainer's moon.
+TEST(InfoPanels, TheSymbolsRiseWhileOpenFadeWithThePanelAndStopWhenItLeaves) {
+    struct Case {
+        const char* name;
+        engine::Button* PanelMainMenu::View::*row;
+        PanelTypes type;
+        size_t symbols;
+    };
+    for (const Case& c :
+         {Case{"tutorial", &PanelMainMenu::View::buttonHowItWorks, PanelTypes::HowItWorks, 3},
+          Case{"explainer", &PanelMainMenu::View::buttonWhatIsIOTA, PanelTypes::WhatIsIOTA, 2}}) {
+        SCOPED_TRACE(c.name);
+        engine::MemoryPrefs store;
+        MenuScreens s(store);
+        const bool tutorial = c.type == PanelTypes::HowItWorks;
+        Panel& panel = tutorial ? static_cast<Panel&>(*s.parts.howItWorks)
+                                : static_cast<Panel&>(*s.parts.whatIsIOTA);
+        const InfoParticles& particles = tutorial ? *s.parts.howItWorks->GetView().particles
+                                                  : *s.parts.whatIsIOTA->GetView().particles;
+        engine::Button& leave = tutorial ? *s.parts.howItWorks->GetView().buttonSkip
+                                         : *s.parts.whatIsIOTA->GetView().buttonMoon;
+        s.OpenSettled(PanelTypes::MainMenu);
+        s.Tap(*(s.parts.mainMenu->GetView().*c.row));
+        s.Frame(2);
+        ASSERT_TRUE(panel.IsOpen());
+        EXPECT_TRUE(particles.IsPlaying());
+        EXPECT_GT(particles.ParticleCount(), 10) << "the panel opened on an empty sky";
+        s.Frame(40);
+
+        const UISettings::Materials& run = s.settings.InstanceMaterials();
+        const UISettings::Materials& authored = s.settings.materials;
+        ASSERT_EQ(particles.Systems().size(), c.symbols);
+        for (const engine::ParticleSystem* system : particles.Systems()) {
+            const auto& m = system->material();
+            EXPECT_TRUE(m == run.ParticleCross || m == run.ParticleO || m == run.ParticleDollar);
+        }
+        panel.SetFade(0.25f);
+        EXPECT_FLOAT_EQ(run.ParticleCross->Alpha(), 0.25f);
+        EXPECT_FLOAT_EQ(run.ParticleO->Alpha(), 0.25f);
+        EXPECT_FLOAT_EQ((tutorial ? run.ParticleDollar : run.Stencil)->Alpha(), 0.25f);
+        EXPECT_FLOAT_EQ(authored.ParticleCross->Alpha(), 1.0f) << "the authored one faded";
+        panel.SetFade(1.0f);
+
+        s.Tap(leave);
+        s.Frame(40);
+        EXPECT_FALSE(panel.IsOpen());
+        EXPECT_TRUE(s.parts.panelManager->IsPanelOpen(PanelTypes::MainMenu));
+        EXPECT_FALSE(particles.IsPlaying());
+    }
 }
 
 // The night scene runs from the panel's open to the end of its close, and its mask is wiped

@@ -24,11 +24,14 @@
 #include "platform/ui/PopUpDeleteAccount.h"
 #include "platform/ui/PopUpDeletePlatformEvents.h"
 #include "platform/ui/PopUpForgotPassword.h"
+#include "platform/ui/PopUpManager.h"
 #include "platform/ui/PopUpTwoButton.h"
 #include "platform/ui/SignInInput.h"
 #include "platform/ui/TermsDocuments.h"
 #include "platform/ui/widgets/InputFieldEmail.h"
 #include "platform/ui/widgets/InputFieldPassword.h"
+#include "platform/ui/widgets/KeyboardSlide.h"
+#include "platform/ui/widgets/UISettings.h"
 
 namespace kavo::testing {
 namespace {
@@ -82,6 +85,7 @@ class SignIn : public ::testing::Test, public engine::testing::UiFixture {
         c.userData = &account.user;
         c.account = &service;
         c.signInAnalytics = &funnel;
+        c.keyboardShare = [this] { return keyboardShare; };
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         Frame();
     }
@@ -118,6 +122,8 @@ class SignIn : public ::testing::Test, public engine::testing::UiFixture {
     Account account;
     RecordingAccount service;
     RecordingSignInAnalytics funnel;
+    // The on-screen keyboard's share of the screen's height while a field takes typing.
+    float keyboardShare = 0.0f;
     PlatformUIParts parts;
 };
 
@@ -200,6 +206,73 @@ TEST_F(SignIn, LoginShowsTheLastEmailAndForgetsThePassword) {
     Open(PanelTypes::Login);
     EXPECT_EQ(login.GetView().inputFieldEmail->TextInput().text(), "ann@example.com");
     EXPECT_EQ(login.GetView().inputFieldPassword->TextInput().text(), "");
+}
+
+// The login panel keeps the field being typed in above the on-screen keyboard, rests while a
+// pop-up shows (its own field is typed in over the panel) and when the typing ends, and never
+// moves without a keyboard (a desktop).
+TEST_F(SignIn, LoginKeepsTheTypedFieldAboveTheKeyboardAndRestsUnderAPopUp) {
+    const PanelLogin::View& v = parts.login->GetView();
+    ASSERT_NE(v.keyboardSlide, nullptr);
+    Open(PanelTypes::Login);
+    const auto lift = [&] {
+        return engine::RectTransform::Of(v.keyboardSlide->gameObject()).anchoredPosition().y;
+    };
+    const auto bottom = [](const engine::Component& c) {
+        return engine::RectTransform::Of(c.gameObject()).GetWorldCorners()[0].y;
+    };
+    const float screen = ui.ScreenSize().y;
+    // The keyboard's top is given from the field's bottom at rest, in screen heights.
+    const struct {
+        const char* field;
+        const engine::Component* input;
+        float overField;
+        bool rises;
+    } cases[] = {
+        {"e-mail covered", &v.inputFieldEmail->TextInput(), 0.1f, true},
+        {"password covered", &v.inputFieldPassword->TextInput(), 0.25f, true},
+        {"password clear of the keyboard", &v.inputFieldPassword->TextInput(), -0.1f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        keyboardShare = bottom(*c.input) / screen + c.overField;
+        Tap(*c.input);
+        Frame(64);
+        if (c.rises) {
+            EXPECT_GT(lift(), 0.0f);
+            EXPECT_NEAR(bottom(*c.input), keyboardShare * screen + settings.KeyboardOffset, 2.0f);
+        } else {
+            EXPECT_EQ(lift(), 0.0f);
+        }
+        // A tap beside the fields (on the title) ends the typing: the keyboard goes, the
+        // content comes down.
+        ui.Events().Tap({ui.ScreenSize().x / 2, screen - 100.0f});
+        Frame(64);
+        EXPECT_FALSE(ui.Events().WantsTextInput());
+        EXPECT_EQ(lift(), 0.0f);
+    }
+
+    // No on-screen keyboard (a desktop): the field stays where it is.
+    keyboardShare = 0.0f;
+    Tap(v.inputFieldPassword->TextInput());
+    Frame(64);
+    EXPECT_EQ(lift(), 0.0f);
+
+    keyboardShare = 0.75f;
+    Tap(v.inputFieldPassword->TextInput());
+    Frame(64);
+    ASSERT_GT(lift(), 0.0f);
+    Tap(*v.forgotPass);
+    Frame(32);
+    ASSERT_TRUE(parts.forgotPassword->IsOpen());
+    Tap(parts.forgotPassword->GetView().inputFieldEmail->TextInput());
+    Frame(64);
+    ASSERT_TRUE(ui.Events().WantsTextInput());
+    EXPECT_EQ(lift(), 0.0f) << "the panel rose under a pop-up";
+    DismissPopUps();
+    Tap(v.inputFieldPassword->TextInput());
+    Frame(64);
+    EXPECT_GT(lift(), 0.0f) << "the avoidance stayed off after the pop-up";
 }
 
 TEST_F(SignIn, SignUpChecksTheAddressAndRemindsAboutItOnce) {

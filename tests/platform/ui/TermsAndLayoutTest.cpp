@@ -24,6 +24,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/UIRoot.h"
+#include "platform/core/DataHelper.h"
 #include "platform/crosspromo/CrossPromoInventory.h"
 #include "platform/crosspromo/CrossPromoPrefab.h"
 #include "platform/crosspromo/CrossPromoSamples.h"
@@ -80,9 +81,16 @@ class ScreensRig {
         c.settings = &settings;
         c.assetFolder = kAssets;
         c.appVersion = "1.2.3";
+        // The sample streaks before the screens, so that the streaks panel holds its views.
+        engine::UIBuilder art(engine.GetScene(), theme, kAssets);
+        streaksInventory.Initialize(
+            engine.GetScene().CreateObject("Samples").AddComponent<engine::Component>());
+        StreaksSamples::Fill(streaksInventory,
+                             [&art](const std::string& file) { return art.Art(file); });
+        c.streaks = &streaksInventory;
+        c.streaksSettings = &streaksSettings;
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         // The after-game banner over the sample apps, on its own canvas.
-        engine::UIBuilder art(engine.GetScene(), theme, kAssets);
         promoInventory.Initialize(*parts.panelManager);
         CrossPromoSamples::Fill(promoInventory,
                                 [&art](const std::string& file) { return art.Art(file); });
@@ -93,9 +101,6 @@ class ScreensRig {
         promo.inventory = &promoInventory;
         promoUI = &BuildCrossPromo(engine.GetScene(), nullptr, promo);
         // The streak views as the streaks panel's body holds them, on their own canvas.
-        streaksInventory.Initialize(*parts.panelManager);
-        StreaksSamples::Fill(streaksInventory,
-                             [&art](const std::string& file) { return art.Art(file); });
         auto& streaksRt = engine::RectTransform::Create(engine.GetScene(), "StreaksCanvas");
         streaksRt.gameObject().AddComponent<engine::Canvas>(ui);
         auto& body = art.Fill("Body", streaksRt, 48, 48, 48, 160);
@@ -103,9 +108,11 @@ class ScreensRig {
                                   StreaksSamples::kProduct, [] {});
     }
     ~ScreensRig() {
-        engine.GetScene().Destroy(promoUI->gameObject());
-        engine.GetScene().Destroy(*streaks->gameObject().Parent()->Parent());
-        engine.GetScene().FreeDestroyed();
+        // Everything goes before the inventories: the streaks panel's views listen to one.
+        engine::Scene& scene = engine.GetScene();
+        for (engine::GameObject* root : std::vector<engine::GameObject*>(scene.Roots()))
+            scene.Destroy(*root);
+        scene.FreeDestroyed();
         ui.SetTermSource(nullptr);
     }
 
@@ -182,6 +189,31 @@ TEST(PlatformTerms, EveryTermOfAPanelOrPopUpIsTranslatedInAllTwelveTables) {
     }
 }
 
+// A message that states a rule gives the number the check uses, in every language: a player
+// told "at least 6" types six and never learns that five would do, or types four and is
+// puzzled by the refusal.
+TEST(PlatformTerms, AMessageStatingARuleGivesTheCheckedNumberInAllTwelveTables) {
+    const struct {
+        const char* term;
+        int number;
+    } cases[] = {
+        {"invalid_password_msg", DataHelper::PASSWORD_MIN_CHAR},
+        {"password_rule_caption", DataHelper::PASSWORD_MIN_CHAR},
+    };
+    static const std::regex digits(R"(\d+)");
+    for (const auto& c : cases) {
+        for (std::string_view code : engine::Localisation::kLanguageCodes) {
+            const std::string text = LoadTable(code).at(c.term);
+            std::set<std::string> numbers;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), digits);
+                 it != std::sregex_iterator(); ++it)
+                numbers.insert(it->str());
+            EXPECT_EQ(numbers, std::set<std::string>{std::to_string(c.number)})
+                << c.term << " in " << code << ".json: " << text;
+        }
+    }
+}
+
 // What is wrong with one laid-out label, or "" when it fits with every character in its face.
 std::string Fault(engine::Text& t, engine::FontLibrary& fonts, const std::string& language) {
     t.UpdateLayout();
@@ -248,7 +280,8 @@ TEST(PlatformLayout, EveryPanelAndPopUpFitsInEveryLanguageAtBothSizes) {
     EXPECT_GT(checked, 1000);
 }
 
-// Both forms of the after-game banner, each with its banner fully in.
+// Both forms of the after-game banner (the multi window also expanded), each with its banner
+// fully in.
 TEST(PlatformLayout, TheAfterGameBannerFitsInEveryLanguageAtBothSizes) {
     engine::SdlSystem sdl({.video = true, .audio = false, .useOffscreen = true});
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
@@ -261,7 +294,8 @@ TEST(PlatformLayout, TheAfterGameBannerFitsInEveryLanguageAtBothSizes) {
         rig.ui.SetScreenSize({float(size.w), float(size.h)});
         for (std::string_view code : engine::Localisation::kLanguageCodes) {
             rig.terms.SetLanguage(code);
-            for (const char* form : {CrossPromoSamples::kMulti, CrossPromoSamples::kSingle}) {
+            for (const char* form : {CrossPromoSamples::kMulti, CrossPromoSamples::kMultiExpanded,
+                                     CrossPromoSamples::kSingle}) {
                 ASSERT_TRUE(CrossPromoSamples::Show(*rig.promoUI, form)) << form;
                 for (int i = 0; i < 40; ++i)
                     rig.engine.StepFrame(1.0 / 64.0);
