@@ -272,14 +272,21 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     crawl.push_back(
         Make("Balance", {Balance}, {PopUpTypes::OneButton}, [](const FirebaseGameLoopReferences&) {
             const Ref drawer = P(Balance, "drawer");
-            return Steps{WaitPanel(Balance), Tap(P(Balance, "refresh")),
-                         Tap(P(Balance, "convertNow")), Tap(P(Balance, "drawerClose")),
-                         Tap(P(Balance, "convertNow")), Drag(drawer, {0, -0.8f}, 1, 0),
-                         // IOTA is the default currency: its withdrawal first says, in a
-                         // pop-up, that the old wallet's addresses no longer receive payouts.
-                         Tap(P(Balance, "withdraw"), Shows(PopUpTypes::OneButton)),
-                         WaitPopUp(PopUpTypes::OneButton),
-                         Tap(Q(PopUpTypes::OneButton, "button"), Hides(PopUpTypes::OneButton)),
+            // When the account's currency is IOTA its withdrawal first says, in a pop-up, that
+            // the old wallet's addresses no longer receive payouts.
+            Step notice[] = {WaitPopUp(PopUpTypes::OneButton),
+                             Tap(Q(PopUpTypes::OneButton, "button"), Hides(PopUpTypes::OneButton))};
+            for (Step& step : notice)
+                step.onlyWhilePopUp = PopUpTypes::OneButton;
+            return Steps{WaitPanel(Balance),
+                         Tap(P(Balance, "refresh")),
+                         Tap(P(Balance, "convertNow")),
+                         Tap(P(Balance, "drawerClose")),
+                         Tap(P(Balance, "convertNow")),
+                         Drag(drawer, {0, -0.8f}, 1, 0),
+                         Tap(P(Balance, "withdraw")),
+                         notice[0],
+                         notice[1],
                          Drag(drawer, {0, -0.8f}, 3, 1)};
         }));
     Section header = Make("Drawer header", {Balance}, {}, [](const FirebaseGameLoopReferences&) {

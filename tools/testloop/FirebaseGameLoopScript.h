@@ -93,6 +93,9 @@ class FirebaseGameLoopScript {
         // When set, the step is done only while no panel is open (the front overlay shows):
         // on a first launch the platform opens by itself on the how-it-works panel.
         bool onlyWhilePlatformClosed = false;
+        // When set, the step is done only while this pop-up shows: the IOTA withdrawal's
+        // notice shows only when IOTA is the balance's currency.
+        std::optional<kavo::PopUpTypes> onlyWhilePopUp;
     };
     struct Section {
         std::string name;

@@ -275,6 +275,11 @@ std::string FirebaseGameLoopTest::NotNeeded(const Step& step) const {
     if (step.onlyWhileOpen != kavo::PanelTypes::None &&
         !_references->Panels().IsPanelOpen(step.onlyWhileOpen))
         return FirebaseGameLoopScript::PanelName(step.onlyWhileOpen) + " is not open";
+    if (step.onlyWhilePopUp) {
+        const kavo::PopUp* popUp = _references->PopUpOf(*step.onlyWhilePopUp);
+        if (popUp == nullptr || !popUp->IsOpen())
+            return "the pop-up " + PopUpName(*step.onlyWhilePopUp) + " is not shown";
+    }
     if (step.onlyWhilePlatformClosed && !_references->Panels().OpenPanels().empty())
         return "the platform is already open on " +
                FirebaseGameLoopScript::PanelName(_references->Panels().CurrentPanelType());
