@@ -42,9 +42,16 @@ engine::Result<std::unique_ptr<DesktopPlatform>> DesktopPlatform::Create(
     host.uniqueID = uniqueID;
     host.systemLanguage = [device] { return device->SystemLanguage(); };
     // The player's language choice shows the platform's screens in that language.
+    p.startLanguage_ = options.startLanguage;
     host.setLanguage = [&p](std::string_view code) {
-        if (p.managers_)
-            p.managers_->SetLanguage(code);
+        if (!p.managers_)
+            return;
+        // The launch's language replaces the stored choice once, when the account loads it.
+        if (!p.startLanguage_.empty()) {
+            p.managers_->SetLanguage(std::exchange(p.startLanguage_, std::string()));
+            return;
+        }
+        p.managers_->SetLanguage(code);
     };
     host.pingChinaUrl = settings.ping_china_url;
     host.pingChinaEchoUrl = settings.ping_china_echo_url;

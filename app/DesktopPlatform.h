@@ -70,6 +70,9 @@ class DesktopPlatform {
         kavo::SoundSettings* soundSettings = nullptr;
         // Where the platform's music plays; null: silent.
         engine::AudioSink* audio = nullptr;
+        // A language code the platform's screens start in instead of the stored choice
+        // (a later choice by the player still applies); empty: the stored choice.
+        std::string startLanguage{};
     };
 
     // The storage keys are the settings' KEY_1 and KEY_2. Fails with a message naming the
@@ -94,4 +97,5 @@ class DesktopPlatform {
     std::unique_ptr<engine::Device> device_;
     std::unique_ptr<kavo::KAVOPlatformHost> host_;
     std::unique_ptr<DesktopPlatformManagers> managers_;
+    std::string startLanguage_;
 };

@@ -271,8 +271,11 @@ void DesktopPlatformManagers::AddManagers(kavo::KAVOPlatformParts& platform) {
     }
 
     if (p.terms && p.options.ui != nullptr) {
-        p.terms->SetLanguage(LanguageFor(
-            p.options.device != nullptr ? p.options.device->SystemLanguage() : std::string("en")));
+        // A language chosen before the platform loaded (--lang) stays.
+        if (!p.languageChosen)
+            p.terms->SetLanguage(LanguageFor(p.options.device != nullptr
+                                                 ? p.options.device->SystemLanguage()
+                                                 : std::string("en")));
         p.options.ui->SetTermSource(&*p.terms);
     }
     if (p.options.ui != nullptr) {

@@ -8,8 +8,11 @@
 //            S seconds), --platform-log (the platform's debug lines on standard error),
 //            --no-platform (the game on its own), --mute (no sound this run; the stored
 //            effects and music switches stay), --console (the developer console, on the
-//            back-quote key or a three-finger touch; --console-open starts it open), and the
-//            platform's settings flags
+//            back-quote key or a three-finger touch; --console-open starts it open),
+//            --lang CODE (the platform's screens in that language), --test-loop-scenario 1
+//            (the automated test loop walks the platform and ends the app with its verdict;
+//            --test-loop-shots DIR saves a picture after each step), and the platform's
+//            settings flags
 //            (--settings, --key1, --key2, --data-dir, --rest-domain, --probe-url,
 //            --probe-timeout, --digest-secret).
 #include <cstdio>
@@ -52,6 +55,9 @@
 #include "platform/rest/RestSettings.h"
 #include "tools/console/Console.h"
 #include "tools/console/DeveloperConsole.h"
+#include "tools/testloop/FirebaseGameLoopScript.h"
+#include "tools/testloop/FirebaseGameLoopSettings.h"
+#include "tools/testloop/FirebaseGameLoopTest.h"
 
 #include "DataFolderLock.h"
 #include "DesktopPlatform.h"
@@ -65,7 +71,8 @@ constexpr const char* kUsage =
     "                [--mute] [--console] [--console-open]\n"
     "                [--settings FILE] [--key1 TEXT] [--key2 TEXT] [--data-dir DIR]\n"
     "                [--rest-domain URL] [--probe-url URL] [--probe-timeout S]\n"
-    "                [--digest-secret TEXT]\n"
+    "                [--digest-secret TEXT] [--lang CODE]\n"
+    "                [--test-loop-scenario N] [--test-loop-shots DIR]\n"
     "       numbrawl --screenshot FILE.png --panel NAME | --popup KIND [--lang CODE] [--size WxH]\n"
     "       numbrawl --screenshots DIR   (every panel and pop-up, every language, two sizes)\n";
 
@@ -86,7 +93,11 @@ struct Args {
     std::string panel;
     std::string popup;
     std::string language = "en";
+    bool languageGiven = false;
     std::string screenshotsDir;
+    // The automated test loop's scenario (-1: none) and where it saves its pictures.
+    int testLoopScenario = -1;
+    std::string testLoopShots;
     bool console = false;
     bool consoleOpen = false;
 };
@@ -129,6 +140,13 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
             args.popup = *v;
         } else if (flag == "--lang" && (v = value())) {
             args.language = *v;
+            args.languageGiven = true;
+        } else if (flag == "--test-loop-scenario" && (v = value())) {
+            // Read again, with its checks, from the launch arguments the device service keeps.
+            args.testLoopScenario =
+                engine::LaunchArguments({"--test-loop-scenario", *v}).TestLoopScenario();
+        } else if (flag == "--test-loop-shots" && (v = value())) {
+            args.testLoopShots = *v;
         } else if (flag == "--screenshots" && (v = value())) {
             args.screenshotsDir = *v;
         } else if (flag == "--platform-log") {
@@ -145,7 +163,8 @@ bool ParseArgs(std::vector<std::string>& rest, Args& args) {
             std::exit(0);
         } else if (flag == "--screenshot" || flag == "--frames" || flag == "--seconds" ||
                    flag == "--size" || flag == "--scene" || flag == "--panel" ||
-                   flag == "--popup" || flag == "--lang" || flag == "--screenshots") {
+                   flag == "--popup" || flag == "--lang" || flag == "--screenshots" ||
+                   flag == "--test-loop-scenario" || flag == "--test-loop-shots") {
             std::fprintf(stderr, "numbrawl: %s needs a value\n%s", flag.c_str(), kUsage);
             return false;
         } else {
@@ -252,9 +271,29 @@ int SavePanelPictures(const Setup& setup) {
     return RunPanelScreenshots(shot);
 }
 
+// Whether `code` names one of the term tables; only letters and dashes reach the file name.
+bool KnownLanguage(const std::string& assets, const std::string& code) {
+    if (code.empty() || code.size() > 8)
+        return false;
+    for (char c : code)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'))
+            return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(assets + "/i18n/" + code + ".json", ec);
+}
+
 // Decides what runs: offscreen or in a window, with or without the platform, at what size.
 std::optional<int> ChooseMode(Setup& setup) {
     Args& args = setup.args;
+    if (args.languageGiven && !KnownLanguage(setup.assets, args.language)) {
+        std::fprintf(stderr, "numbrawl: --lang %s: there is no such term table in %s/i18n\n",
+                     args.language.c_str(), setup.assets.c_str());
+        return 2;
+    }
+    if (args.testLoopScenario > 0 && !args.screenshot.empty()) {
+        std::fprintf(stderr, "numbrawl: the test loop runs the platform; not with --screenshot\n");
+        return 2;
+    }
     setup.offscreen = !args.screenshot.empty();
     // A screenshot shows the game as it is drawn, without talking to any back end.
     setup.withPlatform = !args.noPlatform && !setup.offscreen;
@@ -263,6 +302,10 @@ std::optional<int> ChooseMode(Setup& setup) {
         std::fprintf(stderr, "numbrawl: the KAVO platform is off (%s); the game runs on its own\n",
                      rest.Error().c_str());
         setup.withPlatform = false;
+    }
+    if (!setup.withPlatform && args.testLoopScenario > 0) {
+        std::fprintf(stderr, "numbrawl: the test loop walks the KAVO platform, which is off\n");
+        return 2;
     }
     if (!setup.withPlatform && args.scene != SceneChoice::Numbrawl) {
         std::fprintf(stderr, "numbrawl: the sample scenes need the KAVO platform\n");
@@ -463,6 +506,7 @@ int Run(int argc, char** argv) {
         options.assetFolder = setup.assets;
         options.soundSettings = &soundSettings;
         options.audio = audio.get();
+        options.startLanguage = setup.args.languageGiven ? setup.args.language : std::string();
         options.formatTokens = [&culture](int64_t tokens) { return culture.FormatN0(tokens); };
         options.decodePicture = [](const std::string& bytes, std::string* error) {
             return ImageCodec::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
@@ -494,9 +538,38 @@ int Run(int argc, char** argv) {
         return SaveScreenshot(setup, engine, frontend);
 
     WireKeyboard(scene, frontend);
+    int status = 0;
+    devtools::FirebaseGameLoopTest* testLoop = nullptr;
+    if (platform && devtools::FirebaseGameLoopTest::Detect(setup.args.testLoopScenario)) {
+        auto loopSettings = devtools::FirebaseGameLoopSettings::LoadFile(
+            setup.assets + "/" + std::string(devtools::FirebaseGameLoopSettings::kFileName));
+        auto& loop =
+            engine.GetScene()
+                .CreateObject("FirebaseGameLoopTest")
+                .AddComponent<devtools::FirebaseGameLoopTest>(
+                    ui, std::move(loopSettings), devtools::FirebaseGameLoopScript::PlatformCrawl());
+        testLoop = &loop;
+        if (!setup.args.testLoopShots.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(setup.args.testLoopShots, ec);
+            loop.SetShots(setup.args.testLoopShots, [&frontend](const std::string& file) {
+                return frontend.SaveScreenshot(file);
+            });
+        }
+        status = 1;  // until the loop reports
+        loop.SetOnFinished([&](const devtools::FirebaseGameLoopTest::Result& result) {
+            std::printf("%s\n", result.Summary().c_str());
+            std::fflush(stdout);
+            status = result.failed ? 1 : 0;
+            // Finishing the activity: the loop's end is the app's.
+            engine.RequestQuit();
+        });
+    }
     ApplicationShell shell(engine, 60.0);
     shell.Run(setup.args.seconds);
-    return 0;
+    if (testLoop != nullptr && !testLoop->Finished())
+        std::fprintf(stderr, "numbrawl: the app ended before the test loop did\n");
+    return status;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "platform/facade/PanelTypes.h"
 #include "platform/facade/TransitionTypes.h"
+#include "platform/ui/ViewHandles.h"
 
 namespace engine {
 class Button;
@@ -86,6 +87,9 @@ class Panel : public engine::Component {
 
     engine::RectTransform* PanelRect() const { return _rectTransform; }
     PanelManager* Manager() const { return _panelManager; }
+    // The handles of the panel's View by field name (declared by the panel kit).
+    ViewHandles& Handles() { return _handles; }
+    const ViewHandles& Handles() const { return _handles; }
 
   protected:
     void SetIsOpen(bool isOpen);
@@ -113,6 +117,7 @@ class Panel : public engine::Component {
     bool _isAnyPopUpOpen = false;
     bool _isWaiting = false;
     bool _isDragging = false;
+    ViewHandles _handles;
 };
 
 }  // namespace kavo

@@ -30,7 +30,9 @@ class PopUp;
 //    a safe area that keeps clear of the display cutout; the backdrop runs under it.
 // 2. Everything the panel, its handler and the automated test loop need is kept in the
 //    panel's View struct, filled while the panel is declared; nothing is looked up by name
-//    later and nothing is copied into three places.
+//    later and nothing is copied into three places. A panel or pop-up class that offers
+//    `const View& GetView() const` has its View declared to Handles() here, which is how the
+//    test loop finds every handle of every screen: declaring the View is all it takes.
 // 3. Buttons are wired through Panel::Bind, so the blocking rule lives in the Panel base.
 //    A back button only reports the tap (BackButton returns it); its handler binds it to
 //    PanelPlatformEvents::ButtonPressedBack.
@@ -81,6 +83,8 @@ class PanelKit {
     PanelParts<P> MakePanel(const std::string& name, const PanelSpec& spec, Args&&... args) {
         auto [rt, body, header] = PanelFrame(name, spec);
         P& panel = rt.gameObject().template AddComponent<P>(std::forward<Args>(args)...);
+        if constexpr (requires { panel.GetView(); })
+            panel.Handles().Declare(panel.GetView());
         return {panel, body, header};
     }
     // The header's back button (an icon).
@@ -111,6 +115,8 @@ class PanelKit {
     PopUpParts<P> MakePopUp(const std::string& name, const PopUpSpec& spec, Args&&... args) {
         auto [rt, card] = PopUpFrame(name, spec);
         P& popUp = rt.gameObject().template AddComponent<P>(std::forward<Args>(args)...);
+        if constexpr (requires { popUp.GetView(); })
+            popUp.Handles().Declare(popUp.GetView());
         return {popUp, card};
     }
     // The pop-up's message: wraps, shrinks to the theme's floor, centred.

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "platform/ui/PopUpTypes.h"
+#include "platform/ui/ViewHandles.h"
 
 namespace kavo {
 
@@ -31,12 +32,18 @@ class PopUp : public engine::Component {
     // lower case ("updateapp").
     virtual std::string PopUpEventName() const;
     bool IsOpen() const;
+    // The handles of the pop-up's View by field name (declared by the panel kit).
+    ViewHandles& Handles() { return _handles; }
+    const ViewHandles& Handles() const { return _handles; }
 
   protected:
     PopUpManager* _popUpManager = nullptr;
     // Bumps on every Open; a button handler that runs a callback checks it to know whether
     // the callback asked for this pop-up again.
     uint64_t _openCount = 0;
+
+  private:
+    ViewHandles _handles;
 };
 
 }  // namespace kavo

@@ -27,6 +27,7 @@
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
 #include "platform/ui/balance/TransactionItem.h"
 #include "platform/ui/balance/WithdrawIOTAPlatformEvents.h"
+#include "platform/ui/widgets/SlideDrag.h"
 #include "platform/ui/widgets/SlideVertical.h"
 
 namespace kavo {
@@ -310,6 +311,8 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
     uv.withdraw = &ui.Button(
         wu, {.name = "WithdrawUSD", .term = "balance_withdraw_btn", .kind = ButtonKind::Main});
 
+    // A finger drags the drawer down to close it, as on the referral panel.
+    drawer.gameObject().AddComponent<SlideDrag>();
     v.drawer = &drawer.gameObject().AddComponent<SlideVertical>(false, nullptr);
     v.drawer->SetPanelRect(&panelRt);
 
