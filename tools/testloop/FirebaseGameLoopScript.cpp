@@ -295,18 +295,22 @@ std::vector<Section> FirebaseGameLoopScript::PlatformCrawl() {
     header.notInProduct =
         "the balance's drawer has no header; it opens from its convert and withdraw buttons";
     crawl.push_back(std::move(header));
-    Section comingSoon =
-        Make("Coming soon", {Balance, PanelTypes::ComingSoon}, {},
-             [](const FirebaseGameLoopReferences&) {
-                 using PanelTypes::ComingSoon;
-                 return Steps{Tap(P(Balance, "comingSoon"), Opens(ComingSoon)),
-                              WaitPanel(ComingSoon), Wait(5.0f),
-                              Tap(P(ComingSoon, "buttonBack"), Opens(Balance)), WaitPanel(Balance)};
-             });
-    comingSoon.notInProduct =
-        "no button opens the coming-soon panel; the balance's streaks button, in that place, "
-        "opens the streaks panel";
-    crawl.push_back(std::move(comingSoon));
+    crawl.push_back(Make("Coming soon", {Balance, PanelTypes::ComingSoon}, {},
+                         [](const FirebaseGameLoopReferences&) {
+                             using PanelTypes::ComingSoon;
+                             return Steps{Tap(P(Balance, "comingSoon"), Opens(ComingSoon)),
+                                          WaitPanel(ComingSoon), Wait(5.0f),
+                                          Tap(P(ComingSoon, "buttonBack"), Opens(Balance)),
+                                          WaitPanel(Balance)};
+                         }));
+    // The explainer opened from the balance goes back by its moon, as its skip does.
+    crawl.push_back(Make(
+        "What is IOTA from the balance", {Balance, PanelTypes::WhatIsIOTA}, {},
+        [](const FirebaseGameLoopReferences&) {
+            using PanelTypes::WhatIsIOTA;
+            return Steps{Tap(P(Balance, "whatIsIOTA"), Opens(WhatIsIOTA)), WaitPanel(WhatIsIOTA),
+                         Tap(P(WhatIsIOTA, "buttonMoon"), Opens(Balance)), WaitPanel(Balance)};
+        }));
     crawl.push_back(
         Make("Streaks", {Balance, PanelTypes::Streaks}, {}, [](const FirebaseGameLoopReferences&) {
             using PanelTypes::Streaks;

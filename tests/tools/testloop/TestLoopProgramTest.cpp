@@ -79,14 +79,12 @@ TEST_P(TestLoopProgram, TheCrawlSignsInWalksEveryScreenAndEndsWithItsSummary) {
     EXPECT_EQ(out.find("numbrawl-test"), std::string::npos) << "the password was written";
     EXPECT_GE(server.CountRequests("POST", "/v1/user/login", 200), 1);
     // Every screen of the build is walked but those nothing in this run can open: the
-    // verification panel (the test account is verified), the coming-soon panel (no button
-    // leads to it), the payout's address confirmation and the outdated app's pop-up.
+    // verification panel (the test account is verified), the payout's address confirmation
+    // and the outdated app's pop-up.
     EXPECT_EQ(ListAfter(out, "not in this build: "), "") << out;
-    EXPECT_EQ(ListAfter(out, "not in this product: "),
-              "Transactions drawer, Drawer header, Coming soon")
-        << out;
+    EXPECT_EQ(ListAfter(out, "not in this product: "), "Transactions drawer, Drawer header") << out;
     EXPECT_EQ(ListAfter(out, "not visited: "),
-              "VerifyEmail, ComingSoon, pop-up UpdateApp, pop-up ConfirmAddress")
+              "VerifyEmail, pop-up UpdateApp, pop-up ConfirmAddress")
         << out;
     // The rows below the menu's and the FAQ's windows were dragged into view.
     EXPECT_NE(out.find("test loop: dragging the list by"), std::string::npos) << out;
@@ -120,7 +118,7 @@ TEST(TestLoopProgramAgain, ASecondRunOnTheSameDataWalksFromTheBalance) {
               std::string::npos)
         << second.out;
     EXPECT_EQ(ListAfter(second.out, "not visited: "),
-              "Register, Login, VerifyEmail, AcceptTerms, ComingSoon, pop-up UpdateApp, pop-up "
+              "Register, Login, VerifyEmail, AcceptTerms, pop-up UpdateApp, pop-up "
               "ConfirmAddress")
         << second.out;
 }
