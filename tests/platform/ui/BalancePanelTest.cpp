@@ -214,10 +214,8 @@ TEST(BalancePanel, AConvertButtonBackAfterARefusalTakesTheNextTapAtOnce) {
         r.Step(2);
         ASSERT_EQ(r.Sent(kConvertPath), 1u);
         ASSERT_NE(r.http.Pending().url.find(kConvertPath), std::string::npos);
-        // In this rig the requester's own routing of a refusal does not reach the response
-        // handler, so the handler reads the body here, as it does in the app.
-        r.rest.handler->OnConvertTokenFail(c.body);
-        r.http.Reply(c.status, c.body);
+        // With a header, as a server's refusal comes: a reply without any reads as no answer.
+        r.http.Reply(c.status, c.body, {{"Content-Type", "application/json"}});
         r.Step(3);
         ASSERT_EQ(r.ShownPopUp(), c.popUp);
         r.AnswerAll(60);  // the fresh quote the refusal asked for, if any
