@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/DataFolder.h"
+#include "platform/imagecache/IconMask.h"
 #include "platform/imagecache/ImageDatabase.h"
 #include "platform/streaks/StreaksInventory.h"
 
@@ -51,6 +52,18 @@ void BM_LoadKeptIcons(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadKeptIcons)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// Rounding an icon's corners, paid once when it becomes a picture (the load above includes
+// it); `range` is the side in pixels.
+void BM_RoundIconCorners(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    engine::PixelBuffer pixels(side, side);
+    for (size_t p = 0; p < pixels.rgba.size(); ++p)
+        pixels.rgba[p] = 255;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kavo::IconMask::Rounded(pixels));
+}
+BENCHMARK(BM_RoundIconCorners)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 void BM_StreaksRefresh(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

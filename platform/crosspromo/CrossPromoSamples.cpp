@@ -5,6 +5,7 @@
 #include "platform/crosspromo/CrossPromoUI.h"
 #include "platform/crosspromo/WindowMulti.h"
 #include "platform/crosspromo/WindowSingle.h"
+#include "platform/imagecache/SampleIcon.h"
 
 namespace kavo {
 
@@ -35,7 +36,8 @@ void CrossPromoSamples::Fill(CrossPromoInventory& inventory,
         const std::string name = "sample-icon-" + std::to_string(id);
         item.IconUrl = "https://example.invalid/icons/" + name + ".jpg";
         item.AndroidUrl = "com.example.sample" + std::to_string(id);
-        images[name] = art(s.art);
+        // The first stands for a downloaded icon: an opaque picture, rounded by the cache.
+        images[name] = id == 2 ? SampleIcon::Photo(name, 0x4FE3FF) : art(s.art);
         items.push_back(item);
         ++id;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/DataFolder.h"
+#include "platform/imagecache/IconMask.h"
 #include "platform/imagecache/ImageDownloader.h"
 #include "platform/imagecache/ImageFileName.h"
 #include "platform/imagecache/ImageHeader.h"
@@ -128,7 +129,9 @@ void ImageDatabase::RequestDownload(std::string_view url) {
 }
 
 void ImageDatabase::Add(const std::string& name, std::shared_ptr<const engine::PixelBuffer> image) {
-    _images[name] = engine::Sprite::FromPixels(name, std::move(image));
+    // Masked here, once per picture, so drawing it costs nothing more; the file keeps the
+    // picture as downloaded.
+    _images[name] = engine::Sprite::FromPixels(name, IconMask::Rounded(*image));
 }
 
 }  // namespace kavo

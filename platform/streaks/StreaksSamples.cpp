@@ -1,6 +1,7 @@
 #include "platform/streaks/StreaksSamples.h"
 
 #include "engine/core/GameObject.h"
+#include "platform/imagecache/SampleIcon.h"
 #include "platform/streaks/Claim.h"
 #include "platform/streaks/Streaks.h"
 
@@ -32,7 +33,8 @@ void StreaksSamples::Fill(StreaksInventory& inventory,
         item.NextRewards = {20, 30, 40, 50, 60, 70, 80, 90, 100};
         const std::string icon = std::string("sample-streak-") + s.name;
         item.IconUrl = "https://example.invalid/icons/" + icon + ".jpg";
-        images[icon] = art(s.art);
+        // The second stands for a downloaded icon: an opaque picture, rounded by the cache.
+        images[icon] = items.size() == 1 ? SampleIcon::Photo(icon, 0xFFC83D) : art(s.art);
         items.push_back(item);
     }
     inventory.UpdateImages(images);

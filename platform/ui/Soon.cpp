@@ -13,24 +13,45 @@ namespace kavo {
 namespace {
 constexpr double kMoonRiseSeconds = 3.0;
 constexpr double kStarsSeconds = 2.0;
+// Scene units from the eye to the picture (about the scene's height).
+constexpr float kFocal = 900.0f;
+// How far each layer stands in front of the camera at rest.
+constexpr float kHillsDepth = 1200.0f;
+constexpr float kMoonDepth = 5000.0f;
+constexpr float kStarsNearDepth = 2600.0f;
+constexpr float kStarsFarDepth = 3600.0f;
+// The rest pose, and the pose the camera starts from: a little closer, higher, to the right
+// and turned toward the right, so that it glides back and round as the moon comes up.
+constexpr engine::Vector3 kRestMove{0, 0, 0};
+constexpr engine::Vector3 kRestLook{0, 0, 4000};
+constexpr engine::Vector3 kStartMove{50, 50, 150};
+constexpr engine::Vector3 kStartLook{200, 50, 4000};
+// Scene units within which the camera counts as arrived.
+constexpr float kSettledTolerance = 0.01f;
 
-// Critically damped approach of `current` to `target` taking about `smoothTime` seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    const float omega = 2.0f / std::max(0.0001f, smoothTime);
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    return target + (change + temp) * e;
+engine::Vector3 Lerp(engine::Vector3 a, engine::Vector3 b, float t) {
+    return a + (b - a) * t;
 }
 }  // namespace
+
+Soon::Soon(Parts parts)
+    : _parts(std::move(parts)),
+      _initialPositionMove(kStartMove),
+      _initialPositionLook(kStartLook),
+      _camera({kRestMove, kRestLook}, kFocal, _smoothVelocity, _smoothRotation) {}
 
 void Soon::Awake() {
     if (_parts.moon != nullptr)
         _moonWidth = _parts.moon->sizeDelta().x;
-    if (_parts.hills != nullptr)
-        _hillsHome = _parts.hills->anchoredPosition();
+    auto add = [this](engine::RectTransform* rect, float depth) {
+        if (rect != nullptr)
+            _layers.push_back({rect, depth, rect->anchoredPosition()});
+    };
+    add(_parts.hills, kHillsDepth);
+    add(_parts.moon, kMoonDepth);
+    // The stars stand at two depths, so that they do not move as one sheet.
+    for (size_t i = 0; i < _parts.stars.size(); ++i)
+        add(&_parts.stars[i]->rectTransform(), i % 2 == 0 ? kStarsNearDepth : kStarsFarDepth);
 }
 
 void Soon::OnEnable() {
@@ -41,9 +62,11 @@ void Soon::OnEnable() {
         _parts.mask->gameObject().SetActive(true);
     for (engine::Image* star : _parts.stars)
         star->SetAlpha(0);
-    _hillsVelocity = {};
-    if (_parts.hills != nullptr)
-        _parts.hills->SetAnchoredPosition(_hillsHome);
+    _targetMove = _initialPositionMove;
+    _targetLook = _initialPositionLook;
+    _camera.Snap({_initialPositionMove, _initialPositionLook});
+    _cameraSettled = false;
+    ApplyCamera();
     StartRoutine(Animate());
 }
 
@@ -62,6 +85,10 @@ engine::Routine Soon::Animate() {
                               static_cast<double>(std::max<size_t>(1, _parts.stars.size()));
             _parts.stars[i]->SetAlpha(static_cast<float>(std::clamp((t - at) / 0.6, 0.0, 1.0)));
         }
+        // The targets glide to the rest pose with the rise, easing in and out.
+        const float eased = moon * moon * (3.0f - 2.0f * moon);
+        _targetMove = Lerp(_initialPositionMove, kRestMove, eased);
+        _targetLook = Lerp(_initialPositionLook, kRestLook, eased);
         if (t >= std::max(kMoonRiseSeconds, kStarsSeconds + 0.6))
             break;
         co_await engine::NextFrame();
@@ -75,6 +102,11 @@ void Soon::Finish() {
         _parts.moon->SetSizeDelta({_moonWidth, _parts.moon->sizeDelta().y});
     for (engine::Image* star : _parts.stars)
         star->SetAlpha(1);
+    _targetMove = kRestMove;
+    _targetLook = kRestLook;
+    _camera.Snap({kRestMove, kRestLook});
+    ApplyCamera();
+    _cameraSettled = true;
     _isComplete = true;
 }
 
@@ -83,17 +115,24 @@ float Soon::MoonWidth() const {
 }
 
 void Soon::LateUpdate() {
-    if (_parts.hills == nullptr)
+    // A still scene changes nothing, so nothing is drawn again for it.
+    if (_cameraSettled)
         return;
-    // A target that wanders slowly, so the scene never stands quite still.
-    const float t = static_cast<float>(Time().time);
-    const engine::Vector2 target{_hillsHome.x + 40.0f * std::sin(t * 0.35f),
-                                 _hillsHome.y + 12.0f * std::sin(t * 0.6f)};
-    const float dt = static_cast<float>(Time().deltaTime);
-    const engine::Vector2 now = _parts.hills->anchoredPosition();
-    _parts.hills->SetAnchoredPosition(
-        {SmoothDamp(now.x, target.x, _hillsVelocity.x, _smoothVelocity, dt),
-         SmoothDamp(now.y, target.y, _hillsVelocity.y, _smoothVelocity, dt)});
+    const SoonCamera::Pose target{_targetMove, _targetLook};
+    _camera.Follow(target, static_cast<float>(Time().deltaTime));
+    if (_isComplete && _camera.Settled(target, kSettledTolerance)) {
+        _camera.Snap(target);
+        _cameraSettled = true;
+    }
+    ApplyCamera();
+}
+
+void Soon::ApplyCamera() {
+    for (const Layer& layer : _layers) {
+        const SoonCamera::Projection seen = _camera.Project(layer.depth);
+        layer.rect->SetAnchoredPosition(layer.home + seen.offset);
+        layer.rect->SetLocalScale({seen.scale, seen.scale, 1.0f});
+    }
 }
 
 void Soon::SetTransitionPercent(float percent, bool isOpen) {

@@ -41,7 +41,18 @@ void Content::StartProgressBar() {
     StartRoutine(ProgressBarMainRoutine());
 }
 
+void Content::StopProgressBar() {
+    if (!_progressRunning)
+        return;
+    ++_progressRun;
+    _progressRunning = false;
+    SetProgressBarVisible(false);
+    if (_panelBalance != nullptr)
+        _panelBalance->SetIsProgressBarActive(false);
+}
+
 engine::Routine Content::ProgressBarMainRoutine() {
+    const unsigned run = ++_progressRun;
     _progressRunning = true;
     SetProgressBarVisible(true);
     if (_panelBalance != nullptr)
@@ -51,6 +62,8 @@ engine::Routine Content::ProgressBarMainRoutine() {
     float fraction = 0.0F;
     while (fraction < 1.0F) {
         co_await engine::NextFrame();
+        if (run != _progressRun)
+            co_return;
         elapsed += static_cast<float>(Time().deltaTime);
         fraction = duration > 0.0F ? std::clamp(elapsed / duration, 0.0F, 1.0F) : 1.0F;
         if (_progressBarMain != nullptr) {
@@ -60,6 +73,8 @@ engine::Routine Content::ProgressBarMainRoutine() {
         }
     }
     co_await engine::NextFrame();
+    if (run != _progressRun)
+        co_return;
     _progressRunning = false;
     ProgressBarRoutineComplete();
     SetProgressBarVisible(false);

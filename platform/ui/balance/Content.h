@@ -37,6 +37,9 @@ class Content : public engine::Component {
     // Shows the bar, puts the panel into waiting, fills the bar on the ease-out curve over
     // DurationProgressBarMain, then completes.
     void StartProgressBar();
+    // Ends a running bar at once, without completing it: the request it stood for has
+    // already ended and the content shows its buttons again, so they must take taps.
+    void StopProgressBar();
     void SetProgressBarVisible(bool visible);
     void OnDisable() override;
 
@@ -49,6 +52,9 @@ class Content : public engine::Component {
   private:
     engine::Routine ProgressBarMainRoutine();
     bool _progressRunning = false;
+    // Bumped by every start and stop, so a stopped run's routine knows it is no longer the
+    // bar's and leaves without touching it.
+    unsigned _progressRun = 0;
 };
 
 }  // namespace kavo

@@ -52,6 +52,10 @@ void ContentConvertNow::UpdateCurrencyData() {
 
 void ContentConvertNow::ShowButtons() {
     const auto state = Model().Button();
+    // A button comes back only once the request it sent has ended (a refusal, the rates
+    // changed): the bar of that press stops with it, so the button takes the next tap.
+    if (state != ConvertNowModel::ButtonState::Hidden)
+        StopProgressBar();
     if (_view.convertEnabled != nullptr)
         _view.convertEnabled->gameObject().SetActive(state ==
                                                      ConvertNowModel::ButtonState::Enabled);
@@ -89,6 +93,9 @@ void ContentConvertNow::ButtonPressedConvert() {
         return;
     _newestBeforePress = NewestId();
     _convertPlatformEvents->OnPressedConvert();
+    // A press the model ignored leaves the buttons as they were, with nothing to wait for.
+    if (Model().Button() != ConvertNowModel::ButtonState::Hidden)
+        return;
     ShowButtons();
     StartProgressBar();
 }

@@ -191,6 +191,49 @@ TEST(BalancePanel, TwoTapsOnConvertInOneFrameConvertOnce) {
     EXPECT_EQ(r.analytics.events, std::vector<std::string>{"layer:open_contentconvertnow:iota"});
 }
 
+TEST(BalancePanel, AConvertButtonBackAfterARefusalTakesTheNextTapAtOnce) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        POPUP_TYPE popUp;
+    };
+    const Case cases[] = {
+        {"the rates moved", 400,
+         R"({"error":{"code":"expired_kavo_credit_or_iota_token","message":"The rates changed."}})",
+         POPUP_TYPE::CONVERT_RATE_CHANGE},
+        {"a plain refusal", 500, "{}", POPUP_TYPE::CONVERT_TOKEN_FAIL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BalanceRig r;
+        r.Open(5000);
+        r.OpenDrawer(*r.panel->GetView().convertNow);
+        r.AnswerAll(60);
+        const ContentConvertNow& content = *r.panel->GetView().convert;
+        const engine::Button& convert = *content.GetView().convertEnabled;
+        r.Tap(convert);
+        r.Step(2);
+        ASSERT_EQ(r.Sent(kConvertPath), 1u);
+        ASSERT_NE(r.http.Pending().url.find(kConvertPath), std::string::npos);
+        // With a header, as a server's refusal comes: a reply without any reads as no answer.
+        r.http.Reply(c.status, c.body, {{"Content-Type", "application/json"}});
+        r.Step(3);
+        ASSERT_EQ(r.ShownPopUp(), c.popUp);
+        r.AnswerAll(60);  // the fresh quote the refusal asked for, if any
+        r.Tap(*r.parts.oneButton->GetView().button);
+        r.Step(2);
+        // Well within the refused press's second of bar: the button that shows must work.
+        ASSERT_TRUE(convert.gameObject().activeInHierarchy());
+        EXPECT_FALSE(content.ProgressBarRunning());
+        EXPECT_FALSE(r.panel->IsWaiting());
+        r.Tap(convert);
+        r.Step(2);
+        EXPECT_EQ(r.Sent(kConvertPath), 2u);
+        EXPECT_TRUE(content.ProgressBarRunning()) << "the new press has its own bar";
+    }
+}
+
 TEST(BalancePanel, TapsWhileTheDrawerSlidesSendNothing) {
     BalanceRig r;
     r.Open(5000, 25.0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -397,6 +398,44 @@ TEST(ComingSoon, TheSceneRunsWhileOpenAndItsMaskFollowsTheSlide) {
     // Opened without a slide, nothing wipes the mask: it must not stay over the scene.
     s.parts.panelManager->OpenPanel(PanelTypes::ComingSoon, TransitionTypes::Immediate);
     EXPECT_FLOAT_EQ(maskX(), -w);
+}
+
+// The scene's layers move with its camera while the moon rises, the near hills more than the
+// far moon, and come to rest where they are laid out; a still scene then changes nothing.
+TEST(ComingSoon, TheCameraGlidesToRestWithNearLayersMovingMostThenStaysStill) {
+    engine::MemoryPrefs store;
+    MenuScreens s(store);
+    Soon& soon = *s.parts.comingSoon->GetView().soon;
+    engine::RectTransform& hills = *soon.GetParts().hills;
+    engine::RectTransform& moon = *soon.GetParts().moon;
+    s.parts.panelManager->OpenPanel(PanelTypes::ComingSoon, TransitionTypes::Immediate);
+    s.Frame(2);
+    const engine::Vector2 hillsStart = hills.anchoredPosition();
+    const engine::Vector2 moonStart = moon.anchoredPosition();
+    const float hillsStartScale = hills.localScale().x;
+    const float moonStartScale = moon.localScale().x;
+    EXPECT_FALSE(soon.CameraSettled());
+    s.Frame(600);
+    ASSERT_TRUE(soon.IsComplete());
+    ASSERT_TRUE(soon.CameraSettled());
+    const engine::Vector2 hillsRest = hills.anchoredPosition();
+    const engine::Vector2 moonRest = moon.anchoredPosition();
+    EXPECT_GT(std::abs(moonStart.x - moonRest.x), 0.0f) << "the camera started away from rest";
+    EXPECT_GT(std::abs(hillsStart.x - hillsRest.x), std::abs(moonStart.x - moonRest.x))
+        << "the near layer moved more";
+    EXPECT_GT(hillsStartScale, moonStartScale);
+    EXPECT_GT(moonStartScale, 1.0f);
+    EXPECT_EQ(hills.localScale().x, 1.0f) << "at rest the layers show as laid out";
+    EXPECT_EQ(moon.localScale().x, 1.0f);
+    // The end of the rise as pictures show it is the same rest pose.
+    soon.Finish();
+    EXPECT_EQ(hills.anchoredPosition().x, hillsRest.x);
+    EXPECT_EQ(hills.anchoredPosition().y, hillsRest.y);
+    EXPECT_EQ(moon.anchoredPosition().x, moonRest.x);
+    // Nothing moves any more, so nothing needs drawing again.
+    hills.SetAnchoredPosition({hillsRest.x + 1, hillsRest.y});
+    s.Frame(10);
+    EXPECT_EQ(hills.anchoredPosition().x, hillsRest.x + 1) << "the settled camera places nothing";
 }
 
 // The referral panel of a signed-in player, with the claims it sends recorded and answered by

@@ -1,0 +1,86 @@
+#include "platform/ui/SoonCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kavo::testing {
+namespace {
+
+struct DampCase {
+    const char* name;
+    float from;
+    float to;
+    float dt;  // seconds a frame
+};
+
+// From rest to the target at several frame lengths, the long ones included: it never passes
+// the target and it gets there.
+TEST(SoonCamera, SmoothDampConvergesWithoutOvershoot) {
+    const DampCase cases[] = {
+        {"up, 60 fps", 0.0f, 100.0f, 1.0f / 60.0f},
+        {"down, 60 fps", 50.0f, -30.0f, 1.0f / 60.0f},
+        {"up, long frames", 0.0f, 100.0f, 0.5f},
+        {"down, one huge frame", 10.0f, -10.0f, 5.0f},
+    };
+    for (const DampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        float x = c.from;
+        float v = 0.0f;
+        float before = std::abs(c.to - x);
+        for (float t = 0.0f; t < 20.0f; t += c.dt) {
+            x = SoonCamera::SmoothDamp(x, c.to, v, 0.8f, c.dt);
+            const float left = std::abs(c.to - x);
+            ASSERT_LE(left, before + 1e-4f) << "it never turns back";
+            ASSERT_TRUE(c.to > c.from ? x <= c.to : x >= c.to) << "no overshoot at t=" << t;
+            before = left;
+        }
+        EXPECT_NEAR(x, c.to, 1e-3f);
+        EXPECT_NEAR(v, 0.0f, 1e-3f);
+    }
+}
+
+TEST(SoonCamera, NearLayersMoveAndGrowMoreThanFarOnesAndTheRestPoseShowsTheLayout) {
+    const SoonCamera::Pose rest{{0, 0, 0}, {0, 0, 4000}};
+    SoonCamera camera(rest, 900.0f, 0.8f, 2.5f);
+    for (float depth : {1200.0f, 5000.0f}) {
+        const auto seen = camera.Project(depth);
+        EXPECT_FLOAT_EQ(seen.offset.x, 0.0f);
+        EXPECT_FLOAT_EQ(seen.offset.y, 0.0f);
+        EXPECT_FLOAT_EQ(seen.scale, 1.0f);
+    }
+    // Stepped right, up and forward, still looking straight ahead.
+    camera.Snap({{50, 50, 150}, {50, 50, 4150}});
+    const auto nearLayer = camera.Project(1200.0f);
+    const auto farLayer = camera.Project(5000.0f);
+    EXPECT_LT(nearLayer.offset.x, farLayer.offset.x) << "the scene slides the other way";
+    EXPECT_LT(farLayer.offset.x, 0.0f);
+    EXPECT_LT(nearLayer.offset.y, farLayer.offset.y);
+    EXPECT_GT(nearLayer.scale, farLayer.scale);
+    EXPECT_GT(farLayer.scale, 1.0f);
+    // Turning alone shifts every layer alike and grows none.
+    camera.Snap({{0, 0, 0}, {200, 0, 4000}});
+    EXPECT_FLOAT_EQ(camera.Project(1200.0f).offset.x, camera.Project(5000.0f).offset.x);
+    EXPECT_LT(camera.Project(1200.0f).offset.x, 0.0f);
+    EXPECT_FLOAT_EQ(camera.Project(1200.0f).scale, 1.0f);
+}
+
+TEST(SoonCamera, FollowingATargetSettlesOnItAndALayerItReachesStaysInFront) {
+    const SoonCamera::Pose rest{{0, 0, 0}, {0, 0, 4000}};
+    SoonCamera camera(rest, 900.0f, 0.8f, 2.5f);
+    camera.Snap({{50, 50, 150}, {200, 50, 4000}});
+    EXPECT_FALSE(camera.Settled(rest, 0.01f));
+    int frames = 0;
+    for (; frames < 60 * 20 && !camera.Settled(rest, 0.01f); ++frames)
+        camera.Follow(rest, 1.0f / 60.0f);
+    EXPECT_TRUE(camera.Settled(rest, 0.01f));
+    EXPECT_LT(frames, 60 * 10) << "it comes to rest within seconds";
+    // A camera past a layer keeps it just in front: a finite, positive size.
+    camera.Snap({{0, 0, 1500}, {0, 0, 4000}});
+    const float scale = camera.Project(1200.0f).scale;
+    EXPECT_TRUE(std::isfinite(scale));
+    EXPECT_GT(scale, 0.0f);
+}
+
+}  // namespace
+}  // namespace kavo::testing
