@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,7 +70,10 @@ TEST_P(TestLoopProgram, TheCrawlSignsInWalksEveryScreenAndEndsWithItsSummary) {
     const std::string& out = run.out;
     ASSERT_TRUE(run.status.has_value()) << "the loop did not end the app\n" << out;
     EXPECT_EQ(*run.status, 0) << out;
-    EXPECT_NE(out.find("test loop: passed; "), std::string::npos) << out;
+    const size_t summary = out.rfind("test loop: passed; ");
+    ASSERT_NE(summary, std::string::npos) << out;
+    // The run's own line, for whoever reads the test log.
+    std::cout << out.substr(summary, out.find('\n', summary) - summary) << '\n';
     EXPECT_NE(out.find("pop-ups in this build, in language " + language), std::string::npos)
         << "the platform's screens are not in the language asked for\n"
         << out;
