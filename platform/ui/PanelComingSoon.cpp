@@ -70,21 +70,32 @@ PanelComingSoon& PanelComingSoon::Build(PanelKit& k, engine::AudioSink* sink,
     k.Body(body, "soon_body");
     ui.Column(body, {.name = "Rest", .flexible = 1});
 
-    if (sink != nullptr && settings != nullptr && !musicFile.empty()) {
-        auto music = sink->Load(musicFile);
-        if (music)
-            parts.music =
-                &scene.gameObject().AddComponent<ComingSoonMusic>(sink, music.Value(), *settings);
-        else
-            engine::Log::Warning("The coming-soon music did not load: " + music.Error());
-    }
+    panel._sink = sink;
+    panel._settings = settings;
+    panel._musicFile = musicFile;
     v.soon = &scene.gameObject().AddComponent<Soon>(std::move(parts));
     scene.gameObject().SetActive(false);
     return panel;
 }
 
+void PanelComingSoon::LoadMusicWhenOpen() {
+    // Without a device there is nothing to load yet; a later open tries again.
+    if (_musicLoaded || _sink == nullptr || _settings == nullptr || _musicFile.empty() ||
+        !_sink->Available())
+        return;
+    _musicLoaded = true;
+    auto music = _sink->Load(_musicFile);
+    if (!music) {
+        engine::Log::Warning("The coming-soon music did not load: " + music.Error());
+        return;
+    }
+    _view.soon->SetMusic(
+        &_view.soon->gameObject().AddComponent<ComingSoonMusic>(_sink, music.Value(), *_settings));
+}
+
 void PanelComingSoon::Open(TransitionTypes type) {
     Panel::Open(type);
+    LoadMusicWhenOpen();
     _view.soon->gameObject().SetActive(true);
     // Without a slide there is no wipe: the scene shows at once.
     if (type == TransitionTypes::Immediate)

@@ -27,8 +27,9 @@ class PanelComingSoon : public Panel {
 
     PanelTypes PanelType() const override { return PanelTypes::ComingSoon; }
 
-    // The music (`musicFile`, decoded here) plays on `sink` when it, `settings` and the file
-    // are given; sink and settings must outlive the panel.
+    // The music (`musicFile`) plays on `sink` when it, `settings` and the file are given;
+    // sink and settings must outlive the panel. It is decoded at the first open that finds
+    // the sink's device open, which may come after the panel is built.
     static PanelComingSoon& Build(PanelKit& k, engine::AudioSink* sink, SoundSettings* settings,
                                   const std::string& musicFile);
     const View& GetView() const { return _view; }
@@ -38,7 +39,14 @@ class PanelComingSoon : public Panel {
     void TransitionPercentUpdated(float percent) override;
 
   private:
+    // Decodes the music and hands it to the scene, once, when the device is open.
+    void LoadMusicWhenOpen();
+
     View _view;
+    engine::AudioSink* _sink = nullptr;
+    SoundSettings* _settings = nullptr;
+    std::string _musicFile;
+    bool _musicLoaded = false;
 };
 
 }  // namespace kavo

@@ -47,6 +47,8 @@ class Soon final : public engine::Component {
     // Whether the camera has come to rest (after the rise): the scene stays still.
     bool CameraSettled() const { return _cameraSettled; }
     const Parts& GetParts() const { return _parts; }
+    // The music, once it is decoded (the audio device may open after the scene is built).
+    void SetMusic(ComingSoonMusic* music) { _parts.music = music; }
 
   protected:
     void Awake() override;

@@ -13,6 +13,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/Device.h"
 #include "engine/services/FakeDevicePlatform.h"
+#include "engine/services/RecordingAudioSink.h"
 #include "engine/services/SqlitePrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Material.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Toggle.h"
+#include "platform/core/ComingSoonMusic.h"
 #include "platform/core/SoundSettings.h"
 #include "platform/ui/InfoLinks.h"
 #include "platform/ui/PanelComingSoon.h"
@@ -64,7 +66,9 @@ engine::Vector2 Centre(const engine::Component& c) {
 class MenuScreens : public engine::testing::UiFixture {
   public:
     // `firstLaunch`: the tutorial has not been seen, so it opens at start.
-    explicit MenuScreens(engine::Prefs& store, bool firstLaunch = false)
+    // `audio` (may be null) must outlive the screens.
+    explicit MenuScreens(engine::Prefs& store, bool firstLaunch = false,
+                         engine::AudioSink* audio = nullptr)
         : prefs(store, keys), user(prefs, SwitchingTerms(terms)), sound(store) {
         if (!firstLaunch)
             user.SetUserViewingHowItWorks();
@@ -79,6 +83,7 @@ class MenuScreens : public engine::testing::UiFixture {
         c.device = &device;
         c.analytics = &analytics;
         c.assetFolder = NUMBRAWL_ASSET_DIR;  // the links' settings and the art
+        c.audio = audio;
         parts = BuildPlatformUI(engine.GetScene(), nullptr, c);
         Frame();
     }
@@ -398,6 +403,37 @@ TEST(ComingSoon, TheSceneRunsWhileOpenAndItsMaskFollowsTheSlide) {
     // Opened without a slide, nothing wipes the mask: it must not stay over the scene.
     s.parts.panelManager->OpenPanel(PanelTypes::ComingSoon, TransitionTypes::Immediate);
     EXPECT_FLOAT_EQ(maskX(), -w);
+}
+
+// The desktop opens its audio device after the first frame, when the screens are built: the
+// music is decoded at the first open that finds the device, and plays from then on.
+TEST(ComingSoon, TheMusicLoadsAtTheFirstOpenAfterTheDeviceOpened) {
+    engine::MemoryPrefs store;
+    engine::RecordingAudioSink sink(false);
+    MenuScreens s(store, false, &sink);
+    PanelComingSoon& panel = *s.parts.comingSoon;
+    const Soon& soon = *panel.GetView().soon;
+    auto openThenClose = [&] {
+        s.OpenSettled(PanelTypes::ComingSoon);
+        s.parts.panelManager->SetPreviousPanelType(PanelTypes::Background);
+        const bool playing = soon.GetParts().music != nullptr && soon.GetParts().music->IsPlaying();
+        s.Tap(*panel.GetView().buttonBack);
+        s.Frame(40);
+        EXPECT_FALSE(panel.IsOpen());
+        return playing;
+    };
+    EXPECT_FALSE(openThenClose());
+    EXPECT_EQ(soon.GetParts().music, nullptr) << "no device yet: nothing to decode";
+
+    sink.SetAvailable(true);
+    EXPECT_TRUE(openThenClose()) << "the music plays once the device is open";
+    EXPECT_EQ(sink.Played(), std::vector<std::string>{"coming_soon"});
+    EXPECT_TRUE(openThenClose());
+    EXPECT_EQ(sink.Loaded(), 1u) << "decoded once";
+    // In the app the sound settings outlive the scene; here the fixture's scene goes last,
+    // so the music goes first.
+    s.engine.GetScene().Destroy(panel.GetView().soon->gameObject());
+    s.Frame();
 }
 
 // The scene's layers move with its camera while the moon rises, the near hills more than the
