@@ -1,6 +1,6 @@
 #include "engine/services/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/services/LoadedLibrary.h"
 
 #include <atomic>
 #include <mutex>
@@ -56,43 +56,31 @@ const std::string& CurlLibrary::LoadError() {
 bool CurlLibrary::Load(std::string& error) {
     // The soname is libcurl's ABI: version 4 since 2006. The handle is never closed: libcurl's
     // global state lives as long as the program.
-    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        error = std::string("cannot load libcurl: ") + (why != nullptr ? why : "unknown reason");
+    LoadedLibrary library("libcurl.so.4", "libcurl");
+    library.Find(global_init_, "curl_global_init");
+    library.Find(easy_init, "curl_easy_init");
+    library.Find(easy_cleanup, "curl_easy_cleanup");
+    library.Find(easy_setopt, "curl_easy_setopt");
+    library.Find(easy_getinfo, "curl_easy_getinfo");
+    library.Find(easy_strerror, "curl_easy_strerror");
+    library.Find(slist_append, "curl_slist_append");
+    library.Find(slist_free_all, "curl_slist_free_all");
+    library.Find(multi_init, "curl_multi_init");
+    library.Find(multi_cleanup, "curl_multi_cleanup");
+    library.Find(multi_add_handle, "curl_multi_add_handle");
+    library.Find(multi_remove_handle, "curl_multi_remove_handle");
+    library.Find(multi_perform, "curl_multi_perform");
+    library.Find(multi_info_read, "curl_multi_info_read");
+    library.Find(multi_strerror, "curl_multi_strerror");
+    library.Find(url, "curl_url");
+    library.Find(url_cleanup, "curl_url_cleanup");
+    library.Find(url_set, "curl_url_set");
+    library.Find(url_get, "curl_url_get");
+    library.Find(free, "curl_free");
+    if (!library.Ok()) {
+        error = library.Error();
         return false;
     }
-    bool complete = true;
-    auto find = [&](auto& function, const char* name) {
-        void* symbol = dlsym(handle, name);
-        if (symbol == nullptr) {
-            error = std::string("libcurl has no ") + name;
-            complete = false;
-        }
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
-    };
-    find(global_init_, "curl_global_init");
-    find(easy_init, "curl_easy_init");
-    find(easy_cleanup, "curl_easy_cleanup");
-    find(easy_setopt, "curl_easy_setopt");
-    find(easy_getinfo, "curl_easy_getinfo");
-    find(easy_strerror, "curl_easy_strerror");
-    find(slist_append, "curl_slist_append");
-    find(slist_free_all, "curl_slist_free_all");
-    find(multi_init, "curl_multi_init");
-    find(multi_cleanup, "curl_multi_cleanup");
-    find(multi_add_handle, "curl_multi_add_handle");
-    find(multi_remove_handle, "curl_multi_remove_handle");
-    find(multi_perform, "curl_multi_perform");
-    find(multi_info_read, "curl_multi_info_read");
-    find(multi_strerror, "curl_multi_strerror");
-    find(url, "curl_url");
-    find(url_cleanup, "curl_url_cleanup");
-    find(url_set, "curl_url_set");
-    find(url_get, "curl_url_get");
-    find(free, "curl_free");
-    if (!complete)
-        return false;
     if (global_init_(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         error = "libcurl could not start";
         return false;
