@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "HeadlessNumbrawl.h"
+#include "MemberRoadFixture.h"
 #include "game/GameManager.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/auth/AuthenticationManager.h"
@@ -25,16 +26,10 @@
 #include "platform/facade/KAVOPlatformManager.h"
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/PopUpManager.h"
-#include "tests/platform/LogCapture.h"
-#include "tests/support/DevServerProcess.h"
-#include "tests/support/TempFolder.h"
-#include "tools/kavo/KavoTool.h"
 
 namespace e2e {
 namespace {
 
-constexpr const char* kMember = "tester@numbrawl.dev";
-constexpr const char* kMemberPassword = "numbrawl-test";
 constexpr const char* kCredit = "/v1/credit";
 constexpr const char* kStreaks = "/v1/user/me/streak";
 
@@ -55,38 +50,8 @@ class SignUpPanels final : public kavo::ISignInPanelManager {
     kavo::PanelTypes current_ = kavo::PanelTypes::None;
 };
 
-class GameRoadTest : public ::testing::Test {
+class GameRoadTest : public MemberRoadFixture {
   protected:
-    GameRoadTest() : server_(serverData_.Path()) {}
-
-    void SetUp() override { ASSERT_TRUE(server_.Start()) << "the devserver did not start"; }
-
-    void TearDown() override {
-        if (!HasFailure() && std::getenv("NUMBRAWL_E2E_SHOW_LOG") == nullptr)
-            return;
-        // What the road looked like, for the one reading a failure.
-        std::cout << "--- platform log ---\n";
-        for (const std::string& line : logs_.Lines())
-            std::cout << line << "\n";
-        std::cout << "--- devserver access log ---\n";
-        for (const std::string& line : server_.AccessLog())
-            std::cout << line << "\n";
-    }
-
-    // Signs the member in with the kavo tool, which keeps the session in the installation's
-    // preference store; the game then starts signed in.
-    void SignInWithTool() {
-        const HeadlessNumbrawl::Environment environment(server_, appData_.Path());
-        std::ostringstream out, err;
-        kavo::KavoTool::Context context{out, err, Numbrawl::testing::AssetFolder(),
-                                        environment.Lookup()};
-        ASSERT_EQ(
-            kavo::KavoTool::WithAllCommands().Run(
-                {"auth", "signin", "--email", kMember, "--password", kMemberPassword}, context),
-            0)
-            << err.str();
-    }
-
     std::unique_ptr<HeadlessNumbrawl> StartGame(bool member) {
         auto game = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path());
         if (member) {
@@ -138,11 +103,6 @@ class GameRoadTest : public ::testing::Test {
         }
         return steps;
     }
-
-    kavo::testing::LogCapture logs_;
-    testsupport::TempFolder serverData_{"numbrawl-e2e-server"};
-    testsupport::TempFolder appData_{"numbrawl-e2e-app"};
-    DevServerProcess server_;
 };
 
 TEST_F(GameRoadTest, AGuestWatchesTheGameOverAdAndNothingIsCredited) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "HeadlessNumbrawl.h"
+#include "MemberRoadFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -40,53 +41,20 @@
 #include "platform/ui/PanelManager.h"
 #include "platform/ui/balance/PanelBalance.h"
 #include "platform/ui/balance/PanelStreaks.h"
-#include "tests/platform/LogCapture.h"
-#include "tests/support/DevServerProcess.h"
-#include "tests/support/TempFolder.h"
-#include "tools/kavo/KavoTool.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kMember = "tester@numbrawl.dev";
-constexpr const char* kMemberPassword = "numbrawl-test";
 constexpr const char* kCredit = "/v1/credit";
 constexpr const char* kClaim = "/v1/user/me/streak/claim";
 constexpr const char* kProduct = "numbrawl-1";
 // The seed's other games, as the cross-promotion lists them.
 const std::vector<std::string> kOtherIcons = {"tilestack-2", "wordhop-3"};
 
-class StreaksCrossPromoTest : public ::testing::Test {
+class StreaksCrossPromoTest : public MemberRoadFixture {
   protected:
-    StreaksCrossPromoTest() : server_(serverData_.Path()) {}
-
-    void SetUp() override { ASSERT_TRUE(server_.Start()) << "the devserver did not start"; }
-
-    void TearDown() override {
-        if (!HasFailure())
-            return;
-        std::cout << "--- platform log ---\n";
-        for (const std::string& line : logs_.Lines())
-            std::cout << line << "\n";
-        std::cout << "--- devserver access log ---\n";
-        for (const std::string& line : server_.AccessLog())
-            std::cout << line << "\n";
-    }
-
-    void SignInWithTool() {
-        const HeadlessNumbrawl::Environment environment(server_, appData_.Path());
-        std::ostringstream out, err;
-        kavo::KavoTool::Context context{out, err, Numbrawl::testing::AssetFolder(),
-                                        environment.Lookup()};
-        ASSERT_EQ(
-            kavo::KavoTool::WithAllCommands().Run(
-                {"auth", "signin", "--email", kMember, "--password", kMemberPassword}, context),
-            0)
-            << err.str();
-    }
-
     std::unique_ptr<HeadlessNumbrawl> StartMember() {
         auto game = std::make_unique<HeadlessNumbrawl>(server_, appData_.Path());
         EXPECT_TRUE(game->RunUntil([&] {
@@ -164,11 +132,6 @@ class StreaksCrossPromoTest : public ::testing::Test {
                 return &item;
         return nullptr;
     }
-
-    kavo::testing::LogCapture logs_;
-    testsupport::TempFolder serverData_{"numbrawl-e2e-server"};
-    testsupport::TempFolder appData_{"numbrawl-e2e-app"};
-    DevServerProcess server_;
 };
 
 TEST_F(StreaksCrossPromoTest, IconsAreDownloadedOnceOverTwoStartsAndShownInTheHouseAds) {
