@@ -374,8 +374,10 @@ PanelBalance& PanelBalance::Build(PanelKit& k, Links links) {
         LayerConfirmWithdraw::View lv;
         lv.amount = &ReceiptLine(ui, rc, "receipt_amount", true);
         lv.address = &ReceiptLine(ui, rc, "receipt_address", false);
-        ui.Label(rc, "withdraw_confirm_msg",
-                 {.style = Theme::TextStyle::Caption, .color = t.colors.mutedText});
+        // A note of two or three lines: it wraps at the caption's size rather than shrinking.
+        ui.Label(
+            rc, "withdraw_confirm_msg",
+            {.style = Theme::TextStyle::Caption, .color = t.colors.mutedText, .shrink = false});
         lv.close = &CloseButton(ui, rc);
         layer.SetView(lv);
         v.confirmWithdraw = &layer;
