@@ -699,9 +699,11 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
         SDL_RenderCopy(renderer_, it->second.texture.get(), nullptr, &dst);
         return true;
     }
-    // Only what stayed the same since the last frame is worth a texture.
+    // Only what is worth a texture gets one: a mesh that stayed the same since the last frame,
+    // or one drawn again in this frame (a row of equal buttons: drawn once, copied to the rest).
     auto seen = seen_.find(key);
-    const bool stable = seen != seen_.end() && seen->second + 1 == frame_;
+    const bool stable =
+        seen != seen_.end() && (seen->second + 1 == frame_ || seen->second == frame_);
     seen_[key] = frame_;
     if (!stable)
         return false;
