@@ -95,14 +95,17 @@ SpritePtr RoundedOutline(int radius, int thickness) {
         const float s = static_cast<float>(size), r = static_cast<float>(radius),
                     t = static_cast<float>(thickness);
         float b = r + 0.5f;
-        return Sprite::Painted("rounded outline", size, size,
-                               [=] {
-                                   return Paint(size, size, [&](float x, float y) {
-                                       float d = RoundedRectDistance(x, y, s, s, r);
-                                       return Coverage(d) * Coverage(-(d + t));
-                                   });
-                               },
-                               {b, b, b, b});
+        return Sprite::Painted(
+            "rounded outline", size, size,
+            [=] {
+                return Paint(size, size, [&](float x, float y) {
+                    float d = RoundedRectDistance(x, y, s, s, r);
+                    return Coverage(d) * Coverage(-(d + t));
+                });
+            },
+            // The line lies within the corners' reach, so the patch between them is clear; a
+            // line thicker than the corners would fill it.
+            {.left = b, .bottom = b, .right = b, .top = b, .clearCentre = thickness < radius});
     });
 }
 
