@@ -699,9 +699,15 @@ bool SdlUIRenderer::DrawBaked(const DrawCommand& c, const DrawList& list, float 
         SDL_RenderCopy(renderer_, it->second.texture.get(), nullptr, &dst);
         return true;
     }
-    // Only what stayed the same since the last frame is worth a texture.
+    // Only what is worth a texture gets one: a mesh that stayed the same since the last frame.
+    // In the first frames nothing has a last frame yet, and the very first is the one the
+    // player waits for: there a mesh drawn again in the same frame (a row of equal buttons) is
+    // drawn once and copied to the rest. Later, something drawn alike several times in a
+    // frame may still change every frame (dots turning together), and is not worth it.
     auto seen = seen_.find(key);
-    const bool stable = seen != seen_.end() && seen->second + 1 == frame_;
+    const bool stable =
+        seen != seen_.end() &&
+        (seen->second + 1 == frame_ || (seen->second == frame_ && frame_ <= kSettleFrames));
     seen_[key] = frame_;
     if (!stable)
         return false;

@@ -130,32 +130,35 @@ void Image::AddSliced(const DrawContext& ctx, DrawList& list, Color c) const {
     const float ys[4] = {r.yMin(), r.yMin() + bt, r.yMax() - tp, r.yMax()};
     const float us[4] = {0.0f, b.left / sw, 1.0f - b.right / sw, 1.0f};
     const float vs[4] = {1.0f, 1.0f - b.bottom / sh, b.top / sh, 0.0f};
+    auto colourAt = [&](float y) {
+        if (!gradient_)
+            return c;
+        const float t = r.height > 0 ? (y - r.yMin()) / r.height : 0.0f;
+        return c * Color::Lerp(gradientBottom_, gradientTop_, t);
+    };
     UIVertex v[16];
     for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            Color vc = c;
-            if (gradient_) {
-                float t = r.height > 0 ? (ys[j] - r.yMin()) / r.height : 0.0f;
-                vc = c * Color::Lerp(gradientBottom_, gradientTop_, t);
-            }
-            v[j * 4 + i] = {ctx.world.MultiplyPoint2({xs[i], ys[j]}), {us[i], vs[j]}, vc};
-        }
+        for (int i = 0; i < 4; ++i)
+            v[j * 4 + i] = {
+                ctx.world.MultiplyPoint2({xs[i], ys[j]}), {us[i], vs[j]}, colourAt(ys[j])};
     }
     uint32_t idx[54];
     size_t n = 0;
-    // Only an opaque, even colour has its centre filled plainly: the fill reaches a pixel into
-    // the border patches, so that no seam opens where the backend rounds the two differently,
-    // and over their opaque inner edge an opaque fill of the same colour changes nothing. A
-    // gradient or a see-through colour keeps the textured centre.
+    // Only an opaque colour (even, or an opaque gradient) has its centre filled plainly: the
+    // fill reaches a pixel into the border patches, so that no seam opens where the backend
+    // rounds the two differently, and over their opaque inner edge an opaque fill of the same
+    // colour changes nothing. A see-through colour keeps the textured centre.
     const float seam = ctx.scale > 0.0f ? 1.0f / ctx.scale : 1.0f;
-    const bool plainCentre = b.solidCentre && !gradient_ && c.a >= 1.0f &&
-                             xs[2] - xs[1] > 2.0f * seam && ys[2] - ys[1] > 2.0f * seam &&
-                             l > seam && rt > seam && bt > seam && tp > seam;
+    const bool opaque =
+        c.a >= 1.0f && (!gradient_ || (gradientBottom_.a >= 1.0f && gradientTop_.a >= 1.0f));
+    const bool plainCentre = b.solidCentre && opaque && xs[2] - xs[1] > 2.0f * seam &&
+                             ys[2] - ys[1] > 2.0f * seam && l > seam && rt > seam && bt > seam &&
+                             tp > seam;
     for (uint32_t j = 0; j < 3; ++j) {
         for (uint32_t i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f)
                 continue;
-            if (plainCentre && i == 1 && j == 1)
+            if ((plainCentre || b.clearCentre) && i == 1 && j == 1)
                 continue;
             uint32_t a = j * 4 + i, bb = a + 1, cc = a + 5, d = a + 4;
             const uint32_t q[6] = {a, d, cc, a, cc, bb};
@@ -166,10 +169,10 @@ void Image::AddSliced(const DrawContext& ctx, DrawList& list, Color c) const {
     list.AddTriangles(sprite_.get(), Blend(), v, 16, idx, n, ctx.clip);
     if (plainCentre) {
         const float x0 = xs[1] - seam, x1 = xs[2] + seam, y0 = ys[1] - seam, y1 = ys[2] + seam;
-        const UIVertex centre[4] = {{ctx.world.MultiplyPoint2({x0, y0}), {}, c},
-                                    {ctx.world.MultiplyPoint2({x0, y1}), {}, c},
-                                    {ctx.world.MultiplyPoint2({x1, y1}), {}, c},
-                                    {ctx.world.MultiplyPoint2({x1, y0}), {}, c}};
+        const UIVertex centre[4] = {{ctx.world.MultiplyPoint2({x0, y0}), {}, colourAt(y0)},
+                                    {ctx.world.MultiplyPoint2({x0, y1}), {}, colourAt(y1)},
+                                    {ctx.world.MultiplyPoint2({x1, y1}), {}, colourAt(y1)},
+                                    {ctx.world.MultiplyPoint2({x1, y0}), {}, colourAt(y0)}};
         const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
         list.AddTriangles(nullptr, Blend(), centre, 4, quad, 6, ctx.clip);
     }

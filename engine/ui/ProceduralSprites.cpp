@@ -17,6 +17,12 @@ float Coverage(float distance) {
     return Mathf::Clamp01(0.5f - distance);
 }
 
+// The length of (x, y). std::hypot guards against overflow at a far greater cost, and these
+// are pixel offsets within a picture.
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
 // Distance from (x, y) to a rounded rectangle [0,w]x[0,h] with corner radius r.
 float RoundedRectDistance(float x, float y, float w, float h, float r) {
     float qx = std::fabs(x - w * 0.5f) - (w * 0.5f - r);
@@ -89,14 +95,17 @@ SpritePtr RoundedOutline(int radius, int thickness) {
         const float s = static_cast<float>(size), r = static_cast<float>(radius),
                     t = static_cast<float>(thickness);
         float b = r + 0.5f;
-        return Sprite::Painted("rounded outline", size, size,
-                               [=] {
-                                   return Paint(size, size, [&](float x, float y) {
-                                       float d = RoundedRectDistance(x, y, s, s, r);
-                                       return Coverage(d) * Coverage(-(d + t));
-                                   });
-                               },
-                               {b, b, b, b});
+        return Sprite::Painted(
+            "rounded outline", size, size,
+            [=] {
+                return Paint(size, size, [&](float x, float y) {
+                    float d = RoundedRectDistance(x, y, s, s, r);
+                    return Coverage(d) * Coverage(-(d + t));
+                });
+            },
+            // The line lies within the corners' reach, so the patch between them is clear; a
+            // line thicker than the corners would fill it.
+            {.left = b, .bottom = b, .right = b, .top = b, .clearCentre = thickness < radius});
     });
 }
 
@@ -106,7 +115,7 @@ SpritePtr Circle(int diameter) {
         const float c = static_cast<float>(diameter) * 0.5f;
         return Sprite::Painted("circle", diameter, diameter, [=] {
             return Paint(diameter, diameter, [&](float x, float y) {
-                return Coverage(std::hypot(x - c, y - c) - (c - 0.5f));
+                return Coverage(Length(x - c, y - c) - (c - 0.5f));
             });
         });
     });
@@ -118,7 +127,7 @@ SpritePtr Ring(int diameter, int thickness) {
         const float c = static_cast<float>(diameter) * 0.5f, t = static_cast<float>(thickness);
         return Sprite::Painted("ring", diameter, diameter, [=] {
             return Paint(diameter, diameter, [&](float x, float y) {
-                float d = std::hypot(x - c, y - c) - (c - 0.5f);
+                float d = Length(x - c, y - c) - (c - 0.5f);
                 return Coverage(d) * Coverage(-(d + t));
             });
         });
@@ -131,7 +140,7 @@ SpritePtr Glow(int diameter) {
         const float c = static_cast<float>(diameter) * 0.5f;
         return Sprite::Painted("glow", diameter, diameter, [=] {
             return Paint(diameter, diameter, [&](float x, float y) {
-                float t = Mathf::Clamp01(1.0f - std::hypot(x - c, y - c) / c);
+                float t = Mathf::Clamp01(1.0f - Length(x - c, y - c) / c);
                 return t * t * (3.0f - 2.0f * t) * t;  // bright core, long soft tail
             });
         });

@@ -35,6 +35,9 @@ struct SpriteBorder {
     // The patch between the borders is opaque white, so a sliced image draws it as a plain
     // fill of its colour: the same pixels, at a fraction of a stretched texture's cost.
     bool solidCentre = false;
+    // The patch between the borders is fully clear (an outline), so a sliced image leaves it
+    // out: the software renderer would otherwise blend every one of its pixels for nothing.
+    bool clearCentre = false;
     bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
 };
 

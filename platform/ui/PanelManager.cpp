@@ -37,7 +37,17 @@ void PanelManager::StartManager() {
         panel->OnPanelClose.Subscribe(
             [this](Panel* p, TransitionTypes type) { OnPanelClosed(p, type); });
     }
-    if (_userData != nullptr && _userData->IsFirstLaunch())
+    if (_userData != nullptr && _userData->IsFirstLaunch() &&
+        !StartRoutine(OpenHowItWorksNextFrame()))
+        OpenPanel(PanelTypes::HowItWorks, TransitionTypes::Left);
+}
+
+engine::Routine PanelManager::OpenHowItWorksNextFrame() {
+    // The panel slides in from off screen, so the game's first frame would not show it: it
+    // opens in the second, and the first is on screen without laying out the panel's texts.
+    co_await engine::NextFrame();
+    // A panel the player opened meanwhile comes first.
+    if (_openPanels.empty())
         OpenPanel(PanelTypes::HowItWorks, TransitionTypes::Left);
 }
 

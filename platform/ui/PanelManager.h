@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "platform/auth/ISignInPanelManager.h"
 #include "platform/facade/IPlatformPanelManager.h"
 #include "platform/facade/PanelTypes.h"
@@ -59,7 +60,8 @@ class PanelManager : public engine::Component,
     }
 
     // Initialises every panel and files it by type; opens the how-it-works panel on the
-    // app's first launch. Runs at the manager's start; later calls do nothing.
+    // app's first launch, in the next frame. Runs at the manager's start; later calls do
+    // nothing.
     void StartManager();
 
     // --- Navigation ---
@@ -110,6 +112,7 @@ class PanelManager : public engine::Component,
     void LateUpdate() override { UpdatePlatformShown(); }
 
   private:
+    engine::Routine OpenHowItWorksNextFrame();
     void OnPanelOpened(Panel* panel, TransitionTypes type);
     void OnPanelClosed(Panel* panel, TransitionTypes type);
     bool FrontActive() const;

@@ -193,6 +193,27 @@ TEST_F(PlayScreenBaking, ShowsTheSamePixelsAsDirectDrawing) {
     EXPECT_LE(d.channels, all * 3 / 100);
 }
 
+// The answer buttons are six equal panels: the first frame draws the first as its triangles
+// and copies a texture of it to the rest, instead of waiting for the screen to settle. The
+// copies land on the same pixels as the triangles would.
+TEST_F(PlayScreenBaking, TheFirstFrameCopiesRepeatedPanels) {
+    ASSERT_TRUE(window.Ok()) << window.Error();
+    SdlUIRenderer& r = frontend->Renderer();
+    r.SetBaking(false);
+    engine.StepFrame(1.0 / 60.0);
+    frontend->DrawFrame(false);
+    const auto direct = ReadFrame(window.Renderer(), 540, 960);
+    r.SetBaking(true);
+    const uint64_t before = r.MeshesBaked();
+    frontend->DrawFrame(false);
+    EXPECT_GE(r.MeshesBaked(), before + 2) << "the buttons' fill and outline";
+    // A see-through panel baked on its own rounds its alpha by a few steps, as it does once
+    // the screen has settled; a panel copied to the wrong place would differ by far more.
+    const Difference d = Compare(direct, ReadFrame(window.Renderer(), 540, 960));
+    EXPECT_LE(d.worst, 5) << d.channels << " channels differ";
+    EXPECT_LE(d.channels, 540L * 960 * 3 / 100);
+}
+
 }  // namespace
 }  // namespace engine
 

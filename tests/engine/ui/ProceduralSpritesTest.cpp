@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/ui/Sprite.h"
@@ -51,6 +52,22 @@ TEST(ProceduralSpritesTest, EachShapeKeepsItsPixelsAtOddAndEvenSizes) {
         EXPECT_EQ(pixels->width, c.size);
         EXPECT_EQ(pixels->height, c.size);
         EXPECT_EQ(Fingerprint(*pixels), c.fingerprint);
+    }
+}
+
+// A sliced image leaves out the centre of an outline that says it is clear: it must be.
+TEST(ProceduralSpritesTest, AnOutlineSaysItsCentreIsClearOnlyWhenItIs) {
+    for (const auto& [radius, thickness] :
+         {std::pair{6, 2}, std::pair{16, 3}, std::pair{4, 3}, std::pair{4, 4}, std::pair{3, 6}}) {
+        SCOPED_TRACE(std::to_string(radius) + "/" + std::to_string(thickness));
+        const SpritePtr outline = ProceduralSprites::RoundedOutline(radius, thickness);
+        const PixelBuffer& pixels = *outline->Pixels();
+        const int mid = pixels.width / 2;
+        const bool clear = pixels.At(mid, mid)[3] == 0 && pixels.At(mid - 1, mid - 1)[3] == 0;
+        EXPECT_EQ(outline->Border().clearCentre, thickness < radius);
+        if (outline->Border().clearCentre) {
+            EXPECT_TRUE(clear);
+        }
     }
 }
 

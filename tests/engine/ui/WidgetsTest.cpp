@@ -322,6 +322,36 @@ TEST_F(Widgets, ImagesFillSliceAndFadeWithTheirGroup) {
     ui.BuildDrawList(list);
     EXPECT_EQ(list.Indices().size(), 54u);  // nine quads
 
+    // An opaque gradient fills the centre plainly, as an untextured quad shaded like the
+    // gradient; a see-through one keeps the textured centre. An outline has no centre.
+    img.SetGradient(Color(0.1f, 0.1f, 0.3f, 1.0f), Color(0.2f, 0.2f, 0.6f, 1.0f));
+    list.Clear();
+    ui.BuildDrawList(list);
+    ASSERT_EQ(list.Commands().size(), 2u);
+    EXPECT_EQ(list.Commands()[0].indexCount, 48u);
+    const DrawCommand& centre = list.Commands()[1];
+    EXPECT_EQ(centre.sprite, nullptr);
+    ASSERT_EQ(centre.indexCount, 6u);
+    float bottomBlue = 1, topBlue = 0;
+    for (uint32_t i = centre.firstIndex; i < centre.firstIndex + 6; ++i) {
+        const UIVertex& v = list.Vertices()[list.Indices()[i]];
+        bottomBlue = std::min(bottomBlue, v.color.b);
+        topBlue = std::max(topBlue, v.color.b);
+    }
+    EXPECT_GT(bottomBlue, 0.3f);
+    EXPECT_LT(topBlue, 0.6f);
+    EXPECT_LT(bottomBlue, topBlue);
+    img.SetGradient(Color(0.1f, 0.1f, 0.3f, 0.9f), Color(0.2f, 0.2f, 0.6f, 1.0f));
+    list.Clear();
+    ui.BuildDrawList(list);
+    EXPECT_EQ(list.Indices().size(), 54u);
+    img.ClearGradient();
+    img.SetSprite(ProceduralSprites::RoundedOutline(16, 2));
+    list.Clear();
+    ui.BuildDrawList(list);
+    EXPECT_EQ(list.Indices().size(), 48u);
+
+    img.SetSprite(ProceduralSprites::RoundedRect(16));
     img.SetMaterialAlpha(0.5f);
     rt.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
     list.Clear();

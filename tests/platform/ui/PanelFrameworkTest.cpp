@@ -287,6 +287,25 @@ TEST(PanelManagerNavigation, FirstLaunchOpensHowItWorksAtStartWithoutATap) {
     EXPECT_TRUE(rig.panelManager->IsPanelOpen(P::HowItWorks));
 }
 
+// The first frame is on screen before the panel's texts are laid out: it opens a frame after
+// the start, unless the player has opened another panel by then.
+TEST(PanelManagerNavigation, FirstLaunchOpensHowItWorksOneFrameAfterTheStart) {
+    for (const bool otherOpened : {false, true}) {
+        SCOPED_TRACE(otherOpened ? "another panel opened first" : "nothing else opened");
+        UiRig rig({P::HowItWorks, P::Login});
+        Account account;
+        rig.panelManager->SetUserData(&account.user);
+        rig.popUpManager->StartManager();
+        rig.panelManager->StartManager();
+        EXPECT_FALSE(rig.panelManager->IsPanelOpen(P::HowItWorks));
+        if (otherOpened)
+            rig.panelManager->OpenPanel(P::Login, T::Immediate);
+        rig.Frame();
+        EXPECT_EQ(rig.panelManager->IsPanelOpen(P::HowItWorks), !otherOpened);
+        EXPECT_EQ(rig.panelManager->OpenPanels().size(), 1u);
+    }
+}
+
 TEST(PanelManagerNavigation, LogoutDependsOnWhereThePlayerIs) {
     struct Case {
         const char* name;
