@@ -464,7 +464,8 @@ int Run(int argc, char** argv) {
     WarnOfInvisibleWindow(setup);
     // libcrypto loads and OpenSSL starts while the store opens and the scene's first parts are
     // made, which need no cipher yet. Not sooner: the dynamic loader serves one opener at a
-    // time, and SDL opens libraries of its own while it starts and makes the window.
+    // time, and SDL opens libraries of its own while it starts and makes the window (started
+    // before SDL, the load made SDL wait and the first frame came later).
     CryptoLibrary::LoadInBackground();
 
     SdlDesktopServices desktop("KAVO", "Numbrawl");

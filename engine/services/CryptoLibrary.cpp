@@ -61,8 +61,11 @@ void CryptoLibrary::FinishBackgroundLoad() {
 
 bool CryptoLibrary::Load(std::string& error) {
     // The soname is OpenSSL 3's ABI. The handle is never closed: OpenSSL keeps itself loaded
-    // once started, and its state lives as long as the program.
-    LoadedLibrary library("libcrypto.so.3", "OpenSSL's libcrypto");
+    // once started, and its state lives as long as the program. Bound own first: its some
+    // 3,400 references (OpenSSL binds them all at load) took twice as long to load through
+    // the game's seventy libraries, and OpenSSL expects no definition from the program.
+    LoadedLibrary library("libcrypto.so.3", "OpenSSL's libcrypto",
+                          LoadedLibrary::Binding::OwnFirst);
     library.Find(init_crypto_, "OPENSSL_init_crypto");
     library.Find(cipher_fetch_, "EVP_CIPHER_fetch");
     library.Find(cipher_free_, "EVP_CIPHER_free");

@@ -18,6 +18,7 @@ struct LoadCase {
     std::string error;
     // Which of `functions` are found.
     std::vector<bool> found;
+    LoadedLibrary::Binding binding = LoadedLibrary::Binding::ProgramFirst;
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) {
@@ -29,7 +30,7 @@ class LoadedLibraryErrors : public ::testing::TestWithParam<LoadCase> {};
 // The sentence goes to the log as it is, so it must name the library and what is missing.
 TEST_P(LoadedLibraryErrors, NameTheLibraryAndTheFirstThingMissing) {
     const LoadCase& c = GetParam();
-    LoadedLibrary library(c.soname, c.label);
+    LoadedLibrary library(c.soname, c.label, c.binding);
     for (size_t i = 0; i < c.functions.size(); ++i) {
         void (*function)() = nullptr;
         library.Find(function, c.functions[i]);
@@ -62,7 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "the C library",
                  {"numbrawl_first", "numbrawl_second"},
                  "the C library has no numbrawl_first",
-                 {false, false}}),
+                 {false, false}},
+        LoadCase{"MissingFunctionBoundOwnFirst",
+                 "libc.so.6",
+                 "the C library",
+                 {"strlen", "numbrawl_absent"},
+                 "the C library has no numbrawl_absent",
+                 {true, false},
+                 LoadedLibrary::Binding::OwnFirst},
+        LoadCase{"MissingSonameBoundOwnFirst",
+                 "libnumbrawl-absent.so.7",
+                 "Absent",
+                 {},
+                 "cannot load Absent: libnumbrawl-absent.so.7: cannot open shared object file: No "
+                 "such file or directory",
+                 {},
+                 LoadedLibrary::Binding::OwnFirst}),
     [](const ::testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
 
 }  // namespace
