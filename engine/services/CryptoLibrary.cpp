@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/services/LoadedLibrary.h"
@@ -48,8 +49,13 @@ void CryptoLibrary::LoadInBackground() {
     const std::lock_guard lock(loaderMutex);
     if (loaderStarted || loadFinished.load(std::memory_order_acquire))
         return;
+    try {
+        Loader() = std::jthread([] { Get(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first use loads the library instead, as without this call.
+        return;
+    }
     loaderStarted = true;
-    Loader() = std::jthread([] { Get(); });
 }
 
 void CryptoLibrary::FinishBackgroundLoad() {

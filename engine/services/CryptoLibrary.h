@@ -25,7 +25,8 @@ class CryptoLibrary {
     // Why Get returned null; names the library.
     static const std::string& LoadError();
     // Starts loading, OpenSSL's set-up included, on a thread of its own: a first use then
-    // waits only for what is left. Does nothing once a load has started or finished.
+    // waits only for what is left. Does nothing once a load has started or finished, or when
+    // no thread can be started (the first use loads it then).
     static void LoadInBackground();
     // Waits until the thread that LoadInBackground started has ended; returns at once when
     // there is none. A program calls it before it ends: OpenSSL's exit clean-up races a
