@@ -37,6 +37,7 @@
 #include "engine/sdl/SdlFrontend.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/services/CryptoLibrary.h"
 #include "engine/services/Culture.h"
 #include "engine/services/CurlHttpTransport.h"
 #include "engine/services/LaunchArguments.h"
@@ -428,9 +429,13 @@ void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& fronten
         [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
 }
 
-// Ends a run only once a background load of libcurl has finished, whichever way it ends.
+// Ends a run only once the background loads of libcrypto and libcurl have finished, whichever
+// way it ends.
 struct FinishLibraryLoads {
-    ~FinishLibraryLoads() { engine::CurlHttpTransport::FinishLibraryLoad(); }
+    ~FinishLibraryLoads() {
+        engine::CryptoLibrary::FinishBackgroundLoad();
+        engine::CurlHttpTransport::FinishLibraryLoad();
+    }
 };
 
 int Run(int argc, char** argv) {
@@ -457,6 +462,11 @@ int Run(int argc, char** argv) {
         return 1;
     }
     WarnOfInvisibleWindow(setup);
+    // libcrypto loads and OpenSSL starts while the store opens and the scene's first parts are
+    // made, which need no cipher yet. Not sooner: the dynamic loader serves one opener at a
+    // time, and SDL opens libraries of its own while it starts and makes the window (started
+    // before SDL, the load made SDL wait and the first frame came later).
+    CryptoLibrary::LoadInBackground();
 
     SdlDesktopServices desktop("KAVO", "Numbrawl");
     Store store;

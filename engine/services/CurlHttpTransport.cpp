@@ -1,14 +1,12 @@
 #include "engine/services/CurlHttpTransport.h"
 
 #include <dlfcn.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/services/CryptoLibrary.h"
 #include "engine/services/CurlLibrary.h"
 #include "engine/services/Http.h"
 
@@ -27,29 +25,34 @@ struct ListDeleter {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+// Certificates exist only once libcrypto is loaded.
 struct X509Deleter {
-    void operator()(X509* certificate) const { X509_free(certificate); }
+    void operator()(X509* certificate) const { CryptoLibrary::Get()->x509_free(certificate); }
 };
 
-// Adds the PEM certificates of `path` to the trust store; how many were added.
+// Adds the PEM certificates of `path` to the trust store; how many were added (none when
+// libcrypto cannot be loaded).
 int AddCertificates(X509_STORE* store, const std::string& path) {
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (crypto == nullptr)
+        return 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return 0;
     int added = 0;
     while (true) {
         std::unique_ptr<X509, X509Deleter> certificate(
-            PEM_read_X509(file.get(), nullptr, nullptr, nullptr));
+            crypto->pem_read_x509(file.get(), nullptr, nullptr, nullptr));
         if (!certificate)
             break;
         // OpenSSL takes a certificate the store holds already (the same CA twice) as added.
-        if (store != nullptr && X509_STORE_add_cert(store, certificate.get()) != 1)
+        if (store != nullptr && crypto->x509_store_add_cert(store, certificate.get()) != 1)
             break;
         ++added;
     }
     // The read that ended the loop left its "no start line" on the thread's error queue,
     // where libcurl would take it for the transfer's own error.
-    ERR_clear_error();
+    crypto->err_clear_error();
     return added;
 }
 
@@ -135,7 +138,12 @@ void CurlHttpTransport::MultiDeleter::operator()(void* multi) const {
 CurlHttpTransport::CurlHttpTransport() : CurlHttpTransport(Options{}) {}
 
 CurlHttpTransport::CurlHttpTransport(Options options) : options_(std::move(options)) {
-    if (!options_.extraCaFile.empty() && AddCertificates(nullptr, options_.extraCaFile) == 0)
+    if (options_.extraCaFile.empty())
+        return;
+    if (CryptoLibrary::Get() == nullptr)
+        throw std::invalid_argument("the CA file " + options_.extraCaFile +
+                                    " cannot be read: " + CryptoLibrary::LoadError());
+    if (AddCertificates(nullptr, options_.extraCaFile) == 0)
         throw std::invalid_argument("the CA file " + options_.extraCaFile +
                                     " holds no PEM certificate that can be read");
 }

@@ -4,8 +4,34 @@
 
 namespace engine {
 
-LoadedLibrary::LoadedLibrary(const char* soname, const char* label) : label_(label) {
-    handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+int OpenFlags(LoadedLibrary::Binding binding) {
+    int flags = RTLD_NOW | RTLD_LOCAL;
+    // AddressSanitizer refuses to open a library bound own first (its calls to malloc would
+    // pass it by) and ends the program.
+    if (binding == LoadedLibrary::Binding::OwnFirst && !kSanitized)
+        flags |= RTLD_DEEPBIND;
+    return flags;
+}
+
+}  // namespace
+
+LoadedLibrary::LoadedLibrary(const char* soname, const char* label, Binding binding)
+    : label_(label) {
+    handle_ = dlopen(soname, OpenFlags(binding));
     if (handle_ == nullptr) {
         const char* why = dlerror();
         error_ = "cannot load " + label_ + ": " + (why != nullptr ? why : "unknown reason");

@@ -11,8 +11,22 @@ namespace engine {
 // libraries that use it load once, under their own once flag.
 class LoadedLibrary {
   public:
+    // Where the library's own references to functions and data are looked up first.
+    enum class Binding {
+        // In the whole program, as for a linked library: a definition of the program's (or
+        // of a library loaded before) wins.
+        ProgramFirst,
+        // In the library itself and in what it links, then the program. Much quicker for a
+        // library with thousands of such references opened into a program that has loaded
+        // scores of libraries already: each reference is found at once instead of after a
+        // search through all of them. Only for a library that expects nothing of the program
+        // (no symbol of its meant to be replaced); the sanitizers' builds, whose run-time must
+        // see every call to malloc, bind it program first anyway.
+        OwnFirst,
+    };
+
     // `label` names the library in errors ("SDL_mixer").
-    LoadedLibrary(const char* soname, const char* label);
+    LoadedLibrary(const char* soname, const char* label, Binding binding = Binding::ProgramFirst);
 
     // Points `function` at the library's `name`; null, and an error kept, when it has none.
     template <typename Function>

@@ -1,30 +1,22 @@
 #include "engine/services/Sha256.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
 #include <stdexcept>
 
+#include "engine/services/CryptoLibrary.h"
+
 namespace engine {
-namespace {
-
-struct MdDeleter {
-    void operator()(EVP_MD* md) const { EVP_MD_free(md); }
-};
-
-const EVP_MD* Algorithm() {
-    static const std::unique_ptr<EVP_MD, MdDeleter> md(EVP_MD_fetch(nullptr, "SHA256", nullptr));
-    if (!md)
-        throw std::runtime_error("SHA-256 is not available in this OpenSSL");
-    return md.get();
-}
-
-}  // namespace
 
 Sha256::Digest Sha256::Compute(std::span<const uint8_t> data) {
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (crypto == nullptr)
+        throw std::runtime_error("SHA-256 is not available: " + CryptoLibrary::LoadError());
+    // Fetched once, when the library loaded.
+    if (crypto->sha256 == nullptr)
+        throw std::runtime_error("SHA-256 is not available in this OpenSSL");
     Digest digest{};
     unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Algorithm(), nullptr) != 1 ||
+    if (crypto->digest(data.data(), data.size(), digest.data(), &size, crypto->sha256, nullptr) !=
+            1 ||
         size != digest.size()) {
         throw std::runtime_error("SHA-256 failed");
     }

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/services/LoadedLibrary.h"
+
+namespace engine {
+namespace {
+
+struct LoadCase {
+    const char* name;
+    const char* soname;
+    const char* label;
+    std::vector<const char*> functions;
+    // Empty: every function found.
+    std::string error;
+    // Which of `functions` are found.
+    std::vector<bool> found;
+    LoadedLibrary::Binding binding = LoadedLibrary::Binding::ProgramFirst;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoadedLibraryErrors : public ::testing::TestWithParam<LoadCase> {};
+
+// The sentence goes to the log as it is, so it must name the library and what is missing.
+TEST_P(LoadedLibraryErrors, NameTheLibraryAndTheFirstThingMissing) {
+    const LoadCase& c = GetParam();
+    LoadedLibrary library(c.soname, c.label, c.binding);
+    for (size_t i = 0; i < c.functions.size(); ++i) {
+        void (*function)() = nullptr;
+        library.Find(function, c.functions[i]);
+        EXPECT_EQ(function != nullptr, c.found[i]) << c.functions[i];
+    }
+    EXPECT_EQ(library.Ok(), c.error.empty());
+    EXPECT_EQ(library.Error(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadedLibraryErrors,
+    ::testing::Values(
+        LoadCase{"Found", "libc.so.6", "the C library", {"strlen", "memcpy"}, "", {true, true}},
+        LoadCase{"MissingSoname",
+                 "libnumbrawl-absent.so.7",
+                 "Absent",
+                 {"strlen"},
+                 "cannot load Absent: libnumbrawl-absent.so.7: cannot open shared object file: No "
+                 "such file or directory",
+                 {false}},
+        LoadCase{"MissingFunction",
+                 "libc.so.6",
+                 "the C library",
+                 {"strlen", "numbrawl_absent", "memcpy"},
+                 "the C library has no numbrawl_absent",
+                 {true, false, true}},
+        // The first failure is the one kept: it is the cause, the rest follow from it.
+        LoadCase{"TwoMissingFunctions",
+                 "libc.so.6",
+                 "the C library",
+                 {"numbrawl_first", "numbrawl_second"},
+                 "the C library has no numbrawl_first",
+                 {false, false}},
+        LoadCase{"MissingFunctionBoundOwnFirst",
+                 "libc.so.6",
+                 "the C library",
+                 {"strlen", "numbrawl_absent"},
+                 "the C library has no numbrawl_absent",
+                 {true, false},
+                 LoadedLibrary::Binding::OwnFirst},
+        LoadCase{"MissingSonameBoundOwnFirst",
+                 "libnumbrawl-absent.so.7",
+                 "Absent",
+                 {},
+                 "cannot load Absent: libnumbrawl-absent.so.7: cannot open shared object file: No "
+                 "such file or directory",
+                 {},
+                 LoadedLibrary::Binding::OwnFirst}),
+    [](const ::testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace engine
