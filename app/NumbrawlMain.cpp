@@ -429,8 +429,9 @@ void WireKeyboard(const Numbrawl::GameScene& scene, engine::SdlFrontend& fronten
         [keyboard] { keyboard->Press(Numbrawl::GameKey::Pause); });
 }
 
-// Ends a run only once the background loads of libcrypto and libcurl have finished, whichever
-// way it ends.
+// Returns from a run only once the background loads of libcrypto and libcurl have finished,
+// whichever way it returns: the libraries' exit clean-up races a loader still inside their
+// set-up. (A run that ends the process at once runs no exit clean-up.)
 struct FinishLibraryLoads {
     ~FinishLibraryLoads() {
         engine::CryptoLibrary::FinishBackgroundLoad();
@@ -579,7 +580,11 @@ int Run(int argc, char** argv) {
     shell.Run(setup.args.seconds);
     if (testLoop != nullptr && !testLoop->Finished())
         std::fprintf(stderr, "numbrawl: the app ended before the test loop did\n");
-    return status;
+    // Everything the game keeps is on disk already: the preference store and the platform's
+    // databases commit every change as it is made, and its files are written whole. What is
+    // left is memory, which the system takes back at once, faster than the scene would free
+    // it object by object.
+    sdl.EndProcess(status);
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace engine {
 
@@ -49,6 +54,15 @@ SdlSystem::~SdlSystem() {
     if (audio_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_Quit();
+}
+
+void SdlSystem::EndProcess(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    SDL_Quit();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace engine

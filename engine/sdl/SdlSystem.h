@@ -28,6 +28,15 @@ class SdlSystem {
     const std::string& Error() const { return error_; }
     bool AudioOk() const { return audio_; }
 
+    // Ends the process now, with `status`, instead of by returning from main: SDL is shut
+    // down (it gives back a changed display mode and the sound device), the standard streams
+    // are flushed, and nothing else is torn down. For a program whose stores write every
+    // change through as it happens, so that only memory would be freed: thousands of scene
+    // objects, textures and fonts one by one, and the libraries' exit clean-up, which the
+    // system does at once. Under AddressSanitizer its leak check runs first, on what is still
+    // reachable then.
+    [[noreturn]] void EndProcess(int status);
+
   private:
     bool ok_ = false;
     bool audio_ = false;

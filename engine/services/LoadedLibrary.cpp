@@ -2,27 +2,17 @@
 
 #include <dlfcn.h>
 
+#include "engine/core/Sanitizers.h"
+
 namespace engine {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 int OpenFlags(LoadedLibrary::Binding binding) {
     int flags = RTLD_NOW | RTLD_LOCAL;
     // AddressSanitizer refuses to open a library bound own first (its calls to malloc would
     // pass it by) and ends the program.
-    if (binding == LoadedLibrary::Binding::OwnFirst && !kSanitized)
+    if (binding == LoadedLibrary::Binding::OwnFirst && !kAddressSanitizer)
         flags |= RTLD_DEEPBIND;
     return flags;
 }

@@ -12,10 +12,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ChildProgram.h"
+#include "engine/services/SqlitePrefs.h"
 #include "tests/support/TempFolder.h"
 
 namespace e2e {
@@ -182,6 +186,32 @@ TEST(NumbrawlProgram, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     EXPECT_NE(out.find("already running on the data folder " + data), std::string::npos) << out;
     EXPECT_NE(out.find("process " + std::to_string(first->Pid())), std::string::npos) << out;
     EXPECT_FALSE(first->Wait(0).has_value()) << "the first game goes on";
+}
+
+// The game ends the process at once when its frame loop ends, without freeing its scene: what
+// it stored must be on disk by then, and the data folder free for the next start.
+TEST(NumbrawlProgram, AGameThatEndsHasKeptWhatItStoredAndLeavesItsFolderFree) {
+    TempFolder folder("numbrawl-end");
+    const std::string data = folder.Path() + "/data";
+    const std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"},
+                                                    {"SDL_AUDIODRIVER", "dummy"}};
+    auto game = [&](const std::string& name) {
+        return std::make_unique<ChildProgram>(
+            std::vector<std::string>{kNumbrawl, "--seconds", "1", "--data-dir", data}, env,
+            folder.Path() + "/" + name + ".out");
+    };
+    auto first = game("first");
+    ASSERT_EQ(first->Wait(60), 0) << first->Output();
+    {
+        // The launch the platform counted, read back through the store's own checks.
+        auto prefs = engine::SqlitePrefs::Open(data + "/prefs.sqlite3");
+        ASSERT_TRUE(prefs) << prefs.Error();
+        EXPECT_TRUE(prefs.Value()->HasKey("ga_su_launch"));
+        EXPECT_FALSE(std::filesystem::exists(data + "/prefs.sqlite3.damaged"));
+    }
+    auto second = game("second");
+    ASSERT_EQ(second->Wait(60), 0) << second->Output();
+    EXPECT_EQ(second->Output().find("already running"), std::string::npos) << second->Output();
 }
 
 }  // namespace
