@@ -37,15 +37,21 @@ float RoundedRectDistance(float x, float y, float w, float h, float r) {
 template <class F>
 std::shared_ptr<PixelBuffer> Paint(int w, int h, F&& alphaAt) {
     auto pixels = std::make_shared<PixelBuffer>(w, h);
+    uint8_t* const data = pixels->rgba.data();
+    const size_t row = static_cast<size_t>(w) * 4;
+    // White with the pixel's alpha, as the bytes R, G, B, A lie in memory.
     auto set = [&](int x, int y, uint8_t alpha) {
-        uint8_t* p = pixels->At(x, y);
+        uint8_t* p = data + static_cast<size_t>(y) * row + static_cast<size_t>(x) * 4;
         p[0] = p[1] = p[2] = 255;
         p[3] = alpha;
     };
     for (int y = 0; y < (h + 1) / 2; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
         for (int x = 0; x < (w + 1) / 2; ++x) {
-            const uint8_t alpha =
-                Color::ToByte(alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            // Clamped to [0, 1], so adding a half and truncating rounds as lround does, without
+            // its library call for every pixel.
+            const float a = Mathf::Clamp01(alphaAt(static_cast<float>(x) + 0.5f, py));
+            const auto alpha = static_cast<uint8_t>(a * 255.0f + 0.5f);
             set(x, y, alpha);
             set(w - 1 - x, y, alpha);
             set(x, h - 1 - y, alpha);
