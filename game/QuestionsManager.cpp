@@ -1,6 +1,7 @@
 #include "game/QuestionsManager.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,29 @@ constexpr int64_t kLargestFactor = 99;
 constexpr int64_t kLargestMultiplier = 20;
 constexpr int64_t kLargestDividend = 1980;
 constexpr int64_t kLargestDivisor = 20;
+
+// At least as many questions as the generators below make from these ranges, worked out
+// without making them: the storage is sized once instead of growing (and copying) a dozen
+// times through half a megabyte.
+size_t QuestionCountAtMost(const QuestionsSettings& s) {
+    auto pairs = [](int64_t min, int64_t max) {
+        const int64_t n = max >= min ? max - min + 1 : 0;
+        return static_cast<size_t>(n * (n + 1) / 2);
+    };
+    size_t count =
+        pairs(s.minAdditionNum, s.maxAdditionNum) + pairs(s.minSubtractionNum, s.maxSubtractionNum);
+    const int64_t lastFactor = std::min<int64_t>(s.maxMultiplicationNum, kLargestFactor);
+    for (int64_t a = s.minMultiplicationNum; a <= lastFactor; ++a)
+        count += static_cast<size_t>(
+            std::max<int64_t>(0, std::min(a, kLargestMultiplier) - s.minMultiplicationNum + 1));
+    const int64_t lastDividend = std::min<int64_t>(s.maxDivisionNum, kLargestDividend);
+    if (lastDividend >= s.minDivisionNum) {
+        // Multiples of each divisor among the dividends.
+        for (int64_t b = std::max<int64_t>(s.minDivisionNum, 1); b <= kLargestDivisor; ++b)
+            count += static_cast<size_t>((lastDividend - s.minDivisionNum + 1) / b + 1);
+    }
+    return count;
+}
 
 MathLevel AdditionOrSubtractionLevel(int64_t a, int64_t b) {
     if (a <= 10 && b <= 10)
@@ -79,6 +103,7 @@ void QuestionsManager::BuildPools() {
         return;
     _built = true;
 
+    _questions.reserve(QuestionCountAtMost(_settings));
     GenerateAdditionOrSubtraction(MathType::Add, _settings.minAdditionNum,
                                   _settings.maxAdditionNum);
     GenerateAdditionOrSubtraction(MathType::Subtract, _settings.minSubtractionNum,
@@ -88,6 +113,11 @@ void QuestionsManager::BuildPools() {
 
     // Only now that the storage has its final size may the pools point into it. Walking it in
     // generation order leaves every pool in generation order.
+    std::map<QuestionList*, size_t> sizes;
+    for (const Question& question : _questions)
+        ++sizes[PoolFor(question.MathType(), PoolKindOf(question))];
+    for (const auto& [pool, size] : sizes)
+        pool->reserve(size);
     for (const Question& question : _questions) {
         PoolFor(question.MathType(), PoolKindOf(question))->push_back(&question);
     }
