@@ -1,29 +1,16 @@
 #include "engine/sdl/ImageLibrary.h"
 
+#include "engine/services/LoadOnce.h"
 #include "engine/services/LoadedLibrary.h"
 
-#include <mutex>
-
 namespace engine {
-namespace {
-
-std::string& Error() {
-    static std::string error;
-    return error;
-}
-
-}  // namespace
 
 const ImageLibrary* ImageLibrary::Get() {
-    static ImageLibrary library;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded = library.Load(Error()); });
-    return loaded ? &library : nullptr;
+    return LoadOnce<ImageLibrary>::Get();
 }
 
 const std::string& ImageLibrary::LoadError() {
-    return Error();
+    return LoadOnce<ImageLibrary>::Error();
 }
 
 bool ImageLibrary::Load(std::string& error) {

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class Library>
+class LoadOnce;
+
 // SDL_image, opened the first time a picture needs it (an SVG to rasterise, or a format other
 // than PNG and JPEG) rather than when the program starts. SDL_image brings in the decoders of
 // every format it knows (TIFF, WebP and their own libraries); the pictures of a usual start
@@ -25,6 +28,7 @@ class ImageLibrary {
     SDL_Surface*(SDLCALL* LoadSizedSVG_RW)(SDL_RWops*, int, int) = nullptr;
 
   private:
+    friend class LoadOnce<ImageLibrary>;
     bool Load(std::string& error);
 };
 

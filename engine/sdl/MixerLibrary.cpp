@@ -1,29 +1,16 @@
 #include "engine/sdl/MixerLibrary.h"
 
+#include "engine/services/LoadOnce.h"
 #include "engine/services/LoadedLibrary.h"
 
-#include <mutex>
-
 namespace engine {
-namespace {
-
-std::string& Error() {
-    static std::string error;
-    return error;
-}
-
-}  // namespace
 
 const MixerLibrary* MixerLibrary::Get() {
-    static MixerLibrary library;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded = library.Load(Error()); });
-    return loaded ? &library : nullptr;
+    return LoadOnce<MixerLibrary>::Get();
 }
 
 const std::string& MixerLibrary::LoadError() {
-    return Error();
+    return LoadOnce<MixerLibrary>::Error();
 }
 
 bool MixerLibrary::Load(std::string& error) {

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class Library>
+class LoadOnce;
+
 // SDL_mixer, opened when the audio device opens rather than when the program starts.
 // SDL_mixer brings in some thirty libraries of its own (the decoders of every music format it
 // knows, a synthesiser and the sound servers it can reach); loading them before the first
@@ -31,6 +34,7 @@ class MixerLibrary {
     int(SDLCALL* Playing)(int) = nullptr;
 
   private:
+    friend class LoadOnce<MixerLibrary>;
     bool Load(std::string& error);
 };
 

@@ -1,23 +1,16 @@
 #include "engine/services/CryptoLibrary.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "engine/services/LoadOnce.h"
 #include "engine/services/LoadedLibrary.h"
 
 namespace engine {
 
 namespace {
-
-std::string& Error() {
-    static std::string error;
-    return error;
-}
-
-std::atomic<bool> loadFinished{false};
 
 // The background loader, kept to be joined. Its mutex also keeps two callers from starting
 // two of them, or from joining one at once.
@@ -31,23 +24,16 @@ std::jthread& Loader() {
 }  // namespace
 
 const CryptoLibrary* CryptoLibrary::Get() {
-    static CryptoLibrary library;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        loaded = library.Load(Error());
-        loadFinished.store(true, std::memory_order_release);
-    });
-    return loaded ? &library : nullptr;
+    return LoadOnce<CryptoLibrary>::Get();
 }
 
 const std::string& CryptoLibrary::LoadError() {
-    return Error();
+    return LoadOnce<CryptoLibrary>::Error();
 }
 
 void CryptoLibrary::LoadInBackground() {
     const std::lock_guard lock(loaderMutex);
-    if (loaderStarted || loadFinished.load(std::memory_order_acquire))
+    if (loaderStarted || LoadOnce<CryptoLibrary>::Finished())
         return;
     try {
         Loader() = std::jthread([] { Get(); });

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <class Library>
+class LoadOnce;
+
 // OpenSSL's libcrypto, opened the first time a cipher, digest or random byte is asked for
 // rather than linked. Linked, it made every start bind its thousands of symbols before the
 // first line of the program ran; its own set-up (the configuration file, the providers, the
@@ -54,6 +57,7 @@ class CryptoLibrary {
     decltype(&ERR_clear_error) err_clear_error = nullptr;
 
   private:
+    friend class LoadOnce<CryptoLibrary>;
     decltype(&OPENSSL_init_crypto) init_crypto_ = nullptr;
     decltype(&EVP_CIPHER_fetch) cipher_fetch_ = nullptr;
     decltype(&EVP_CIPHER_free) cipher_free_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/services/CurlLibrary.h"
 
+#include "engine/services/LoadOnce.h"
 #include "engine/services/LoadedLibrary.h"
 
 #include <atomic>
@@ -10,29 +11,16 @@ namespace engine {
 
 namespace {
 
-std::string& Error() {
-    static std::string error;
-    return error;
-}
-
-std::atomic<bool> loadedAlready{false};
 std::atomic<bool> backgroundLoadStarted{false};
 
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get() {
-    static CurlLibrary library;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        loaded = library.Load(Error());
-        loadedAlready.store(loaded, std::memory_order_release);
-    });
-    return loaded ? &library : nullptr;
+    return LoadOnce<CurlLibrary>::Get();
 }
 
 bool CurlLibrary::Loaded() {
-    return loadedAlready.load(std::memory_order_acquire);
+    return LoadOnce<CurlLibrary>::Loaded();
 }
 
 void CurlLibrary::LoadInBackground() {
@@ -50,7 +38,7 @@ void CurlLibrary::FinishBackgroundLoad() {
 }
 
 const std::string& CurlLibrary::LoadError() {
-    return Error();
+    return LoadOnce<CurlLibrary>::Error();
 }
 
 bool CurlLibrary::Load(std::string& error) {

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class Library>
+class LoadOnce;
+
 // libcurl, opened the first time a transfer needs it rather than when the program starts.
 // libcurl brings in some thirty libraries of its own (TLS, HTTP/2, IDN, Kerberos, LDAP ...);
 // loading them all before the first frame would make every start wait for them, even a run
@@ -48,6 +51,7 @@ class CurlLibrary {
     void (*free)(void*) = nullptr;
 
   private:
+    friend class LoadOnce<CurlLibrary>;
     CURLcode (*global_init_)(long) = nullptr;
     bool Load(std::string& error);
 };

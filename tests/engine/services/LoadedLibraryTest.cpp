@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/services/LoadOnce.h"
 #include "engine/services/LoadedLibrary.h"
 
 namespace engine {
@@ -80,6 +84,64 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  LoadedLibrary::Binding::OwnFirst}),
     [](const ::testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A library whose load counts itself, and fails when told to.
+template <bool kFails>
+class CountedLibrary {
+  public:
+    static inline std::atomic<int> loads{0};
+    int answer = 0;
+
+  private:
+    friend class LoadOnce<CountedLibrary>;
+    bool Load(std::string& error) {
+        ++loads;
+        // Long enough for the other threads to arrive while it runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (kFails) {
+            error = "cannot load the counted library";
+            return false;
+        }
+        answer = 42;
+        return true;
+    }
+};
+
+// However many threads ask at once, the library loads once, and each sees the finished table
+// (or the same failure).
+TEST(LoadOnce, LoadsOnceForEveryThreadThatAsksAtOnce) {
+    using Good = CountedLibrary<false>;
+    using Bad = CountedLibrary<true>;
+    EXPECT_FALSE(LoadOnce<Good>::Finished());
+    std::vector<std::thread> threads;
+    std::atomic<int> answers{0}, failures{0};
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            const Good* good = LoadOnce<Good>::Get();
+            if (good != nullptr && good->answer == 42)
+                ++answers;
+            if (LoadOnce<Bad>::Get() == nullptr)
+                ++failures;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(Good::loads, 1);
+    EXPECT_EQ(Bad::loads, 1);
+    EXPECT_EQ(answers, 8);
+    EXPECT_EQ(failures, 8);
+    EXPECT_TRUE(LoadOnce<Good>::Loaded());
+    EXPECT_TRUE(LoadOnce<Bad>::Finished());
+    EXPECT_FALSE(LoadOnce<Bad>::Loaded());
+    EXPECT_EQ(LoadOnce<Bad>::Error(), "cannot load the counted library");
+    EXPECT_EQ(LoadOnce<Good>::Error(), "");
+}
 
 }  // namespace
 }  // namespace engine
