@@ -35,7 +35,10 @@ void CutoutResize::Start() {
 void CutoutResize::SetCutoutRect() {
     if (_rect == nullptr || _rectCanvas == nullptr)
         return;
+    // Measured against the screen its canvas is drawn on, while the canvas is still there.
     auto* canvas = _rectCanvas->gameObject().GetComponent<engine::Canvas>();
+    if (canvas == nullptr)
+        return;
     _screenHeight = static_cast<int>(std::lround(canvas->Root().ScreenSize().y));
     _rectCanvasHeight = _rectCanvas->rect().height;
     const float h = _cutout.FirstCutoutHeightPixels();

@@ -609,7 +609,9 @@ TEST(TransactionRows, APendingAutomaticConversionShowsPendingAndOpensNothing) {
     r.Step(2);
     engine::RectTransform* row = r.panel->GetView().transactions->RowFor(0);
     ASSERT_NE(row, nullptr);
-    const auto& item = *row->gameObject().GetComponent<TransactionItem>();
+    const auto* found = row->gameObject().GetComponent<TransactionItem>();
+    ASSERT_NE(found, nullptr);
+    const auto& item = *found;
     EXPECT_EQ(item.GetView().amount->term(), "tx_pending");
     r.Tap(*item.GetView().button);
     r.Step(1);

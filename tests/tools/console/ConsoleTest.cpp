@@ -260,11 +260,13 @@ TEST_F(ConsoleTest, ATappedLineShowsTheContextItWasWrittenIn) {
     engine::RectTransform* rowRt = View().list->RowFor(0);
     ASSERT_NE(rowRt, nullptr);
     auto* row = rowRt->gameObject().GetComponent<devtools::LogMessageRow>();
+    ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->ContextObject().activeSelf());
     const float closed = rowRt->sizeDelta().y;
     rig.Click(rowRt->gameObject());
     rig.Step(1);
     row = View().list->RowFor(0)->gameObject().GetComponent<devtools::LogMessageRow>();
+    ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->ContextObject().activeSelf());
     EXPECT_GT(View().list->RowFor(0)->sizeDelta().y, closed);
     EXPECT_EQ(row->ContextLine(0).DisplayedText(), "Hook: Update");

@@ -104,6 +104,7 @@ TEST(SynthWav, WhatIsWrittenReadsBackAndBrokenFilesAreRefused) {
     EXPECT_EQ(back.Value().sampleRate, 22050);
 
     std::vector<uint8_t> bytes = wav.Encode();
+    ASSERT_GT(bytes.size(), 44u);  // the header, then the samples
     std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 30);
     std::vector<uint8_t> stereo = bytes;
     stereo[22] = 2;
