@@ -107,8 +107,12 @@ TEST(SynthWav, WhatIsWrittenReadsBackAndBrokenFilesAreRefused) {
     ASSERT_GT(bytes.size(), 44u);  // the header, then the samples
     std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 30);
     std::vector<uint8_t> stereo = bytes;
-    stereo[22] = 2;
     std::vector<uint8_t> oversized = bytes;
+    // (Asked again of each copy: the optimiser's null-pointer warning does not see that a
+    // copy keeps the size.)
+    ASSERT_GT(stereo.size(), 44u);
+    ASSERT_GT(oversized.size(), 44u);
+    stereo[22] = 2;
     oversized[40] = 0xFF;  // the data chunk claims more than the file holds
     for (const auto& broken : {std::vector<uint8_t>{}, truncated, stereo, oversized})
         EXPECT_FALSE(WavFile::Decode(broken).Ok());
