@@ -35,6 +35,24 @@ inline float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
 
+// Critically damped approach of `current` to `target` in about `smoothTime` seconds, with no
+// speed limit, for a frame of `dt` seconds; `velocity` carries over between frames. It never
+// passes the target: a long frame that would carry it past stops there, at rest.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    const float omega = 2.0f / std::max(0.0001f, smoothTime);
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = 0.0f;
+    }
+    return out;
+}
+
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // Independent of the floating-point rounding mode.
 inline double RoundHalfToEven(double v) {

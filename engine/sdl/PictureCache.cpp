@@ -36,26 +36,26 @@ uint64_t PictureCache::Hash(std::string_view bytes) {
     return h;
 }
 
-std::filesystem::path PictureCache::FileFor(std::string_view source, int width, int height) const {
+std::filesystem::path PictureCache::FileFor(uint64_t sourceHash, int width, int height) const {
     char name[64];
     std::snprintf(name, sizeof name, "%016llx-%dx%d.rgba",
-                  static_cast<unsigned long long>(Hash(source)), width, height);
+                  static_cast<unsigned long long>(sourceHash), width, height);
     return folder_ / name;
 }
 
 SurfaceHandle PictureCache::Find(std::string_view source, int width, int height) const {
     if (!Enabled())
         return nullptr;
-    std::ifstream in(FileFor(source, width, height), std::ios::binary | std::ios::ate);
+    const uint64_t hash = Hash(source);
+    std::ifstream in(FileFor(hash, width, height), std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr;
     const std::streamoff size = in.tellg();
     Header header;
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.magic != kMagic ||
-        header.sourceSize != source.size() || header.sourceHash != Hash(source) ||
-        header.width == 0 || header.height == 0 || header.width > kLargestSide ||
-        header.height > kLargestSide)
+        header.sourceSize != source.size() || header.sourceHash != hash || header.width == 0 ||
+        header.height == 0 || header.width > kLargestSide || header.height > kLargestSide)
         return nullptr;
     const size_t row = static_cast<size_t>(header.width) * 4;
     if (size != static_cast<std::streamoff>(sizeof header + row * header.height))
@@ -87,13 +87,14 @@ bool PictureCache::Keep(std::string_view source, int width, int height, SDL_Surf
     }
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    const std::filesystem::path file = FileFor(source, width, height);
+    const uint64_t hash = Hash(source);
+    const std::filesystem::path file = FileFor(hash, width, height);
     const std::filesystem::path part = file.string() + ".part";
     Header header;
     header.width = static_cast<uint32_t>(rgba->w);
     header.height = static_cast<uint32_t>(rgba->h);
     header.sourceSize = source.size();
-    header.sourceHash = Hash(source);
+    header.sourceHash = hash;
     bool ok = false;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);

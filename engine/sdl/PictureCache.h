@@ -40,7 +40,8 @@ class PictureCache {
     static uint64_t Hash(std::string_view bytes);
 
   private:
-    std::filesystem::path FileFor(std::string_view source, int width, int height) const;
+    // The file of a source whose hash is `sourceHash`, rasterised at width x height.
+    std::filesystem::path FileFor(uint64_t sourceHash, int width, int height) const;
 
     std::filesystem::path folder_;
 };

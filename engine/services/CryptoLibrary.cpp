@@ -1,27 +1,11 @@
 #include "engine/services/CryptoLibrary.h"
 
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "engine/services/LoadOnce.h"
 #include "engine/services/LoadedLibrary.h"
 
 namespace engine {
-
-namespace {
-
-// The background loader, kept to be joined. Its mutex also keeps two callers from starting
-// two of them, or from joining one at once.
-std::mutex loaderMutex;
-bool loaderStarted = false;
-std::jthread& Loader() {
-    static std::jthread loader;
-    return loader;
-}
-
-}  // namespace
 
 const CryptoLibrary* CryptoLibrary::Get() {
     return LoadOnce<CryptoLibrary>::Get();
@@ -32,23 +16,12 @@ const std::string& CryptoLibrary::LoadError() {
 }
 
 void CryptoLibrary::LoadInBackground() {
-    const std::lock_guard lock(loaderMutex);
-    if (loaderStarted || LoadOnce<CryptoLibrary>::Finished())
-        return;
-    try {
-        Loader() = std::jthread([] { Get(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the first use loads the library instead, as without this call.
-        return;
-    }
-    loaderStarted = true;
+    LoadOnce<CryptoLibrary>::LoadInBackground();
 }
 
 void CryptoLibrary::FinishBackgroundLoad() {
     // Joined, not only waited for: the thread's own exit runs OpenSSL's per-thread clean-up.
-    const std::lock_guard lock(loaderMutex);
-    if (Loader().joinable())
-        Loader().join();
+    LoadOnce<CryptoLibrary>::FinishBackgroundLoad();
 }
 
 bool CryptoLibrary::Load(std::string& error) {

@@ -3,17 +3,7 @@
 #include "engine/services/LoadOnce.h"
 #include "engine/services/LoadedLibrary.h"
 
-#include <atomic>
-#include <mutex>
-#include <thread>
-
 namespace engine {
-
-namespace {
-
-std::atomic<bool> backgroundLoadStarted{false};
-
-}  // namespace
 
 const CurlLibrary* CurlLibrary::Get() {
     return LoadOnce<CurlLibrary>::Get();
@@ -24,17 +14,11 @@ bool CurlLibrary::Loaded() {
 }
 
 void CurlLibrary::LoadInBackground() {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        backgroundLoadStarted.store(true, std::memory_order_release);
-        static std::jthread loader([] { Get(); });
-    });
+    LoadOnce<CurlLibrary>::LoadInBackground();
 }
 
 void CurlLibrary::FinishBackgroundLoad() {
-    // Get waits for a load in progress on another thread.
-    if (backgroundLoadStarted.load(std::memory_order_acquire))
-        Get();
+    LoadOnce<CurlLibrary>::FinishBackgroundLoad();
 }
 
 const std::string& CurlLibrary::LoadError() {

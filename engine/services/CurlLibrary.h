@@ -22,10 +22,9 @@ class CurlLibrary {
     static const std::string& LoadError();
     // Whether Get has returned the loaded library already (it would not wait).
     static bool Loaded();
-    // Starts loading on a thread of its own, which ends once the library is loaded: a caller
-    // of Get then waits only for what is left. The thread is joined when the program ends.
+    // Starts loading on a thread of its own: a caller of Get then waits only for what is left.
     static void LoadInBackground();
-    // Waits until a load that LoadInBackground started has finished; returns at once when none
+    // Waits until the thread LoadInBackground started has ended; returns at once when none
     // was started. A program calls it before it ends, so that it never ends while the loader
     // is inside libcurl's global set-up (which races the TLS library's exit clean-up).
     static void FinishBackgroundLoad();

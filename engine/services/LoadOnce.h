@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -29,6 +31,31 @@ class LoadOnce {
     // Whether a load has ended and succeeded: Get would return the table at once.
     static bool Loaded() { return Finished() && Instance().loaded; }
 
+    // Starts the load on a thread of its own, so that a later Get waits only for what is left.
+    // Does nothing once a load has started or ended, or when no thread can be had (the first
+    // Get loads it then).
+    static void LoadInBackground() {
+        State& s = Instance();
+        const std::lock_guard lock(s.loaderMutex);
+        // A loader that runs or has not been joined yet, or a load that has ended either way.
+        if (s.loader.joinable() || Finished())
+            return;
+        try {
+            s.loader = std::jthread([] { Get(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first Get loads the library instead.
+        }
+    }
+    // Waits until the thread LoadInBackground started has ended, its own exit included;
+    // returns at once when there is none. A program calls it before it returns from main: a
+    // library's exit clean-up races a thread still inside the library's set-up.
+    static void FinishBackgroundLoad() {
+        State& s = Instance();
+        const std::lock_guard lock(s.loaderMutex);
+        if (s.loader.joinable())
+            s.loader.join();
+    }
+
   private:
     struct State {
         Library library;
@@ -36,6 +63,8 @@ class LoadOnce {
         std::string error;
         std::once_flag once;
         std::atomic<bool> finished{false};
+        std::mutex loaderMutex;  // one start, one join
+        std::jthread loader;
     };
     static State& Instance() {
         static State state;

@@ -2,11 +2,22 @@
 
 #include <dlfcn.h>
 
-#include "engine/core/Sanitizers.h"
-
 namespace engine {
 
 namespace {
+
+// Whether this build runs under AddressSanitizer (the dev preset's).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 int OpenFlags(LoadedLibrary::Binding binding) {
     int flags = RTLD_NOW | RTLD_LOCAL;

@@ -10,23 +10,6 @@ namespace engine {
 
 namespace {
 
-// Critically damped spring towards `target`, as used for the elastic return.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0.0f) == (out > target)) {
-        out = target;
-        velocity = 0.0f;
-    }
-    return out;
-}
-
 // How far an elastic overshoot shows while dragging: less and less as it grows.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0.0f)
@@ -217,8 +200,9 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             float v = Axis(velocity_, axis);
             if (movement_ == MovementType::Elastic && Axis(offset, axis) != 0.0f) {
-                float p = SmoothDamp(Axis(position, axis),
-                                     Axis(position, axis) + Axis(offset, axis), v, elasticity_, dt);
+                float p = Mathf::SmoothDamp(Axis(position, axis),
+                                            Axis(position, axis) + Axis(offset, axis), v,
+                                            elasticity_, dt);
                 if (std::fabs(v) < 1.0f)
                     v = 0.0f;
                 SetAxis(position, axis, p);

@@ -8,4 +8,8 @@ void Layer::InitializeWithData(const TransactionData& /*transactionData*/) {
     gameObject().SetActive(true);
 }
 
+void Layer::ButtonPressedClose() {
+    gameObject().SetActive(false);
+}
+
 }  // namespace kavo

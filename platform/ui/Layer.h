@@ -12,6 +12,8 @@ struct TransactionData;
 class Layer : public engine::Component {
   public:
     virtual void InitializeWithData(const TransactionData& transactionData);
+    // The layer's close button: hides the layer again.
+    void ButtonPressedClose();
 };
 
 }  // namespace kavo

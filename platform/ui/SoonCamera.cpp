@@ -20,9 +20,10 @@ void SoonCamera::Snap(Pose pose) {
 void SoonCamera::Follow(const Pose& target, float dt) {
     if (dt <= 0.0f)
         return;
-    _now.move = {SmoothDamp(_now.move.x, target.move.x, _velocity.x, _smoothVelocity, dt),
-                 SmoothDamp(_now.move.y, target.move.y, _velocity.y, _smoothVelocity, dt),
-                 SmoothDamp(_now.move.z, target.move.z, _velocity.z, _smoothVelocity, dt)};
+    _now.move = {
+        engine::Mathf::SmoothDamp(_now.move.x, target.move.x, _velocity.x, _smoothVelocity, dt),
+        engine::Mathf::SmoothDamp(_now.move.y, target.move.y, _velocity.y, _smoothVelocity, dt),
+        engine::Mathf::SmoothDamp(_now.move.z, target.move.z, _velocity.z, _smoothVelocity, dt)};
     const float share = std::clamp(_smoothRotation * dt, 0.0f, 1.0f);
     _now.look = _now.look + (target.look - _now.look) * share;
 }
@@ -51,23 +52,6 @@ engine::Vector2 SoonCamera::TurnShift(const Pose& pose) const {
     const float ahead = std::max(1.0f, pose.look.z - pose.move.z);
     return {-_focal * (pose.look.x - pose.move.x) / ahead,
             -_focal * (pose.look.y - pose.move.y) / ahead};
-}
-
-float SoonCamera::SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                             float dt) {
-    const float omega = 2.0f / std::max(0.0001f, smoothTime);
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    // A long frame can carry the approximation past the target: it stops there instead.
-    if ((target - current > 0.0f) == (out > target)) {
-        out = target;
-        velocity = 0.0f;
-    }
-    return out;
 }
 
 }  // namespace kavo

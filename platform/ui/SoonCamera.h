@@ -38,11 +38,6 @@ class SoonCamera {
     Projection Project(float depth) const;
     const Pose& Now() const { return _now; }
 
-    // Critically damped approach of `current` to `target` in about `smoothTime` seconds,
-    // with no speed limit; never passes the target.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float dt);
-
   private:
     // The screen shift of turning from straight ahead toward the look point.
     engine::Vector2 TurnShift(const Pose& pose) const;

@@ -1,6 +1,5 @@
 #include "platform/ui/balance/LayerConfirmWithdraw.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "platform/account/CurrencyType.h"
 #include "platform/economy/MoneyText.h"
@@ -17,10 +16,6 @@ void LayerConfirmWithdraw::InitializeWithData(const TransactionData& t) {
                                    : MoneyText::Iota(t.iotaAmnt, _panel.GetCulture()));
     if (_view.address != nullptr)
         _view.address->SetText(cash ? t.cashEmail : t.iotaAddress);
-}
-
-void LayerConfirmWithdraw::ButtonPressedClose() {
-    gameObject().SetActive(false);
 }
 
 }  // namespace kavo

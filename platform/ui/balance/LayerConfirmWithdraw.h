@@ -27,7 +27,6 @@ class LayerConfirmWithdraw final : public Layer {
     const View& GetView() const { return _view; }
     // `t` is the payout as it was asked for: its currency, amount and destination.
     void InitializeWithData(const TransactionData& t) override;
-    void ButtonPressedClose();
 
   private:
     PanelBalance& _panel;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "platform/account/CurrencyType.h"
 #include "platform/economy/MoneyText.h"
@@ -61,10 +60,6 @@ void LayerConfirmedConvertNow::InitializeWithData(const TransactionData& t) {
         _view.earnings->SetText(earnings);
     if (_view.rate != nullptr)
         _view.rate->SetText(rate);
-}
-
-void LayerConfirmedConvertNow::ButtonPressedClose() {
-    gameObject().SetActive(false);
 }
 
 }  // namespace kavo

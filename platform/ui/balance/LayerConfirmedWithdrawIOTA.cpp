@@ -42,10 +42,6 @@ void LayerConfirmedWithdrawIOTA::InitializeWithData(const TransactionData& t) {
         _view.statusFailed->gameObject().SetActive(failed);
 }
 
-void LayerConfirmedWithdrawIOTA::ButtonPressedClose() {
-    gameObject().SetActive(false);
-}
-
 void LayerConfirmedWithdrawIOTA::ButtonPressedMessageID() {
     if (!_iotaMessageUrl.empty())
         _panel.OpenUrl(_iotaMessageUrl);

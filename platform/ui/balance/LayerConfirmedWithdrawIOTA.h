@@ -34,7 +34,6 @@ class LayerConfirmedWithdrawIOTA final : public Layer {
     void SetView(const View& view) { _view = view; }
     const View& GetView() const { return _view; }
     void InitializeWithData(const TransactionData& t) override;
-    void ButtonPressedClose();
     // Opens the ledger message in the browser when there is one.
     void ButtonPressedMessageID();
     const std::string& MessageUrl() const { return _iotaMessageUrl; }

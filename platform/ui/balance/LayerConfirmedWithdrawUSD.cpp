@@ -1,6 +1,5 @@
 #include "platform/ui/balance/LayerConfirmedWithdrawUSD.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "platform/account/UserAccountData.h"
 #include "platform/economy/MoneyText.h"
@@ -21,10 +20,6 @@ void LayerConfirmedWithdrawUSD::InitializeWithData(const TransactionData& t) {
                                : user != nullptr    ? user->CashEmail()
                                                     : std::string());
     }
-}
-
-void LayerConfirmedWithdrawUSD::ButtonPressedClose() {
-    gameObject().SetActive(false);
 }
 
 }  // namespace kavo

@@ -24,7 +24,6 @@ class LayerConfirmedWithdrawUSD final : public Layer {
     void SetView(const View& view) { _view = view; }
     const View& GetView() const { return _view; }
     void InitializeWithData(const TransactionData& t) override;
-    void ButtonPressedClose();
 
   private:
     PanelBalance& _panel;

@@ -54,6 +54,39 @@ TEST(Mathf, SaturatingToInt64NeverLeavesTheRange) {
         EXPECT_EQ(Mathf::SaturatingToInt64(c.in), c.out) << c.in;
 }
 
+struct DampCase {
+    const char* name;
+    float from;
+    float to;
+    float dt;  // seconds a frame
+};
+
+// From rest to the target at several frame lengths, the long ones included: it never passes
+// the target and it gets there.
+TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
+    const DampCase cases[] = {
+        {"up, 60 fps", 0.0f, 100.0f, 1.0f / 60.0f},
+        {"down, 60 fps", 50.0f, -30.0f, 1.0f / 60.0f},
+        {"up, long frames", 0.0f, 100.0f, 0.5f},
+        {"down, one huge frame", 10.0f, -10.0f, 5.0f},
+    };
+    for (const DampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        float x = c.from;
+        float v = 0.0f;
+        float before = std::abs(c.to - x);
+        for (float t = 0.0f; t < 20.0f; t += c.dt) {
+            x = Mathf::SmoothDamp(x, c.to, v, 0.8f, c.dt);
+            const float left = std::abs(c.to - x);
+            ASSERT_LE(left, before + 1e-4f) << "it never turns back";
+            ASSERT_TRUE(c.to > c.from ? x <= c.to : x >= c.to) << "no overshoot at t=" << t;
+            before = left;
+        }
+        EXPECT_NEAR(x, c.to, 1e-3f);
+        EXPECT_NEAR(v, 0.0f, 1e-3f);
+    }
+}
+
 TEST(AnimationCurve, PresetsHaveTheirShapes) {
     struct Case {
         AnimationCurve curve;
